@@ -1,21 +1,23 @@
-// What the MIDI views' benchmarks share: a score document that owns the score's MIDI model, as the views reach it,
-// a frame for the view to live in, and the benchmark score (rows x bars of music) shown in a view of a pinned size.
+// What the MIDI views' benchmarks share: a score document that owns the score's MIDI model, as the views reach it
+// (with or without an operator over an undo list), and the benchmark score (rows x bars of music) shown in a view of
+// a pinned size in a frame.
 #pragma once
+
+#include "bench/BenchQtApp.h"
 
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
-#include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/Score.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <memory>
 
@@ -39,26 +41,15 @@ public:
     nv::CMidi* m_pMidi = nullptr;
 };
 
-class CBenchFrame : public nv::CFrameWnd {
+// The same document with an operator over an undo list, for benchmarks that edit through the view.
+class CBenchMidiEditDocument : public CBenchMidiViewDocument {
 public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1600, 1000);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
+    nv::CScoreOperator* GetScoreOperator() override { return &m_Operator; }
+    nv::CUndoManager m_Undo;
+    nv::CScoreOperator m_Operator{this, &m_Undo, &m_IDGen};
 };
 
-// The view answers for a client of width x height whatever the platform shows.
-template <class View, int Width, int Height> class CBenchPinnedView : public View {
-public:
-    void GetClientRect(nv::RECT* lpRect) const override { *lpRect = nv::CRect(0, 0, Width, Height); }
-};
-
-template <class View, int Width, int Height> struct CBenchMidiView {
+template <class View, int Width, int Height, class Document = CBenchMidiViewDocument> struct CBenchMidiView {
     CBenchMidiView(int rows, int bars) {
         doc.m_pScore = &score;
         doc.m_pMidi = &midi;
@@ -88,7 +79,7 @@ template <class View, int Width, int Height> struct CBenchMidiView {
         view->OnDraw(&dc);
     }
 
-    CBenchMidiViewDocument doc;
+    Document doc;
     nv::CScore score;
     nv::CMidi midi;
     CBenchFrame frame;

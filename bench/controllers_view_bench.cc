@@ -89,9 +89,5 @@ BENCHMARK(BM_LanePlayTimeHint)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nvbench::RunBenchmarksWithWidgets(argc, argv);
 }

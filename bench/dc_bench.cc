@@ -4,6 +4,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../dc_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/CPen.h"
@@ -20,11 +22,7 @@ constexpr int kCalls = 10000;
 constexpr int kSide = 800;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "dc_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return nvbench::BenchQtApp("dc_bench");
 }
 
 void PerCall(benchmark::State& state) {

@@ -15,11 +15,9 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "tests/support/MidiDocumentDouble.h"
 
-#include <QApplication>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "bench/BenchQtApp.h"
 
-#include <memory>
+#include <QWidget>
 
 namespace {
 
@@ -48,19 +46,6 @@ public:
     CMidiInstrument* m_pPiano = nullptr;
 };
 
-class CBenchFrame : public CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1200, 800);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
-};
-
 struct CBenchEventList {
     CBenchEventList() {
         // Chords of four and runs of eighths over the bar, on changing pitches.
@@ -84,7 +69,7 @@ struct CBenchEventList {
     }
 
     CBenchListDocument doc;
-    CBenchFrame frame;
+    nvbench::CBenchFrame frame{1200, 800};
     CMidiEventList* view = nullptr;
 };
 
@@ -123,9 +108,5 @@ BENCHMARK(BM_EventListScrollToTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nvbench::RunBenchmarksWithWidgets(argc, argv);
 }

@@ -7,6 +7,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../guitar_chord_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Score/GuitarChordChunk.h"
@@ -33,10 +35,7 @@ QApplication& App() {
         return true;
     }();
     (void)ready;
-    static int argc = 1;
-    static char name[] = "guitar_chord_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    static QApplication& app = nvbench::BenchQtApp("guitar_chord_bench");
     static GlobalEventFilter* filter = [] {
         auto* made = new GlobalEventFilter;
         QCoreApplication::instance()->installEventFilter(made);

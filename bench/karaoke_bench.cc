@@ -6,6 +6,8 @@
 // Run: QT_QPA_PLATFORM=offscreen build/rel/bench/karaoke_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
@@ -24,13 +26,8 @@
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QVBoxLayout>
-#include <QWidget>
-
-#include <memory>
 
 namespace {
 
@@ -64,23 +61,7 @@ public:
     CMidi m_Midi;
 };
 
-class CBenchFrame : public CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1600, 1000);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
-};
-
-class CBenchKaraokeView : public CMidiKaraokeView {
-public:
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 1000); }
-};
+using CBenchKaraokeView = nvbench::CBenchPinnedView<CMidiKaraokeView, 1600, 1000>;
 
 // Words of one to three syllables, as songs have them; each track starts elsewhere in the list.
 const char* const kWords[] = {"Sing ",  "a-",  "long ", "with ", "the ",  "mor-", "ning ", "light, ", "ev-",  "'ry ",
@@ -125,7 +106,7 @@ struct CBenchKaraoke {
     }
 
     CBenchKaraokeDocument doc;
-    CBenchFrame frame;
+    nvbench::CBenchFrame frame;
     CBenchKaraokeView* view = nullptr;
     QImage image{1600, 1000, QImage::Format_RGB32};
 };
@@ -164,9 +145,5 @@ BENCHMARK(BM_KaraokePrepareAlignedLines)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nvbench::RunBenchmarksWithWidgets(argc, argv);
 }

@@ -6,6 +6,8 @@
 // Run: build/.../midi_dialogs_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/MIDI/Dialogs/MidiEventDialog.h"
 #include "Source/MIDI/Dialogs/MidiSelectionDialog.h"
 #include "Source/MIDI/Dialogs/MidiVelocityDurationDialog.h"
@@ -188,9 +190,5 @@ BENCHMARK(BM_EventDialogOpen)->Iterations(20)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nvbench::RunBenchmarksWithWidgets(argc, argv);
 }

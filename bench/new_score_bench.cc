@@ -8,6 +8,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../new_score_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
@@ -37,11 +39,7 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "new_score_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return nvbench::BenchQtApp("new_score_bench");
 }
 
 // The catalogue's Orchestra entry on letter paper, its setups filled as the dialog fills them.

@@ -8,9 +8,9 @@
 // Run: QT_QPA_PLATFORM=offscreen build/.../piano_roll_bench
 #include <benchmark/benchmark.h>
 
-#include "Source/MIDI/InstrumentList.h"
+#include "bench/MidiViewBench.h"
+
 #include "Source/MIDI/Midi.h"
-#include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
@@ -18,23 +18,9 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiPianoRoll.h"
-#include "Source/Mac/MacMFC/CFrameWnd.h"
-#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Operations/Operation.h"
-#include "Source/Operations/OperationDocument.h"
-#include "Source/Operations/ScoreOperator.h"
-#include "Source/Operations/UndoManager.h"
 #include "Source/Score/Score.h"
-#include "tests/support/ScoreBuilder.h"
-#include "tests/support/ScoreDocumentDouble.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QVBoxLayout>
-#include <QWidget>
-
-#include <memory>
 #include <vector>
 
 namespace {
@@ -44,74 +30,9 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-// A score document that owns the score's MIDI model and an operator with an undo list, as the views reach them.
-class CBenchRollDocument : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
-public:
-    CBenchRollDocument() { m_bAutoDelete = 0; }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return &m_Operator; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return m_pScore; }
-    CMidi* GetMidi() override { return m_pMidi; }
-    void SetModifiedState(bool) override {}
-    CScore* m_pScore = nullptr;
-    CMidi* m_pMidi = nullptr;
-    CUndoManager m_Undo;
-    CScoreOperator m_Operator{this, &m_Undo, &m_IDGen};
-};
-
-class CBenchFrame : public CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1600, 1000);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
-};
-
-class CBenchPianoRoll : public CMidiPianoRoll {
-public:
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 1000); }
-};
-
-struct CBenchRoll {
-    CBenchRoll() {
-        doc.m_pScore = &score;
-        doc.m_pMidi = &midi;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        score.SetupTimePositions();
-        midi.SetNewCorrespondingScore(&score);
-        view = new CBenchPianoRoll;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
-                     nullptr);
-        doc.AddView(view);
-        view->OnInitialUpdate();
-    }
-    ~CBenchRoll() {
-        doc.RemoveView(view);
-        view->OnDestroy();
-        delete view;
-        midi.SetNewCorrespondingScore(nullptr);
-    }
-    void Paint() {
-        CDC dc(view, new QPainter(&image), nullptr);
-        view->OnDraw(&dc);
-    }
-    void ShowBar(long bar) { view->ScrollToTime(static_cast<long>((bar - 1) * 4 * midi.GetDivision()), true, 1, 0); }
-
-    CBenchRollDocument doc;
-    CScore score;
-    CMidi midi;
-    CBenchFrame frame;
-    CBenchPianoRoll* view = nullptr;
-    QImage image{1600, 1000, QImage::Format_RGB32};
+// The roll on the benchmark score, editing through the document's operator over an undo list.
+struct CBenchRoll : nvbench::CBenchMidiView<CMidiPianoRoll, 1600, 1000, nvbench::CBenchMidiEditDocument> {
+    CBenchRoll() : CBenchMidiView(kRows, kBars) {}
 };
 
 void BM_PianoRollPaint(benchmark::State& state) {
@@ -191,9 +112,5 @@ BENCHMARK(BM_PianoRollPlayTimeHint)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nvbench::RunBenchmarksWithWidgets(argc, argv);
 }

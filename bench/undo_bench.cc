@@ -10,6 +10,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../undo_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchQtApp.h"
+
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
@@ -173,11 +175,7 @@ void BM_UndoRedoScore(benchmark::State& state) {
 // --- The contents of an undo-list window ---
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "undo_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return nvbench::BenchQtApp("undo_bench");
 }
 
 void BM_UpdateContentsList(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -38,47 +39,37 @@ struct CAssociateForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CAssociateDlg", text); };
+        constexpr CFormText tr{"CAssociateDlg"};
         dialog->setObjectName("CAssociateDlg");
         dialog->resize(932, 518);
         dialog->setWindowTitle(tr("Associate Image Files"));
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        static0 = new QLabel(tr("Select ENF page to associate:"), dialog);
-        static0->setObjectName("static0");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        static0 = NamedFormWidget(new QLabel(tr("Select ENF page to associate:"), dialog), "static0");
         gridLayout->addWidget(static0, 0, 0, 1, 2);
-        checkBox1 = new QCheckBox(tr("Preview"), dialog);
-        checkBox1->setObjectName("checkBox1");
+        checkBox1 = NamedFormWidget(new QCheckBox(tr("Preview"), dialog), "checkBox1");
         gridLayout->addWidget(checkBox1, 0, 3);
-        tableWidget1 = new QTableWidget(0, 2, dialog);
-        tableWidget1->setObjectName("tableWidget1");
+        tableWidget1 = NamedFormWidget(new QTableWidget(0, 2, dialog), "tableWidget1");
         tableWidget1->setHorizontalHeaderLabels({tr("ENF"), tr("Associated Image")});
         tableWidget1->setSelectionBehavior(QAbstractItemView::SelectRows);
         tableWidget1->horizontalHeader()->setStretchLastSection(true);
         tableWidget1->setEditTriggers(QAbstractItemView::NoEditTriggers);
         gridLayout->addWidget(tableWidget1, 1, 0, 1, 3);
-        previewFrame = new NVQtPaintFrame(dialog);
-        previewFrame->setObjectName("previewFrame");
+        previewFrame = NamedFormWidget(new NVQtPaintFrame(dialog), "previewFrame");
         previewFrame->setFrameShape(QFrame::StyledPanel);
         gridLayout->addWidget(previewFrame, 1, 3, 5, 1);
-        static1 = new QLabel(tr("Select image page to associate:"), dialog);
-        static1->setObjectName("static1");
+        static1 = NamedFormWidget(new QLabel(tr("Select image page to associate:"), dialog), "static1");
         gridLayout->addWidget(static1, 2, 1, 1, 2);
-        pushButton2 = new QPushButton(tr("Associate"), dialog);
-        pushButton2->setObjectName("pushButton2");
+        pushButton2 = NamedFormWidget(new QPushButton(tr("Associate"), dialog), "pushButton2");
         gridLayout->addWidget(pushButton2, 3, 0);
-        pushButton1 = new QPushButton(tr("Load Image ->"), dialog);
-        pushButton1->setObjectName("pushButton1");
+        pushButton1 = NamedFormWidget(new QPushButton(tr("Load Image ->"), dialog), "pushButton1");
         gridLayout->addWidget(pushButton1, 4, 0);
-        listWidget1 = new QListWidget(dialog);
-        listWidget1->setObjectName("listWidget1");
+        listWidget1 = NamedFormWidget(new QListWidget(dialog), "listWidget1");
         gridLayout->addWidget(listWidget1, 3, 1, 3, 2);
         gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0);
-        pushButton3 = new QPushButton(tr("Disassociate image to ENF"), dialog);
-        pushButton3->setObjectName("pushButton3");
+        pushButton3 = NamedFormWidget(new QPushButton(tr("Disassociate image to ENF"), dialog), "pushButton3");
         gridLayout->addWidget(pushButton3, 6, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         gridLayout->addWidget(buttonBox, 6, 3);
         gridLayout->setRowStretch(1, 1);
         gridLayout->setRowStretch(3, 1);

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -51,13 +52,12 @@ struct CImageInfoForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CImageInfoDlg", text); };
+        constexpr CFormText tr{"CImageInfoDlg"};
         dialog->setObjectName("CImageInfoDlg");
         dialog->resize(582, 418);
         dialog->setWindowTitle(tr("Image Info"));
         auto* top = new QHBoxLayout(dialog);
-        framePreview = new NVQtPaintFrame(dialog);
-        framePreview->setObjectName("framePreview");
+        framePreview = NamedFormWidget(new NVQtPaintFrame(dialog), "framePreview");
         framePreview->setMinimumSize(300, 400);
         framePreview->setFrameShape(QFrame::StyledPanel);
         framePreview->setFrameShadow(QFrame::Sunken);
@@ -121,8 +121,7 @@ struct CImageInfoForm {
         }
         right->addWidget(unitBox);
         right->addStretch(1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok, dialog), "buttonBox");
         right->addWidget(buttonBox);
     }
 };

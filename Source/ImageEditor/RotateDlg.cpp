@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -29,31 +30,24 @@ struct CRotateForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CRotateDlg", text); };
+        constexpr CFormText tr{"CRotateDlg"};
         dialog->setObjectName("CRotateDlg");
         dialog->resize(249, 168);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         gridLayout->addWidget(label, 0, 0);
-        lineEdit = new QLineEdit(dialog);
-        lineEdit->setObjectName("lineEdit");
+        lineEdit = NamedFormWidget(new QLineEdit(dialog), "lineEdit");
         gridLayout->addWidget(lineEdit, 1, 0);
-        groupBox = new QGroupBox(dialog);
-        groupBox->setObjectName("groupBox");
-        verticalLayout = new QVBoxLayout(groupBox);
-        verticalLayout->setObjectName("verticalLayout");
-        radioButtonClip = new QRadioButton(groupBox);
-        radioButtonClip->setObjectName("radioButtonClip");
+        groupBox = NamedFormWidget(new QGroupBox(dialog), "groupBox");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(groupBox), "verticalLayout");
+        radioButtonClip = NamedFormWidget(new QRadioButton(groupBox), "radioButtonClip");
         verticalLayout->addWidget(radioButtonClip);
-        radioButtonExpand = new QRadioButton(groupBox);
-        radioButtonExpand->setObjectName("radioButtonExpand");
+        radioButtonExpand = NamedFormWidget(new QRadioButton(groupBox), "radioButtonExpand");
         verticalLayout->addWidget(radioButtonExpand);
         gridLayout->addWidget(groupBox, 2, 0);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         gridLayout->addWidget(buttonBox, 0, 1, 3, 1);
         dialog->setWindowTitle(tr("Rotate"));

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -32,43 +33,34 @@ struct CThresholdForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CThresholdDlg", text); };
+        constexpr CFormText tr{"CThresholdDlg"};
         dialog->setObjectName("CThresholdDlg");
         dialog->resize(450, 300);
         dialog->setMinimumSize(450, 300);
-        gridLayout_2 = new QGridLayout(dialog);
-        gridLayout_2->setObjectName("gridLayout_2");
-        descriptionLabel = new QLabel(dialog);
-        descriptionLabel->setObjectName("descriptionLabel");
+        gridLayout_2 = NamedFormWidget(new QGridLayout(dialog), "gridLayout_2");
+        descriptionLabel = NamedFormWidget(new QLabel(dialog), "descriptionLabel");
         descriptionLabel->setWordWrap(true);
         descriptionLabel->setAlignment(Qt::AlignCenter);
         gridLayout_2->addWidget(descriptionLabel, 0, 0, 1, 3);
         gridLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 3);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setAlignment(Qt::AlignCenter);
         gridLayout_2->addWidget(label, 2, 0, 1, 3);
-        verticalLayout = new QVBoxLayout();
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(), "verticalLayout");
         verticalLayout->setContentsMargins(-1, 10, -1, 10);
-        slider = new QSlider(Qt::Horizontal, dialog);
-        slider->setObjectName("slider");
+        slider = NamedFormWidget(new QSlider(Qt::Horizontal, dialog), "slider");
         verticalLayout->addWidget(slider);
         gridLayout_2->addLayout(verticalLayout, 3, 0, 1, 3);
-        label_2 = new QLabel(dialog);
-        label_2->setObjectName("label_2");
+        label_2 = NamedFormWidget(new QLabel(dialog), "label_2");
         gridLayout_2->addWidget(label_2, 5, 0);
-        percentLabel = new QLabel(dialog);
-        percentLabel->setObjectName("percentLabel");
+        percentLabel = NamedFormWidget(new QLabel(dialog), "percentLabel");
         percentLabel->setAlignment(Qt::AlignCenter);
         gridLayout_2->addWidget(percentLabel, 5, 1);
-        label_4 = new QLabel(dialog);
-        label_4->setObjectName("label_4");
+        label_4 = NamedFormWidget(new QLabel(dialog), "label_4");
         label_4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         gridLayout_2->addWidget(label_4, 5, 2);
         gridLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0, 1, 3);
-        applyToAllCheckBox = new QCheckBox(dialog);
-        applyToAllCheckBox->setObjectName("applyToAllCheckBox");
+        applyToAllCheckBox = NamedFormWidget(new QCheckBox(dialog), "applyToAllCheckBox");
         gridLayout_2->addWidget(applyToAllCheckBox, 7, 0, 1, 3);
         buttonBox =
             new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, dialog);

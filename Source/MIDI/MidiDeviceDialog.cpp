@@ -4,6 +4,7 @@
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -32,9 +33,7 @@ namespace {
 constexpr const char* kDevicesSection = "Midi Devs";
 constexpr const char* kDevicesKey = "OutDevNames";
 
-QString DeviceText(const char* text) {
-    return QCoreApplication::translate("CMidiDeviceDialog", text);
-}
+constexpr CFormText DeviceText{"CMidiDeviceDialog"};
 
 QString DeviceNameOf(const CMidiOutDev& device) {
     return QString::fromUtf8(device.m_caps.szPname);

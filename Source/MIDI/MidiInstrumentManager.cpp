@@ -310,24 +310,32 @@ CMidiInstrumentManager::DevChanMap CMidiInstrumentManager::GetLockedInstruments(
     return locked;
 }
 
-bool CMidiInstrumentManager::AssignNormal(CMidi* midi, bool percussion) {
-    const DevChanMap locked = GetLockedInstruments(midi, percussion);
-    int dev = 0;
-    int ch = 0;
-    bool have = FirstChannel(dev, ch, percussion, locked);
-    bool complete = true;
-    for (CMidiInstrument* instrument : UsedInstrumentsOfKind(midi, percussion)) {
-        if (instrument->GetLock())
+template <class TTakes>
+bool CMidiInstrumentManager::PutOnOwnChannels(const std::vector<CMidiInstrument*>& instruments, TTakes takes,
+                                              bool percussion, const DevChanMap& locked, int& dev, int& ch,
+                                              bool& have) const {
+    dev = 0;
+    ch = 0;
+    have = FirstChannel(dev, ch, percussion, locked);
+    for (CMidiInstrument* instrument : instruments) {
+        if (instrument->GetLock() || !takes(instrument))
             continue;
         // Out of channels (the locked ones took them): the rest keep what they have.
-        if (!have) {
-            complete = false;
-            break;
-        }
+        if (!have)
+            return false;
         PutOnChannel(instrument, dev, ch);
         have = NextChannel(dev, ch, percussion, locked);
     }
-    return complete;
+    return true;
+}
+
+bool CMidiInstrumentManager::AssignNormal(CMidi* midi, bool percussion) {
+    int dev = 0;
+    int ch = 0;
+    bool have = false;
+    return PutOnOwnChannels(
+        UsedInstrumentsOfKind(midi, percussion), [](CMidiInstrument*) { return true; }, percussion,
+        GetLockedInstruments(midi, percussion), dev, ch, have);
 }
 
 bool CMidiInstrumentManager::AssignWithNotesNormal(CMidi* midi, bool percussion) {
@@ -335,18 +343,8 @@ bool CMidiInstrumentManager::AssignWithNotesNormal(CMidi* midi, bool percussion)
     const std::vector<CMidiInstrument*> used = UsedInstrumentsOfKind(midi, percussion);
     int dev = 0;
     int ch = 0;
-    bool have = FirstChannel(dev, ch, percussion, locked);
-    bool complete = true;
-    for (CMidiInstrument* instrument : used) {
-        if (instrument->GetLock() || !HasNotes(instrument))
-            continue;
-        if (!have) {
-            complete = false;
-            break;
-        }
-        PutOnChannel(instrument, dev, ch);
-        have = NextChannel(dev, ch, percussion, locked);
-    }
+    bool have = false;
+    const bool complete = PutOnOwnChannels(used, HasNotes, percussion, locked, dev, ch, have);
     // The instruments without notes share the channel that follows.
     for (CMidiInstrument* instrument : used) {
         if (instrument->GetLock() || HasNotes(instrument))

@@ -113,6 +113,12 @@ private:
     template <class TFits> bool FindChannelFrom(int d, int c, int& dev, int& ch, TFits fits) const;
     bool AssignNormal(CMidi* midi, bool percussion);
     bool AssignWithNotesNormal(CMidi* midi, bool percussion);
+    // What both assignments share: from the first free channel of the kind on, each instrument that takes(it)
+    // gets a channel of its own; false when the channels ran out before the last one. (dev, ch) is left at the
+    // channel that follows, have telling whether there is one.
+    template <class TTakes>
+    bool PutOnOwnChannels(const std::vector<CMidiInstrument*>& instruments, TTakes takes, bool percussion,
+                          const DevChanMap& locked, int& dev, int& ch, bool& have) const;
     void RemoveOccupant(CMidiInstrument* instrument, DevChan pair);
 
     std::vector<CMidiOutDev> m_Devices;

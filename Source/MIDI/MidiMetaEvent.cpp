@@ -1,5 +1,6 @@
 #include "Source/MIDI/MidiMetaEvent.h"
 
+#include "Source/MIDI/MidiEventTexts.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -14,11 +15,7 @@ namespace nv {
 namespace {
 
 // Meta types and the ids of their event-list names.
-struct CMetaTypeName {
-    int type;
-    unsigned text;
-};
-constexpr CMetaTypeName kMetaTypeNames[] = {
+constexpr CMidiKindText kMetaTypeNames[] = {
     {CMidiMetaEvent::MetaSequenceNumber, 20506}, {CMidiMetaEvent::MetaText, 20507},
     {CMidiMetaEvent::MetaCopyright, 20508},      {CMidiMetaEvent::MetaTrackName, 20509},
     {CMidiMetaEvent::MetaInstrumentName, 20510}, {CMidiMetaEvent::MetaLyric, 20511},
@@ -49,10 +46,7 @@ CMidiTrackEvent* WithTimesOf(CMidiTrackEvent* clone, const CMidiTrackEvent& orig
 // ---- CMidiMetaEvent
 
 CString CMidiMetaEvent::GetMetaEventName(int type) {
-    for (const CMetaTypeName& entry : kMetaTypeNames)
-        if (entry.type == type)
-            return CString::LoadString_(entry.text);
-    return CString::LoadString_(kTextUndefinedMeta);
+    return MidiKindName(kMetaTypeNames, type, kTextUndefinedMeta);
 }
 
 CString CMidiMetaEvent::GetParamName(int kind) const {
@@ -137,13 +131,7 @@ bool CMidiMetaData::Read(int length, CMidiFileHelper* file) {
 CString CMidiMetaData::GetParamString(int kind, MidiTimeType type) const {
     if (kind != ParamP1)
         return CMidiMetaEvent::GetParamString(kind, type);
-    CString text;
-    for (unsigned char byte : m_Data) {
-        CString item;
-        item.Format("%02X ", byte);
-        text += item;
-    }
-    return text;
+    return MidiHexBytes(m_Data);
 }
 
 // ---- CMidiMetaNumber

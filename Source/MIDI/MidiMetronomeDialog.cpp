@@ -1,11 +1,13 @@
 #include "Source/MIDI/MidiMetronomeDialog.h"
 
+#include "Source/MIDI/Dialogs/MidiDialogField.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -27,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString MetronomeText(const char* text) {
-    return QCoreApplication::translate("CMidiMetronomeDialog", text);
-}
+constexpr CFormText MetronomeText{"CMidiMetronomeDialog"};
 
 // The form "CMidiMetronomeDialog", built in code.
 struct CMidiMetronomeForm {
@@ -47,24 +47,20 @@ struct CMidiMetronomeForm {
     NVQtSpinBox* spinBoxSecondaryVolume = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
-    template <class W> static W* Named(W* widget, const char* name) {
-        widget->setObjectName(name);
-        return widget;
-    }
     static NVQtSpinBox* Spin(QWidget* parent, const char* name) {
-        auto* spin = Named(new NVQtSpinBox(parent), name);
+        auto* spin = NamedDialogWidget(new NVQtSpinBox(parent), name);
         spin->setRange(0, 127);
         return spin;
     }
     // One beat group: its "On" box, pitch list and volume spin.
     static QGroupBox* Beat(QWidget* parent, const char* name, const char* title, QCheckBox*& on, QComboBox*& pitch,
                            NVQtSpinBox*& volume, const char* onName, const char* pitchName, const char* volumeName) {
-        auto* group = Named(new QGroupBox(MetronomeText(title), parent), name);
+        auto* group = NamedDialogWidget(new QGroupBox(MetronomeText(title), parent), name);
         auto* grid = new QGridLayout(group);
-        on = Named(new QCheckBox(MetronomeText("On"), group), onName);
+        on = NamedDialogWidget(new QCheckBox(MetronomeText("On"), group), onName);
         grid->addWidget(on, 0, 0, 1, 2);
         grid->addWidget(new QLabel(MetronomeText("Pitch:"), group), 1, 0);
-        pitch = Named(new QComboBox(group), pitchName);
+        pitch = NamedDialogWidget(new QComboBox(group), pitchName);
         grid->addWidget(pitch, 1, 1);
         grid->addWidget(new QLabel(MetronomeText("Volume:"), group), 2, 0);
         volume = Spin(group, volumeName);
@@ -78,18 +74,19 @@ struct CMidiMetronomeForm {
         dialog->resize(434, 395);
         auto* outer = new QHBoxLayout(dialog);
         auto* column = new QVBoxLayout;
-        checkBoxMetronome = Named(new QCheckBox(MetronomeText("Metronome On"), dialog), "checkBoxMetronome");
-        checkBoxSynchro = Named(new QCheckBox(MetronomeText("Synchro On"), dialog), "checkBoxSynchro");
-        checkBoxStep = Named(new QCheckBox(MetronomeText("Step On"), dialog), "checkBoxStep");
+        checkBoxMetronome =
+            NamedDialogWidget(new QCheckBox(MetronomeText("Metronome On"), dialog), "checkBoxMetronome");
+        checkBoxSynchro = NamedDialogWidget(new QCheckBox(MetronomeText("Synchro On"), dialog), "checkBoxSynchro");
+        checkBoxStep = NamedDialogWidget(new QCheckBox(MetronomeText("Step On"), dialog), "checkBoxStep");
         column->addWidget(checkBoxMetronome);
         column->addWidget(checkBoxSynchro);
         column->addWidget(checkBoxStep);
         auto* grid = new QGridLayout;
         grid->addWidget(new QLabel(MetronomeText("MIDI Port:"), dialog), 0, 0);
-        comboBoxMIDIPort = Named(new QComboBox(dialog), "comboBoxMIDIPort");
+        comboBoxMIDIPort = NamedDialogWidget(new QComboBox(dialog), "comboBoxMIDIPort");
         grid->addWidget(comboBoxMIDIPort, 0, 1);
         grid->addWidget(new QLabel(MetronomeText("MIDI Channel:"), dialog), 1, 0);
-        comboBoxMIDIChannel = Named(new QComboBox(dialog), "comboBoxMIDIChannel");
+        comboBoxMIDIChannel = NamedDialogWidget(new QComboBox(dialog), "comboBoxMIDIChannel");
         for (int channel = 1; channel <= CMidiMetronomeDialog::kChannels; ++channel)
             comboBoxMIDIChannel->addItem(QString::number(channel));
         grid->addWidget(comboBoxMIDIChannel, 1, 1);
@@ -104,8 +101,7 @@ struct CMidiMetronomeForm {
                                comboBoxSecondaryPitch, spinBoxSecondaryVolume, "checkBoxSecondaryBeat",
                                "comboBoxSecondaryPitch", "spinBoxSecondaryVolume"));
         outer->addLayout(column, 1);
-        buttonBox = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog),
-                          "buttonBox");
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         outer->addWidget(buttonBox, 0, Qt::AlignTop);
         dialog->setWindowTitle(MetronomeText("Metronome Settings"));
     }

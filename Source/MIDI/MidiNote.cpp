@@ -500,8 +500,9 @@ void CMidiNote::SetCorrespondingScoreNote(CNoteBaseChunk* chunk) {
 }
 
 bool CMidiNote::IsGraceNote() const {
-    const CNoteBaseChunk* chunk = GetCorrespondingScoreNote();
-    return chunk && chunk->IsGrace();
+    // Only a score note answers true, so the partner need not be cast to one.
+    const CScoreSyncObject* partner = GetCorrespondingScoreObject();
+    return partner && partner->IsGraceNote();
 }
 
 // ---- names

@@ -1,9 +1,12 @@
 #include "Source/MIDI/MidiParam.h"
 
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiEventTexts.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManagerHook.h"
+#include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -531,13 +534,7 @@ CString CMidiHexDataParam::GetAllowedChars() const {
 }
 
 CString CMidiHexDataParam::GetString() const {
-    CString text;
-    for (unsigned char byte : m_Bytes) {
-        CString one;
-        one.Format("%02X ", static_cast<unsigned>(byte));
-        text += one;
-    }
-    return text;
+    return MidiHexBytes(m_Bytes);
 }
 
 bool CMidiHexDataParam::IsValid(CString text) const {
@@ -646,7 +643,18 @@ CWnd* CMidiChannelParam::CreateControl(const CRect& rect, CWnd* parent, unsigned
 }
 
 CWnd* CMidiInstrumentParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
-    return MakeList(this, rect, parent, id, NumberTexts(GetMinimum(), GetMaximum()));
+    // A melodic instrument's list names the programs of its list's instrument set, as the event's own text does;
+    // anything else offers the program numbers.
+    const auto* event = dynamic_cast<const CMidiEvent*>(GetEvent());
+    const CMidiInstrument* instrument = event ? event->GetInstrument() : nullptr;
+    const CInstrumentList* list = instrument ? instrument->GetList() : nullptr;
+    if (!list || instrument->GetPercussion())
+        return MakeList(this, rect, parent, id, NumberTexts(GetMinimum(), GetMaximum()));
+    std::vector<CString> names;
+    for (long program = GetMinimum(); program <= GetMaximum(); ++program)
+        names.push_back(CMidiInstruments::GetInstrName(static_cast<int>(program),
+                                                       static_cast<INSTR_IDENT>(list->GetInstrumentSet())));
+    return MakeList(this, rect, parent, id, names);
 }
 
 CWnd* CMidiKeySignatureParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {

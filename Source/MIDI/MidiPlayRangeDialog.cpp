@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -25,9 +26,7 @@ namespace nv {
 
 namespace {
 
-QString RangeText(const char* text) {
-    return QCoreApplication::translate("CMidiPlayRangeDialog", text);
-}
+constexpr CFormText RangeText{"CMidiPlayRangeDialog"};
 
 // The form "CMidiPlayRangeDialog", built in code.
 struct CMidiPlayRangeForm {

@@ -1,5 +1,6 @@
 #include "Source/MIDI/MidiSysExEvent.h"
 
+#include "Source/MIDI/MidiEventTexts.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/Score/MidiChunk.h"
 
@@ -7,11 +8,7 @@ namespace nv {
 
 namespace {
 
-struct CSysExTypeName {
-    int kind;
-    unsigned text;
-};
-constexpr CSysExTypeName kSysExTypeNames[] = {
+constexpr CMidiKindText kSysExTypeNames[] = {
     {CMidiSysExEvent::SysExclusive, 20491},        {CMidiSysExEvent::SysTimeCode, 20493},
     {CMidiSysExEvent::SysSongPosition, 20494},     {CMidiSysExEvent::SysSongSelection, 20495},
     {CMidiSysExEvent::SysTuneRequest, 20481},      {CMidiSysExEvent::SysEndOfExclusive, 20482},
@@ -24,10 +21,7 @@ constexpr unsigned kTextSimpleSystem = 20496;
 } // namespace
 
 CString CMidiSysExEvent::GetSysExTypeName(int kind) {
-    for (const CSysExTypeName& entry : kSysExTypeNames)
-        if (entry.kind == kind)
-            return CString::LoadString_(entry.text);
-    return CString::LoadString_(kTextSimpleSystem);
+    return MidiKindName(kSysExTypeNames, kind, kTextSimpleSystem);
 }
 
 CMidiTrackEvent* CMidiSysExEvent::Clone() const {
@@ -56,16 +50,8 @@ CString CMidiSysExEvent::GetParamName(int kind) const {
 CString CMidiSysExEvent::GetParamString(int kind, MidiTimeType type) const {
     if (kind == ParamStatus)
         return GetSysExTypeName(m_nSysExType);
-    if (kind == ParamP1) {
-        // The data as the hex editor shows it: two upper-case digits a byte, a blank after each.
-        CString text;
-        for (unsigned char byte : m_Data) {
-            CString item;
-            item.Format("%02X ", byte);
-            text += item;
-        }
-        return text;
-    }
+    if (kind == ParamP1)
+        return MidiHexBytes(m_Data);
     return CMidiTrackEvent::GetParamString(kind, type);
 }
 

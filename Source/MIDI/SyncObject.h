@@ -24,6 +24,10 @@ public:
     void SetCorrespondingMidiObject(CMidiSyncObject* midi);
     CMidiSyncObject* GetCorrespondingMidiObject() const { return m_pCorrespondingMidiObject; }
 
+    // A score note that plays as a grace note. The MIDI views ask this of every note's partner on every layout,
+    // where a cast to the note class would cost more than the drawing.
+    virtual bool IsGraceNote() const { return false; }
+
 private:
     friend class CMidiSyncObject;
     CMidiSyncObject* m_pCorrespondingMidiObject = nullptr;

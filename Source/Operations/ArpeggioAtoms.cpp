@@ -1,5 +1,6 @@
 #include "Source/Operations/ArpeggioAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ void SetArpeggioPath(CScoreAtomOperation& atom, CArpeggioChunk* arpeggio, unsign
     ids[CScoreAtomOperation::plSubChunk] = arpeggio->GetID();
     pointers[CScoreAtomOperation::plSubChunk] = arpeggio;
 }
+
+// The path of an arpeggio: its event at the chunk level, the arpeggio at the sub-chunk level, as a stem's.
+using ArpeggioPath = atompath::CDurationInEvent<CArpeggioChunk>;
 
 bool NamesEveryLevel(const unsigned* ids, int deepest) {
     for (int level : {CScoreAtomOperation::plPart, CScoreAtomOperation::plMeasure, CScoreAtomOperation::plChunk,
@@ -38,10 +42,7 @@ COpArpeggioIns::COpArpeggioIns(CVerticalEventChunk* event, unsigned id, Arpeggio
     SetDepth(1);
 }
 
-COpArpeggioIns::COpArpeggioIns(const unsigned* ids, ArpeggioType type) : m_eType(type) {
-    std::copy(ids, ids + kLevels, m_IDs);
-    SetDepth(1);
-}
+COpArpeggioIns::COpArpeggioIns(const unsigned* ids, ArpeggioType type) : CScoreAtomOperation(ids, 1), m_eType(type) {}
 
 bool COpArpeggioIns::Execute() {
     if (!NamesEveryLevel(m_IDs, plSubChunk) || !ResolvePath())
@@ -67,19 +68,13 @@ CArpeggioChunk* COpArpeggioIns::DoIt(CVerticalEventChunk* event, unsigned id, Ar
 // --- COpArpeggioDel ---
 
 COpArpeggioDel::COpArpeggioDel(CArpeggioChunk* arpeggio) : m_eType(arpeggio->GetType()) {
-    SetArpeggioPath(*this, arpeggio, m_IDs, m_Pointers);
-    SetDepth(2);
+    ArpeggioPath::Fill(*this, arpeggio, m_IDs, m_Pointers);
 }
 
-COpArpeggioDel::COpArpeggioDel(const unsigned* ids, ArpeggioType type) : m_eType(type) {
-    std::copy(ids, ids + kLevels, m_IDs);
-    SetDepth(2);
-}
+COpArpeggioDel::COpArpeggioDel(const unsigned* ids, ArpeggioType type) : CScoreAtomOperation(ids, 2), m_eType(type) {}
 
 bool COpArpeggioDel::Execute() {
-    if (!NamesEveryLevel(m_IDs, plSubChunk) || !ResolvePath())
-        return false;
-    auto* arpeggio = GetChunkAs<CArpeggioChunk>(plSubChunk);
+    auto* arpeggio = ArpeggioPath::Find(*this);
     if (!arpeggio)
         return false;
     DoIt(arpeggio);
@@ -95,21 +90,16 @@ COperation* COpArpeggioDel::CreateInverted() {
 COpArpeggioChangePitches::COpArpeggioChangePitches(CArpeggioChunk* arpeggio, int top, int bottom)
     : m_nNewTop(top), m_nNewBottom(bottom), m_nOldTop(arpeggio->GetTopPitch()),
       m_nOldBottom(arpeggio->GetBottomPitch()) {
-    SetArpeggioPath(*this, arpeggio, m_IDs, m_Pointers);
-    SetDepth(2);
+    ArpeggioPath::Fill(*this, arpeggio, m_IDs, m_Pointers);
 }
 
 COpArpeggioChangePitches::COpArpeggioChangePitches(const unsigned* ids, int newTop, int newBottom, int oldTop,
                                                    int oldBottom)
-    : m_nNewTop(newTop), m_nNewBottom(newBottom), m_nOldTop(oldTop), m_nOldBottom(oldBottom) {
-    std::copy(ids, ids + kLevels, m_IDs);
-    SetDepth(2);
-}
+    : CScoreAtomOperation(ids, 2), m_nNewTop(newTop), m_nNewBottom(newBottom), m_nOldTop(oldTop),
+      m_nOldBottom(oldBottom) {}
 
 bool COpArpeggioChangePitches::Execute() {
-    if (!NamesEveryLevel(m_IDs, plSubChunk) || !ResolvePath())
-        return false;
-    auto* arpeggio = GetChunkAs<CArpeggioChunk>(plSubChunk);
+    auto* arpeggio = ArpeggioPath::Find(*this);
     if (!arpeggio)
         return false;
     DoIt(arpeggio, m_nNewTop, m_nNewBottom);
@@ -124,20 +114,14 @@ COperation* COpArpeggioChangePitches::CreateInverted() {
 
 COpArpeggioProperty::COpArpeggioProperty(CArpeggioChunk* arpeggio, int duration)
     : m_nNew(duration), m_nOld(arpeggio->GetDurationProperty()) {
-    SetArpeggioPath(*this, arpeggio, m_IDs, m_Pointers);
-    SetDepth(2);
+    ArpeggioPath::Fill(*this, arpeggio, m_IDs, m_Pointers);
 }
 
 COpArpeggioProperty::COpArpeggioProperty(const unsigned* ids, int newDuration, int oldDuration)
-    : m_nNew(newDuration), m_nOld(oldDuration) {
-    std::copy(ids, ids + kLevels, m_IDs);
-    SetDepth(2);
-}
+    : CScoreAtomOperation(ids, 2), m_nNew(newDuration), m_nOld(oldDuration) {}
 
 bool COpArpeggioProperty::Execute() {
-    if (!NamesEveryLevel(m_IDs, plSubChunk) || !ResolvePath())
-        return false;
-    auto* arpeggio = GetChunkAs<CArpeggioChunk>(plSubChunk);
+    auto* arpeggio = ArpeggioPath::Find(*this);
     if (!arpeggio)
         return false;
     DoIt(arpeggio, m_nNew);

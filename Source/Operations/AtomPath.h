@@ -84,7 +84,7 @@ struct CNewSymbolInMeasure {
     static CMeasure* Find(CScoreAtomOperation& atom);
 };
 
-// A stem or rest of a vertical event, at the sub-chunk level.
+// A stem or rest of a vertical event (or the event's arpeggio), at the sub-chunk level.
 template <class T> struct CDurationInEvent {
     static constexpr int kDepth = 2;
     template <class TChunk> static void Fill(CScoreAtomOperation& atom, TChunk* chunk, unsigned* ids, void** pointers) {
@@ -177,11 +177,12 @@ namespace nv {
 // inverse is the same atom with the values exchanged; an atom with a join kind takes a later change of the same
 // target into itself.
 //
-// A new atom of this shape derives from TSetAtom<CItsAtom, ItsPath, ItsValue>, gives its two constructors (the
-// model one passes the old and the new value, the raw one (ids, old, new) the path and both values) and its
-// static DoIt(target, value). A MIDI atom names CMidiAtomOperation as TBase and a MIDI path shape. Only an atom whose
-// raw constructor takes other arguments writes InvertedAtom (the inverse that CreateInverted answers); one that applies
-// more than the value writes Apply; one that joins only some later changes writes JoinsWith.
+// A new atom of this shape derives from TSetAtom<CItsAtom, ItsPath, ItsValue>, gives its constructor from the model
+// (passing the old and the new value), takes the raw constructor (ids, old, new) with `using TSetAtom::TSetAtom;`,
+// and gives its static DoIt(target, value). A MIDI atom names CMidiAtomOperation as TBase and a MIDI path shape. An
+// atom with a join kind, or whose raw constructor takes other arguments, writes its own raw constructor; only one
+// whose raw constructor takes other arguments writes InvertedAtom (the inverse that CreateInverted answers); one that
+// applies more than the value writes Apply; one that joins only some later changes writes JoinsWith.
 template <class TAtom, class TPath, class TValue, class TBase = CScoreAtomOperation> class TSetAtom : public TBase {
 public:
     // False, changing nothing, when the target is gone or (for a DoIt that answers) the value is refused.
@@ -210,6 +211,9 @@ public:
         delete other;
         return true;
     }
+    // The raw constructor, without a join kind: the path copied from ids (at the path shape's depth), both values.
+    TSetAtom(const unsigned* ids, TValue oldValue, TValue newValue)
+        : TSetAtom(ids, std::move(oldValue), std::move(newValue), okNone) {}
 
 protected:
     template <class TTarget>
@@ -219,7 +223,7 @@ protected:
         TPath::Fill(*this, target, this->m_IDs, this->m_Pointers);
         this->SetKind(kind);
     }
-    TSetAtom(const unsigned* ids, TValue oldValue, TValue newValue, unsigned kind = okNone)
+    TSetAtom(const unsigned* ids, TValue oldValue, TValue newValue, unsigned kind)
         : m_OldValue(std::move(oldValue)), m_NewValue(std::move(newValue)) {
         std::copy(ids, ids + TBase::kLevels, this->m_IDs);
         this->SetDepth(TPath::kDepth);

@@ -9,24 +9,18 @@ namespace nv {
 
 COpGuitarChordChunkIns::COpGuitarChordChunkIns(CMeasure* measure, unsigned id, int position)
     : m_nPosition(position), m_nNextId(0) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
-    SetDepth(0);
+    atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpGuitarChordChunkIns::COpGuitarChordChunkIns(const unsigned* ids, int position, unsigned nextId)
     : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpGuitarChordChunkIns::Execute() {
-    if (!atompath::Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    // A second symbol under one id would make every later lookup by that id ambiguous.
-    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
-        return false;
-    CGuitarChordChunk* chord = DoIt(GetMeasure(), GetID(plChunk), m_nPosition);
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
+    CGuitarChordChunk* chord = measure ? DoIt(measure, GetID(plChunk), m_nPosition) : nullptr;
     if (!chord)
         return false;
-    GetMeasure()->MoveChunkBefore(chord, m_nNextId);
+    measure->MoveChunkBefore(chord, m_nNextId);
     return true;
 }
 
@@ -46,9 +40,7 @@ CGuitarChordChunk* COpGuitarChordChunkIns::DoIt(CMeasure* measure, unsigned id, 
 // --- COpGuitarChordChunkDel ---
 
 COpGuitarChordChunkDel::COpGuitarChordChunkDel(CGuitarChordChunk* chord) : m_nPosition(chord->GetLogicalPos()) {
-    SetMeasure(chord->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chord);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CGuitarChordChunk>::Fill(*this, chord, m_IDs, m_Pointers);
 }
 
 COpGuitarChordChunkDel::COpGuitarChordChunkDel(CMeasure* measure, unsigned id, int position) : m_nPosition(position) {
@@ -63,9 +55,7 @@ COpGuitarChordChunkDel::COpGuitarChordChunkDel(const unsigned* ids, int position
     : CScoreAtomOperation(ids, 1), m_nPosition(position) {}
 
 bool COpGuitarChordChunkDel::Execute() {
-    if (!atompath::Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chord = GetChunkAs<CGuitarChordChunk>(plChunk);
+    auto* chord = atompath::CSymbolInMeasure<CGuitarChordChunk>::Find(*this);
     if (!chord)
         return false;
     if (const CMeasure* measure = chord->GetParentMeasure())

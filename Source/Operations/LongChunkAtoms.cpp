@@ -449,21 +449,16 @@ COperation* COpLongChunkVoice::CreateInverted() {
 COpLongChunkEndCreate::COpLongChunkEndCreate(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id,
                                              int position)
     : m_nTag(tag), m_nPosition(position) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
+    atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
     SetID(plSubChunk, data->GetID());
-    SetDepth(0);
 }
 
 COpLongChunkEndCreate::COpLongChunkEndCreate(const unsigned* ids, unsigned tag, int position)
     : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nPosition(position) {}
 
 bool COpLongChunkEndCreate::Execute() {
-    if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())
-        return false;
-    CMeasure* measure = GetMeasure();
-    // A second symbol under one id would make every later lookup by that id ambiguous.
-    if (measure->FindChunkByID(GetID(plChunk)))
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
+    if (!measure)
         return false;
     // A symbol may have its anchors on another staff of its part.
     CLongChunkData* data = measure->GetStaff() ? measure->GetStaff()->FindLongChunkByID(GetID(plSubChunk)) : nullptr;
@@ -495,19 +490,15 @@ CLongChunkEnd* COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measu
 // --- COpLongChunkEndDel ---
 
 COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd* end) : m_nTag(end->GetTag()), m_nPosition(end->GetLogicalPos()) {
-    SetMeasure(end->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, end);
+    atompath::CSymbolInMeasure<CLongChunkEnd>::Fill(*this, end, m_IDs, m_Pointers);
     SetID(plSubChunk, end->GetData() ? end->GetData()->GetID() : 0);
-    SetDepth(1);
 }
 
 COpLongChunkEndDel::COpLongChunkEndDel(const unsigned* ids, unsigned tag, int position)
     : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nPosition(position) {}
 
 bool COpLongChunkEndDel::Execute() {
-    if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())
-        return false;
-    auto* end = GetChunkAs<CLongChunkEnd>(plChunk);
+    auto* end = atompath::CSymbolInMeasure<CLongChunkEnd>::Find(*this);
     if (!end)
         return false;
     DoIt(end);

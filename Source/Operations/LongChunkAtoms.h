@@ -125,7 +125,7 @@ private:
 class COpHideLongChunk : public TSetAtom<COpHideLongChunk, atompath::CSymbolOnStaff<CLongChunkData>, bool> {
 public:
     COpHideLongChunk(CLongChunkData* data, bool hidden);
-    COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CLongChunkData* data, bool hidden);
 };

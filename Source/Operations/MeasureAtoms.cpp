@@ -10,10 +10,8 @@ namespace {
 
 using atompath::CopyPath;
 
-// A path that names no part or no measure would resolve to nothing this atom can change.
-bool NamesMeasure(const CScoreAtomOperation& atom) {
-    return atom.GetID(CScoreAtomOperation::plPart) != 0 && atom.GetID(CScoreAtomOperation::plMeasure) != 0;
-}
+// The measure atoms' path: the measure itself (a path that names no part or no measure finds nothing).
+using MeasurePath = atompath::CMeasureItself;
 
 } // namespace
 
@@ -21,17 +19,17 @@ bool NamesMeasure(const CScoreAtomOperation& atom) {
 
 COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(CMeasure* measure, bool repeat)
     : m_bNewRepeat(repeat), m_bOldRepeat(measure->IsRepeatLastMeasure()) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetDepth(0);
+    MeasurePath::Fill(*this, measure, m_IDs, m_Pointers);
 }
 
 COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(const unsigned* ids, bool newRepeat, bool oldRepeat)
     : CScoreAtomOperation(ids, 0), m_bNewRepeat(newRepeat), m_bOldRepeat(oldRepeat) {}
 
 bool COpMeasureMakeRepeatLast::Execute() {
-    if (!NamesMeasure(*this) || !ResolvePath())
+    CMeasure* measure = MeasurePath::Find(*this);
+    if (!measure)
         return false;
-    DoIt(GetMeasure(), m_bNewRepeat);
+    DoIt(measure, m_bNewRepeat);
     return true;
 }
 
@@ -48,17 +46,17 @@ void COpMeasureMakeRepeatLast::DoIt(CMeasure* measure, bool repeat) {
 
 COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value)
     : m_eParam(param), m_nNewValue(value), m_nOldValue(measure->GetFavouriteMeasureParam(param)) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetDepth(0);
+    MeasurePath::Fill(*this, measure, m_IDs, m_Pointers);
 }
 
 COpMeasureParam::COpMeasureParam(const unsigned* ids, CMeasure::measure_param param, int newValue, int oldValue)
     : CScoreAtomOperation(ids, 0), m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {}
 
 bool COpMeasureParam::Execute() {
-    if (!NamesMeasure(*this) || !ResolvePath())
+    CMeasure* measure = MeasurePath::Find(*this);
+    if (!measure)
         return false;
-    DoIt(GetMeasure(), m_eParam, m_nNewValue);
+    DoIt(measure, m_eParam, m_nNewValue);
     return true;
 }
 
@@ -76,17 +74,17 @@ void COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int
 
 COpMeasureRecogRect::COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect)
     : m_NewRect(rect), m_OldRect(measure->GetRecogRect()) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetDepth(0);
+    MeasurePath::Fill(*this, measure, m_IDs, m_Pointers);
 }
 
 COpMeasureRecogRect::COpMeasureRecogRect(const unsigned* ids, const CRecogRect& newRect, const CRecogRect& oldRect)
     : CScoreAtomOperation(ids, 0), m_NewRect(newRect), m_OldRect(oldRect) {}
 
 bool COpMeasureRecogRect::Execute() {
-    if (!NamesMeasure(*this) || !ResolvePath())
+    CMeasure* measure = MeasurePath::Find(*this);
+    if (!measure)
         return false;
-    DoIt(GetMeasure(), m_NewRect);
+    DoIt(measure, m_NewRect);
     return true;
 }
 

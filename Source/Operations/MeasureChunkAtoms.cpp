@@ -30,7 +30,6 @@ namespace nv {
 namespace {
 
 using atompath::CopyPath;
-using atompath::Names;
 
 // The MIDI event symbols, by tag; meta events and system messages take their kind from the sub-kind.
 CMeasureChunk* CreateMidiChunk(unsigned tag, unsigned id, int subType) {
@@ -111,12 +110,12 @@ template <class TMake> bool InsertIntoPathMeasure(CScoreAtomOperation& atom, uns
 // --- COpMeasureChunkIns ---
 
 COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(0) {
+    : CMeasureSymbolAtom(tag, subType, position) {
     atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
-    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {}
+    : CMeasureSymbolAtom(ids, 0, tag, subType, position, nextId) {}
 
 bool COpMeasureChunkIns::Execute() {
     return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
@@ -153,19 +152,17 @@ CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* mea
 // --- COpMeasureChunkDel ---
 
 COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
-    : m_nPosition(chunk->GetLogicalPos()), m_nTag(chunk->GetTag()), m_nSubType(chunk->GetChunkSubType()) {
+    : CMeasureSymbolAtom(chunk->GetTag(), chunk->GetChunkSubType(), chunk->GetLogicalPos()) {
     atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
-    : CScoreAtomOperation(ids, 1), m_nPosition(position), m_nTag(tag), m_nSubType(subType) {}
+    : CMeasureSymbolAtom(ids, 1, tag, subType, position, 0) {}
 
 bool COpMeasureChunkDel::Execute() {
-    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
+    auto* chunk = FindAndNoteFollower<CMeasureChunk>();
     if (!chunk)
         return false;
-    if (const CMeasure* measure = chunk->GetParentMeasure())
-        m_nNextId = measure->GetFollowerID(chunk);
     DoIt(chunk);
     return true;
 }
@@ -187,9 +184,7 @@ void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
 
 COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
     : m_nOldPosition(chunk->GetLogicalPos()), m_nNewPosition(position), m_nNextId(0) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
     SetKind(okMeasureChunkMove);
 }
 
@@ -199,9 +194,7 @@ COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, i
 }
 
 bool COpMeasureChunkMove::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
     if (!chunk)
         return false;
     if (const CMeasure* measure = chunk->GetParentMeasure())
@@ -249,9 +242,7 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
 // --- COpMeasureChunkChangeMeasure ---
 
 COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination) : m_nNextId(0) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
     SetMeasure(destination, m_DestinationIDs, m_DestinationPointers);
 }
 
@@ -264,9 +255,7 @@ COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, 
 }
 
 bool COpMeasureChunkChangeMeasure::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
     if (!chunk || m_DestinationIDs[plMeasure] == 0)
         return false;
     std::fill(m_DestinationPointers, m_DestinationPointers + kLevels, nullptr);
@@ -317,22 +306,22 @@ void COpMeasureChunkSetUncommonName::DoIt(CMeasureChunk* chunk, CString const& n
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
                                                    int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(0) {
+    : CMeasureSymbolAtom(tag, symbolType, position) {
     atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
                                                    unsigned nextId)
-    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {}
+    : CMeasureSymbolAtom(ids, 0, tag, symbolType, position, nextId) {}
 
 bool COpSimpleMeasureChunkIns::Execute() {
     return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
-        return DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+        return DoIt(measure, m_nTag, m_nSubType, GetID(plChunk), m_nPosition);
     });
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
-    return MakeInverse<COpSimpleMeasureChunkDel>(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
+    return MakeInverse<COpSimpleMeasureChunkDel>(m_IDs, m_nTag, m_nSubType, m_nPosition);
 }
 
 CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
@@ -351,25 +340,24 @@ CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned 
 // --- COpSimpleMeasureChunkDel ---
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
-    : m_nTag(chunk->GetTag()), m_nSymbolType(chunk->GetSubType()), m_nPosition(chunk->GetLogicalPos()) {
+    : CMeasureSymbolAtom(chunk->GetTag(), chunk->GetSubType(), chunk->GetLogicalPos()) {
     atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
-    : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {}
+    : CMeasureSymbolAtom(ids, 1, tag, symbolType, position, 0) {}
 
 bool COpSimpleMeasureChunkDel::Execute() {
-    auto* chunk = atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Find(*this);
+    auto* chunk = FindAndNoteFollower<CSimpleMeasureChunk>();
     if (!chunk)
         return false;
-    m_nNextId = GetMeasure()->GetFollowerID(chunk);
     chunk->RemoveSelfFromMeasure(GetMeasure(), true, nullptr);
     RecalculateDynamicsAfter(m_nTag, GetMeasure()->GetStaff());
     return true;
 }
 
 COperation* COpSimpleMeasureChunkDel::CreateInverted() {
-    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition, m_nNextId);
+    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSubType, m_nPosition, m_nNextId);
 }
 
 // --- COpHideChunk, COpHideDurationChunk ---

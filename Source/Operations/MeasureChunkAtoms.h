@@ -31,8 +31,43 @@ class CScoreOperator;
 class CSimpleMeasureChunk;
 class CTimeSignatureChunk;
 
+// What the creation and deletion atoms of measure symbols share: the record of the symbol (its tag, sub-kind and
+// logical position) and the id of the symbol it stands before. A creation carries the new symbol's id in its path
+// at the chunk level (depth 0, not looked up); its inverse deletion finds the symbol there (depth 1) and notes the
+// symbol that followed it, before which the deletion's inverse re-creates it.
+//
+// A new creation and deletion pair derives both atoms from this class: each constructor passes the record on, the
+// deletion's Execute starts from FindAndNoteFollower, and CreateInverted makes the partner from m_IDs and the
+// record. The atoms keep their own Execute (what they make or remove) and DoIt.
+class CMeasureSymbolAtom : public CScoreAtomOperation {
+public:
+    int GetPosition() const { return m_nPosition; }
+    unsigned GetTag() const { return m_nTag; }
+
+protected:
+    CMeasureSymbolAtom(unsigned tag, int subType, int position)
+        : m_nTag(tag), m_nSubType(subType), m_nPosition(position) {}
+    CMeasureSymbolAtom(const unsigned* ids, int depth, unsigned tag, int subType, int position, unsigned nextId)
+        : CScoreAtomOperation(ids, depth), m_nTag(tag), m_nSubType(subType), m_nPosition(position), m_nNextId(nextId) {}
+
+    // The symbol of the path (of class T), after noting the id of the symbol that follows it in its measure; null
+    // when the path or the symbol is gone.
+    template <class T> T* FindAndNoteFollower() {
+        T* chunk = atompath::CSymbolInMeasure<T>::Find(*this);
+        if (chunk)
+            if (const auto* measure = chunk->GetParentMeasure())
+                m_nNextId = measure->GetFollowerID(chunk);
+        return chunk;
+    }
+
+    unsigned m_nTag;
+    int m_nSubType;
+    int m_nPosition;
+    unsigned m_nNextId = 0;
+};
+
 // Creates a measure symbol of the class its tag names, with the carried id, at a logical position.
-class COpMeasureChunkIns : public CScoreAtomOperation {
+class COpMeasureChunkIns : public CMeasureSymbolAtom {
 public:
     // Into measure; id is the new symbol's (from the operator's generator).
     COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType);
@@ -50,15 +85,7 @@ public:
     // a tag without a class here.
     static CMeasureChunk* DoIt(unsigned tag, unsigned id, CMeasure* measure, int position, int subType);
 
-    int GetPosition() const { return m_nPosition; }
-    unsigned GetTag() const { return m_nTag; }
     int GetSubType() const { return m_nSubType; }
-
-private:
-    int m_nPosition;
-    unsigned m_nTag;
-    int m_nSubType;
-    unsigned m_nNextId;
 };
 
 // A new symbol of the tag's class with id at position in measure: a COpMeasureChunkIns when op records, otherwise
@@ -67,7 +94,7 @@ CMeasureChunk* InsertMeasureChunk(CScoreOperator* op, CMeasure* measure, unsigne
                                   int subType = 0);
 
 // Removes a measure symbol from its measure and deletes it.
-class COpMeasureChunkDel : public CScoreAtomOperation {
+class COpMeasureChunkDel : public CMeasureSymbolAtom {
 public:
     explicit COpMeasureChunkDel(CMeasureChunk* chunk);
     COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType);
@@ -81,15 +108,7 @@ public:
     // Leaves its measure and is deleted.
     static void DoIt(CMeasureChunk* chunk);
 
-    int GetPosition() const { return m_nPosition; }
-    unsigned GetTag() const { return m_nTag; }
     int GetSubType() const { return m_nSubType; }
-
-private:
-    int m_nPosition;
-    unsigned m_nTag;
-    int m_nSubType;
-    unsigned m_nNextId = 0;
 };
 
 // Moves a measure symbol to another logical position in its measure. Successive moves of one symbol join.
@@ -176,7 +195,7 @@ public:
 };
 
 // Creates a small symbol of the simple family (breath, dynamic, expression, pedal mark, tempo word) by tag.
-class COpSimpleMeasureChunkIns : public CScoreAtomOperation {
+class COpSimpleMeasureChunkIns : public CMeasureSymbolAtom {
 public:
     COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id, int position);
     COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position, unsigned nextId = 0);
@@ -187,38 +206,24 @@ public:
     // Null (nothing created) for a tag without a class here.
     static CSimpleMeasureChunk* DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id, int position);
 
-    unsigned GetTag() const { return m_nTag; }
-    int GetSymbolType() const { return m_nSymbolType; }
-    int GetPosition() const { return m_nPosition; }
-
-private:
-    unsigned m_nTag;
-    int m_nSymbolType;
-    int m_nPosition;
-    unsigned m_nNextId;
+    int GetSymbolType() const { return m_nSubType; }
 };
 
 // Removes a symbol of the simple family from its measure and deletes it.
-class COpSimpleMeasureChunkDel : public CScoreAtomOperation {
+class COpSimpleMeasureChunkDel : public CMeasureSymbolAtom {
 public:
     explicit COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk);
     COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position);
 
     bool Execute() override;
     COperation* CreateInverted() override;
-
-private:
-    unsigned m_nTag;
-    int m_nSymbolType;
-    int m_nPosition;
-    unsigned m_nNextId = 0;
 };
 
 // Shows or hides a measure symbol.
 class COpHideChunk : public TSetAtom<COpHideChunk, atompath::CSymbolInMeasure<CChunk>, bool> {
 public:
     COpHideChunk(CMeasureChunk* chunk, bool hidden);
-    COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CChunk* chunk, bool hidden);
 };
@@ -227,7 +232,7 @@ public:
 class COpHideDurationChunk : public TSetAtom<COpHideDurationChunk, atompath::CDurationInEvent<CDurationChunk>, bool> {
 public:
     COpHideDurationChunk(CDurationChunk* chunk, bool hidden);
-    COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CDurationChunk* chunk, bool hidden);
 };
@@ -276,7 +281,7 @@ public:
 class COpHideMeasure : public TSetAtom<COpHideMeasure, atompath::CMeasureItself, bool> {
 public:
     COpHideMeasure(CMeasure* measure, bool hidden);
-    COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CMeasure* measure, bool hidden);
 };

@@ -1,5 +1,6 @@
 // The atoms that change the values of MIDI events: each finds its event again by the ids of part, system, track,
-// measure and event at every execution, so it outlives the deletion and re-creation of the objects it names.
+// measure and event at every execution, so it outlives the deletion and re-creation of the objects it names. The
+// atoms of one value take their raw constructor (ids, old value, new value) from TSetAtom.
 #pragma once
 
 #include "Source/Operations/AtomPath.h"
@@ -23,8 +24,7 @@ class COpMidiChannelPressureChg
                       CMidiAtomOperation> {
 public:
     COpMidiChannelPressureChg(CMidiChannelPressure* event, int pressure);
-    COpMidiChannelPressureChg(const unsigned* ids, int oldPressure, int newPressure)
-        : TSetAtom(ids, oldPressure, newPressure) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiChannelPressure* event, int pressure);
 };
 
@@ -38,8 +38,7 @@ class COpMidiKeyPressureChg : public TSetAtom<COpMidiKeyPressureChg, atompath::C
                                               MidiKeyPressureValue, CMidiAtomOperation> {
 public:
     COpMidiKeyPressureChg(CMidiKeyPressure* event, MidiKeyPressureValue value);
-    COpMidiKeyPressureChg(const unsigned* ids, MidiKeyPressureValue oldValue, MidiKeyPressureValue newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiKeyPressure* event, MidiKeyPressureValue value);
 };
 
@@ -53,8 +52,7 @@ class COpMidiControlChg : public TSetAtom<COpMidiControlChg, atompath::CMidiEven
                                           MidiControlValue, CMidiAtomOperation> {
 public:
     COpMidiControlChg(CMidiControlEvent* event, MidiControlValue value);
-    COpMidiControlChg(const unsigned* ids, MidiControlValue oldValue, MidiControlValue newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiControlEvent* event, MidiControlValue value);
 };
 
@@ -62,7 +60,7 @@ class COpMidiPitchBendChg
     : public TSetAtom<COpMidiPitchBendChg, atompath::CMidiEventOf<CMidiPitchBend>, int, CMidiAtomOperation> {
 public:
     COpMidiPitchBendChg(CMidiPitchBend* event, int bend);
-    COpMidiPitchBendChg(const unsigned* ids, int oldBend, int newBend) : TSetAtom(ids, oldBend, newBend) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiPitchBend* event, int bend);
 };
 
@@ -77,8 +75,7 @@ class COpMidiNoteChg
     : public TSetAtom<COpMidiNoteChg, atompath::CMidiEventOf<CMidiNote>, MidiNoteValue, CMidiAtomOperation> {
 public:
     COpMidiNoteChg(CMidiNote* note, MidiNoteValue value);
-    COpMidiNoteChg(const unsigned* ids, MidiNoteValue oldValue, MidiNoteValue newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiNote* note, MidiNoteValue value);
 };
 
@@ -94,8 +91,7 @@ class COpMidiPChChg
     : public TSetAtom<COpMidiPChChg, atompath::CMidiEventOf<CMidiProgramChange>, MidiProgramValue, CMidiAtomOperation> {
 public:
     COpMidiPChChg(CMidiProgramChange* event, MidiProgramValue value);
-    COpMidiPChChg(const unsigned* ids, MidiProgramValue oldValue, MidiProgramValue newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiProgramChange* event, MidiProgramValue value);
 };
 
@@ -105,8 +101,7 @@ class COpMidiEventInstrChg
     : public TSetAtom<COpMidiEventInstrChg, atompath::CMidiEventOf<CMidiEvent>, unsigned, CMidiAtomOperation> {
 public:
     COpMidiEventInstrChg(CMidiEvent* event, CMidiInstrument* instrument);
-    COpMidiEventInstrChg(const unsigned* ids, unsigned oldInstrument, unsigned newInstrument)
-        : TSetAtom(ids, oldInstrument, newInstrument) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiEvent* event, CMidiInstrument* instrument);
     void Apply(CMidiEvent* event);
 };
@@ -138,8 +133,7 @@ class COpMidiEventDurationChg : public TSetAtom<COpMidiEventDurationChg, atompat
                                                 MidiNoteLengthValue, CMidiAtomOperation> {
 public:
     COpMidiEventDurationChg(CMidiNote* note, long duration);
-    COpMidiEventDurationChg(const unsigned* ids, MidiNoteLengthValue oldValue, MidiNoteLengthValue newValue)
-        : TSetAtom(ids, std::move(oldValue), std::move(newValue)) {}
+    using TSetAtom::TSetAtom;
     static bool DoIt(CMidiNote* note, long duration);
     bool Apply(CMidiNote* note);
     // The ids of the pieces after the note, in chain order.

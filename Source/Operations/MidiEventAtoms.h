@@ -66,8 +66,7 @@ class COpMidiEventChanChg
 public:
     // The old channel is the instrument's (0 for an event without one).
     COpMidiEventChanChg(CMidiEvent* event, unsigned char channel);
-    COpMidiEventChanChg(const unsigned* ids, unsigned char oldChannel, unsigned char newChannel)
-        : TSetAtom(ids, oldChannel, newChannel) {}
+    using TSetAtom::TSetAtom;
     // False, nothing changed, when the list has no instrument on the channel: making one needs the instrument
     // manager's default device and its percussion channels.
     static bool DoIt(CMidiEvent* event, unsigned char channel);

@@ -1,6 +1,7 @@
 // The atoms that change the values of meta, system-exclusive, tempo and text events and the time signature of a
 // MIDI system. Each finds its event again by ids at every execution and carries copies of its values. The event
-// classes are included: Execute casts to them wherever an atom is made.
+// classes are included: Execute casts to them wherever an atom is made. The atoms of one value take their raw
+// constructor (ids, old value, new value) from TSetAtom.
 #pragma once
 
 #include "Source/MIDI/MidiMetaEvent.h"
@@ -27,8 +28,7 @@ class COpMidiKeySignatureChg : public TSetAtom<COpMidiKeySignatureChg, atompath:
                                                MidiKeySignatureValue, CMidiAtomOperation> {
 public:
     COpMidiKeySignatureChg(CMidiMetaKeySignature* event, MidiKeySignatureValue value);
-    COpMidiKeySignatureChg(const unsigned* ids, MidiKeySignatureValue oldValue, MidiKeySignatureValue newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiMetaKeySignature* event, MidiKeySignatureValue value);
 };
 
@@ -36,8 +36,7 @@ class COpMidiMetaNumberChg
     : public TSetAtom<COpMidiMetaNumberChg, atompath::CMidiEventOf<CMidiMetaNumber>, unsigned, CMidiAtomOperation> {
 public:
     COpMidiMetaNumberChg(CMidiMetaNumber* event, unsigned value);
-    COpMidiMetaNumberChg(const unsigned* ids, unsigned oldValue, unsigned newValue)
-        : TSetAtom(ids, oldValue, newValue) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiMetaNumber* event, unsigned value);
 };
 
@@ -45,8 +44,7 @@ class COpMidiMetaDataChg : public TSetAtom<COpMidiMetaDataChg, atompath::CMidiEv
                                            std::vector<unsigned char>, CMidiAtomOperation> {
 public:
     COpMidiMetaDataChg(CMidiMetaData* event, std::vector<unsigned char> bytes);
-    COpMidiMetaDataChg(const unsigned* ids, std::vector<unsigned char> oldBytes, std::vector<unsigned char> newBytes)
-        : TSetAtom(ids, std::move(oldBytes), std::move(newBytes)) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiMetaData* event, const std::vector<unsigned char>& bytes);
 };
 
@@ -54,8 +52,7 @@ class COpMidiSysExChg : public TSetAtom<COpMidiSysExChg, atompath::CMidiEventOf<
                                         std::vector<unsigned char>, CMidiAtomOperation> {
 public:
     COpMidiSysExChg(CMidiSysExEvent* event, std::vector<unsigned char> bytes);
-    COpMidiSysExChg(const unsigned* ids, std::vector<unsigned char> oldBytes, std::vector<unsigned char> newBytes)
-        : TSetAtom(ids, std::move(oldBytes), std::move(newBytes)) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiSysExEvent* event, const std::vector<unsigned char>& bytes);
 };
 
@@ -63,8 +60,7 @@ class COpMidiSMPTEChg : public TSetAtom<COpMidiSMPTEChg, atompath::CMidiEventOf<
                                         CMidiAtomOperation> {
 public:
     COpMidiSMPTEChg(CMidiMetaSMPTE* event, CMidiMetaSMPTEOffset offset);
-    COpMidiSMPTEChg(const unsigned* ids, CMidiMetaSMPTEOffset oldOffset, CMidiMetaSMPTEOffset newOffset)
-        : TSetAtom(ids, oldOffset, newOffset) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiMetaSMPTE* event, const CMidiMetaSMPTEOffset& offset);
 };
 
@@ -72,7 +68,7 @@ public:
 class COpMidiTempoChg : public TSetAtom<COpMidiTempoChg, atompath::CMidiEventOf<CMidiTempo>, long, CMidiAtomOperation> {
 public:
     COpMidiTempoChg(CMidiTempo* event, long tempo);
-    COpMidiTempoChg(const unsigned* ids, long oldTempo, long newTempo) : TSetAtom(ids, oldTempo, newTempo) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiTempo* event, long tempo);
 };
 
@@ -91,8 +87,7 @@ class COpMidiTextInstrChg : public TSetAtom<COpMidiTextInstrChg, atompath::CMidi
                                             unsigned, CMidiAtomOperation> {
 public:
     COpMidiTextInstrChg(CMidiInstrumentNameText* event, CMidiInstrument* instrument);
-    COpMidiTextInstrChg(const unsigned* ids, unsigned oldInstrument, unsigned newInstrument)
-        : TSetAtom(ids, oldInstrument, newInstrument) {}
+    using TSetAtom::TSetAtom;
     static void DoIt(CMidiInstrumentNameText* event, CMidiInstrument* instrument);
     void Apply(CMidiInstrumentNameText* event);
 };

@@ -1,5 +1,6 @@
 #include "Source/Operations/MidiStructureAtoms.h"
 
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -9,6 +10,7 @@
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nv {
 
@@ -92,10 +94,21 @@ bool COpMidiMeasureRenew::Execute() {
     // The restored symbols know neither their times nor the dynamic in force over them yet.
     measure->SetupTimePositions(false);
     measure->SetupDynamicsInVEs();
+    // The track's automatic program changes stand in its first measure and are made when an instrument's first
+    // use comes; renewing that one measure alone, the other measures keep the instruments in use, so none comes
+    // back by itself. They are put back for the instruments that had one.
+    std::vector<CMidiInstrument*> automatic;
+    for (CMidiTrackEvent* event : midi->GetEvents())
+        if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->IsDefault())
+            automatic.push_back(change->GetInstrument());
     midi->RemoveAllEvents(true);
     CScore2Midi::InternalConvertMeasure(measure, midi);
-    if (CMidiTrack* track = midi->GetTrack())
+    if (CMidiTrack* track = midi->GetTrack()) {
+        for (CMidiInstrument* instrument : automatic)
+            if (instrument)
+                track->InsertAutoProgramChangeFromScore(instrument);
         track->UpdateEOTFromScore();
+    }
     return true;
 }
 

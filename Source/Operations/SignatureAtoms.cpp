@@ -19,6 +19,8 @@ namespace {
 
 using atompath::CopyPath;
 using atompath::Names;
+// The path of a clef: a symbol of its measure's list.
+using ClefPath = atompath::CSymbolInMeasure<CClefChunk>;
 
 // The follow-up of a clef change: the row's beginning and ending clefs, and the events' clefs.
 void RecalculateClefInfo(CStaff* staff) {
@@ -108,21 +110,15 @@ void COpClefChg::DoIt(CClefChunk* clef, ClefType type) {
 // --- COpClefIns ---
 
 COpClefIns::COpClefIns(CMeasure* measure, int position, unsigned id) : m_nPosition(position), m_nNextId(0) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
-    SetDepth(0);
+    atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpClefIns::COpClefIns(const unsigned* ids, int position, unsigned nextId)
     : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpClefIns::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    // A second symbol under one id would make every later lookup by that id ambiguous.
-    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
-        return false;
-    return DoIt(GetMeasure(), m_nPosition, GetID(plChunk), m_nNextId) != nullptr;
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
+    return measure && DoIt(measure, m_nPosition, GetID(plChunk), m_nNextId) != nullptr;
 }
 
 COperation* COpClefIns::CreateInverted() {
@@ -145,17 +141,13 @@ CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, unsigned id, unsig
 // --- COpClefDel ---
 
 COpClefDel::COpClefDel(CClefChunk* clef) : m_nPosition(clef->GetLogicalPos()) {
-    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, clef);
-    SetDepth(1);
+    ClefPath::Fill(*this, clef, m_IDs, m_Pointers);
 }
 
 COpClefDel::COpClefDel(const unsigned* ids, int position) : CScoreAtomOperation(ids, 1), m_nPosition(position) {}
 
 bool COpClefDel::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* clef = GetChunkAs<CClefChunk>(plChunk);
+    auto* clef = ClefPath::Find(*this);
     if (!clef)
         return false;
     if (const CMeasure* measure = clef->GetParentMeasure())
@@ -185,9 +177,7 @@ COpClefTabStringPitch::COpClefTabStringPitch(CClefChunk* clef, int string, int p
     : m_nString(string), m_nNewPitch(pitch), m_nOldPitch(clef->GetMidiPitchForTabulatureString(string)),
       m_nOldCount(static_cast<int>(clef->GetStringPitches().size())) {
     m_nNewCount = string >= 0 && string < CClefChunk::kMaxStrings ? std::max(m_nOldCount, string + 1) : m_nOldCount;
-    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, clef);
-    SetDepth(1);
+    ClefPath::Fill(*this, clef, m_IDs, m_Pointers);
 }
 
 COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch, int newCount,
@@ -196,9 +186,7 @@ COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, in
       m_nNewCount(newCount), m_nOldCount(oldCount) {}
 
 bool COpClefTabStringPitch::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* clef = GetChunkAs<CClefChunk>(plChunk);
+    auto* clef = ClefPath::Find(*this);
     if (!clef)
         return false;
     DoIt(clef, m_nString, m_nNewPitch);

@@ -119,7 +119,7 @@ protected:
 class COpClefChg : public TSetAtom<COpClefChg, atompath::CSymbolInMeasure<CClefChunk>, int> {
 public:
     COpClefChg(CClefChunk* clef, ClefType type);
-    COpClefChg(const unsigned* ids, int oldType, int newType) : TSetAtom(ids, oldType, newType) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CClefChunk* clef, ClefType type);
     void Apply(CClefChunk* clef) { DoIt(clef, static_cast<ClefType>(m_NewValue)); }

@@ -18,7 +18,7 @@ class COpDurationChunkVoice : public TSetAtom<COpDurationChunkVoice, atompath::C
 public:
     // The old voice is the chunk's present one.
     COpDurationChunkVoice(CDurationChunk* chunk, int voice);
-    COpDurationChunkVoice(const unsigned* ids, int oldVoice, int newVoice) : TSetAtom(ids, oldVoice, newVoice) {}
+    using TSetAtom::TSetAtom;
 
     // The event's ChangeStemVoice from the slot that holds the chunk; false (nothing changed, and Execute false)
     // for a voice outside 0..3 or a chunk that no slot holds.
@@ -31,8 +31,7 @@ class COpDurationChunkPermanentVoice
 public:
     // The old permanent voice is the chunk's present one.
     COpDurationChunkPermanentVoice(CDurationChunk* chunk, int voice);
-    COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice)
-        : TSetAtom(ids, oldVoice, newVoice) {}
+    using TSetAtom::TSetAtom;
 
     // The chunk's bare SetPermanentVoice; false for a voice outside -1..3, which a record could not hold.
     static bool DoIt(CDurationChunk* chunk, int voice);

@@ -92,6 +92,21 @@ bool AlterationOfSign(unsigned char sign, int& alteration) {
 
 // --- CNoteBaseChunk ---
 
+static_assert(CNoteChunk::leCount == CNoteBaseChunk::kLoadLinkIds, "a note's link slots are its load list's");
+
+void CNoteBaseChunk::PrepareNoteLoadLists() {
+    CChunk::PrepareLoadData();
+    GetLoadIDLists()[llStem].resize(1);
+    GetLoadIDLists()[llLinks].resize(kLoadLinkIds);
+}
+
+bool CNoteBaseChunk::DestroyUnclaimed(CScoreObjectList* removed) {
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
+}
+
 bool CNoteBaseChunk::IsHighlighted() const {
     if (CChunk::IsHighlighted())
         return true;
@@ -161,9 +176,12 @@ void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int v) {
     // The base that plays back as v under the governing mark; see GetVelocity. Under a very soft mark that base
     // can exceed the byte the note's record keeps it in: it is held to that byte, so that the score saves what
     // it plays.
+    // GetVelocity truncates, so the base is rounded up: a truncated base would play one below v (64 as 63).
     long long base = v;
     if (const CDynaSymbolChunk* dyna = GoverningDynamics(this)) {
-        base = base * CDynaSymbolChunk::kNeutralVolume / std::max(dyna->GetVolume(), 1);
+        const long long volume = std::max(dyna->GetVolume(), 1);
+        const long long scaled = base * CDynaSymbolChunk::kNeutralVolume;
+        base = scaled >= 0 ? (scaled + volume - 1) / volume : scaled / volume;
         base = std::clamp<long long>(base, 0, 0xFF);
     }
     SetBaseVelocity(op, static_cast<int>(base));
@@ -277,19 +295,14 @@ void CNoteChunk::ConnectSelfTo(CScoreObject* object) {
 }
 
 void CNoteChunk::PrepareLoadData() {
-    CNoteBaseChunk::PrepareLoadData();
-    GetLoadIDLists()[llStem].resize(1);
-    GetLoadIDLists()[llLinks].resize(leCount);
+    PrepareNoteLoadLists();
 }
 
 bool CNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     if (m_pStem && m_pStem->GetNotes().GetPosNum(this) >= 0)
         return false;
     m_pStem = nullptr;
-    if (removed)
-        removed->push_back(this);
-    delete this;
-    return true;
+    return DestroyUnclaimed(removed);
 }
 
 void CNoteChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {

@@ -118,6 +118,7 @@ public:
     virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool) { return nullptr; }
     virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool, bool) { return nullptr; }
     virtual bool IsGrace() const { return false; }
+    bool IsGraceNote() const override { return IsGrace(); }
 
     // Joins stem: false when it is already the parent; otherwise the parent becomes stem and the stem takes the
     // note (which calls back and ends there).
@@ -148,7 +149,18 @@ public:
     const CRecogRect& GetRecogRect() const { return m_RecogRect; }
     void SetRecogRect(const CRecogRect& rect) { m_RecogRect = rect; }
 
+    // The load-time lists of both kinds of note: the stem's id, and the four link ids (a note's ties and
+    // glissandi, CNoteChunk::LinkEntry; a tablature note's record holds none).
+    enum LoadList { llStem = 0, llLinks = 1 };
+    static constexpr int kLoadLinkIds = 4;
+
 protected:
+    // PrepareLoadData of both kinds of note: one entry for the stem's id, kLoadLinkIds for the links.
+    void PrepareNoteLoadLists();
+    // The end of RemoveSelfIfInvalid for a note that no stem took, once its own stem pointer is cleared (so that
+    // its destructor leaves no stem's list): its address goes into removed and it is deleted; true.
+    bool DestroyUnclaimed(CScoreObjectList* removed);
+
     int m_nBaseVelocity = kDefaultVelocity;
     int m_nStoredMidiPitch = 0;
     CRecogRect m_RecogRect;
@@ -164,7 +176,6 @@ public:
     // The head's rectangle at the stem line x (head width w = 9/8 d) and, with an accidental, the accidental's.
     void CalculateRect(CRectManager<CStaffRect>* pool, int d, int x, std::list<int>& indexes);
     // Load-time lists: the stem's id, then the ids of the incoming and outgoing tie and glissando.
-    enum LoadList { llStem = 0, llLinks = 1 };
     enum LinkEntry { leTieIn = 0, leTieOut = 1, leGlissIn = 2, leGlissOut = 3, leCount = 4 };
     // Semitones above C of the letters C..B.
     static constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};

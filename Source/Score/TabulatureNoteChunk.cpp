@@ -86,9 +86,7 @@ void CTabulatureNoteChunk::ConnectSelfTo(CScoreObject* object) {
 }
 
 void CTabulatureNoteChunk::PrepareLoadData() {
-    CNoteBaseChunk::PrepareLoadData();
-    GetLoadIDLists()[llStem].resize(1);
-    GetLoadIDLists()[llLinks].resize(4);
+    PrepareNoteLoadLists();
 }
 
 bool CTabulatureNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
@@ -98,10 +96,7 @@ bool CTabulatureNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
                 return false;
     }
     m_pStem = nullptr;
-    if (removed)
-        removed->push_back(this);
-    delete this;
-    return true;
+    return DestroyUnclaimed(removed);
 }
 
 void CTabulatureNoteChunk::SetStemID(unsigned id) {

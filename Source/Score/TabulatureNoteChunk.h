@@ -30,8 +30,6 @@ public:
     static constexpr int kHandleMoveType = 1;
     // A fret the editing rules allow; frets that follow from pitches may lie outside and are kept.
     static constexpr int kMaxFret = 99;
-    // Load-time list 0: the stem's id.
-    enum LoadList { llStem = 0, llLinks = 1 };
 
     // Line 0, fret 0, not being edited.
     explicit CTabulatureNoteChunk(unsigned id);

@@ -1,5 +1,6 @@
 #include "Source/UI/DrumPatternBanner.h"
 
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,7 @@ namespace nv {
 
 namespace {
 
-QString DrumBannerText(const char* text) {
-    return QCoreApplication::translate("CDrumPatternBanner", text);
-}
+constexpr CFormText DrumBannerText{"CDrumPatternBanner"};
 
 // The form "CDrumPatternBanner", built in code.
 struct CDrumPatternBannerForm {
@@ -32,19 +31,15 @@ struct CDrumPatternBannerForm {
             widget->setObjectName("CDrumPatternBanner");
         widget->resize(459, 149);
         widget->setAutoFillBackground(true);
-        gridLayout = new QGridLayout(widget);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(widget), "gridLayout");
         auto spacer = [] { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); };
         horizontalSpacer = spacer();
         horizontalSpacer_2 = spacer();
         horizontalSpacer_3 = spacer();
         horizontalSpacer_4 = spacer();
-        btnOpenMap = new QPushButton(widget);
-        btnOpenMap->setObjectName("btnOpenMap");
-        btnSavePattern = new QPushButton(widget);
-        btnSavePattern->setObjectName("btnSavePattern");
-        btnCancel = new QPushButton(widget);
-        btnCancel->setObjectName("btnCancel");
+        btnOpenMap = NamedFormWidget(new QPushButton(widget), "btnOpenMap");
+        btnSavePattern = NamedFormWidget(new QPushButton(widget), "btnSavePattern");
+        btnCancel = NamedFormWidget(new QPushButton(widget), "btnCancel");
         gridLayout->addItem(horizontalSpacer_3, 0, 0);
         gridLayout->addWidget(btnOpenMap, 0, 1);
         gridLayout->addItem(horizontalSpacer, 0, 2);

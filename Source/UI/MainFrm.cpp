@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -81,18 +82,14 @@ void CMainFrame::SetupForm() {
     if (objectName().isEmpty())
         setObjectName("CMainFrame");
     resize(840, 583);
-    m_pCentralWidget = new QWidget(this);
-    m_pCentralWidget->setObjectName("centralwidget");
-    m_pLayout = new QHBoxLayout(m_pCentralWidget);
-    m_pLayout->setObjectName("horizontalLayout");
-    m_pMdiArea = new NVQtMdiArea(m_pCentralWidget);
-    m_pMdiArea->setObjectName("mdiArea");
+    m_pCentralWidget = NamedFormWidget(new QWidget(this), "centralwidget");
+    m_pLayout = NamedFormWidget(new QHBoxLayout(m_pCentralWidget), "horizontalLayout");
+    m_pMdiArea = NamedFormWidget(new NVQtMdiArea(m_pCentralWidget), "mdiArea");
     m_pMdiArea->setFrameShape(QFrame::StyledPanel);
     m_pMdiArea->setFrameShadow(QFrame::Raised);
     m_pLayout->addWidget(m_pMdiArea);
     setCentralWidget(m_pCentralWidget);
-    m_pStatusBar = new QStatusBar(this);
-    m_pStatusBar->setObjectName("statusbar");
+    m_pStatusBar = NamedFormWidget(new QStatusBar(this), "statusbar");
     setStatusBar(m_pStatusBar);
     setWindowTitle(QString());
 }

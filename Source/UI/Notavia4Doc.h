@@ -245,8 +245,8 @@ public:
     virtual void OnStepTimeRecord();
     virtual void OnUpdateStepTimeRecord(CCmdUI* pCmdUI);
     // ---- automatic drum track
-    // The drum-track dialog over the document's model, starting from the drum data's name and length; OK keeps the
-    // name it was given.
+    // The drum-track dialog over the document's model, starting from the drum data's name, style and length; OK
+    // keeps the name and style it was given.
     virtual void OnCreateAutoDrumTrack();
     // Enabled while the model's percussion instruments play at least one note.
     virtual void OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI);

@@ -6,11 +6,15 @@
 #include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/Playback/Jukebox.h"
+#include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/MIDI/Views/MidiConsoleViewProxy.h"
 #include "Source/MIDI/Views/MidiKaraokeView.h"
 #include "Source/MIDI/Views/MidiNewView.h"
+#include "Source/MIDI/Views/MidiPerPartView.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
@@ -40,6 +44,13 @@ namespace {
 
 // The edit-mark hint of the MIDI views.
 constexpr long long kHintEditMark = 12;
+
+// The active view of the main window's active frame; null without one.
+CView* ApplicationActiveView() {
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* frame = main ? main->GetActiveFrame() : nullptr;
+    return frame ? frame->GetActiveView() : nullptr;
+}
 
 // After a playback key the main window shows its playback tab.
 void TriggerAndShowPlaybackTab(unsigned id) {
@@ -266,7 +277,30 @@ void CNotavia4Doc::OnPlayOnOff() {
         OnPause();
         return;
     }
-    OnPlay();
+    if (!m_pRecordView) {
+        // From a MIDI view, playback starts at its edit mark, unless a paused playback goes on where it stopped.
+        const long mark = m_pMidi->GetEditMarkTime();
+        if (dynamic_cast<CMidiView*>(ApplicationActiveView()) && mark > 0 && !m_pMidi->IsPaused())
+            if (CMidiState* state = m_pMidi->CreateState(false))
+                state->JumpToScoreTime(mark);
+        OnPlay();
+        return;
+    }
+    // A shuttle sweep leaves the edit mark where it stopped, and the recording starts there.
+    CMidiState* state = m_pMidi->GetState();
+    if (state && state->IsShuttle()) {
+        if (const CMidiPlayState* play = state->GetPlayState())
+            m_pMidi->SetEditMarkTime(static_cast<long>(play->GetShuttlePos()));
+        state->SetShuttle(false);
+        UpdateAllViews(nullptr, kHintEditMark, nullptr);
+    }
+    auto* first = dynamic_cast<CMidiPerTrackView*>(m_pRecordView);
+    auto* second = dynamic_cast<CMidiPerTrackView*>(m_pRecordView2);
+    for (CView* view : {m_pRecordView, m_pRecordView2})
+        if (CFrameWnd* frame = view ? view->GetParentFrame() : nullptr)
+            frame->BringWindowToTop();
+    OnRecord2(first ? first->GetTrack() : nullptr, first ? first->GetSelectedVoiceOrChannel() : 0,
+              second ? second->GetTrack() : nullptr, second ? second->GetSelectedVoiceOrChannel() : 0, m_nRecordSplit);
 }
 
 void CNotavia4Doc::OnPlayRange() {

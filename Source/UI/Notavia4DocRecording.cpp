@@ -12,6 +12,7 @@
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -99,10 +100,14 @@ void CNotavia4Doc::OnCreateAutoDrumTrack() {
         return;
     CDrumTrackCreateDialog dialog(m_pMidi.get(), AfxGetMainWnd());
     dialog.m_strName = m_DrumData.GetName();
+    dialog.m_nStyle = m_DrumData.GetStyle();
     if (m_DrumData.GetMeasures() != 0)
         dialog.m_nLength = m_DrumData.GetMeasures();
-    if (dialog.DoModal() == IDOK)
-        m_DrumData.SetName(dialog.m_strName);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_DrumData.SetName(dialog.m_strName);
+    // The style list's index is the style's number.
+    m_DrumData.SetStyle(static_cast<uint8_t>(std::max(dialog.m_nStyle, 0)));
 }
 
 void CNotavia4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI) {
@@ -154,8 +159,9 @@ void CNotavia4Doc::OnStopRecord() {
     m_pMidi->StopPlayback();
     const bool withScore = HasScore();
     if (m_pRecordView) {
-        // Only the MIDI views have a snap grid of their own; any other view records on the division.
-        const long grid = m_pMidi->GetDivision();
+        // The notes snap to the record view's grid; a view without one records on the division.
+        auto* midiView = dynamic_cast<CMidiView*>(m_pRecordView);
+        const long grid = midiView ? midiView->GetSnapGrid() : m_pMidi->GetDivision();
         CNoteSnapping snapping;
         snapping.m_nRoundMode = withScore ? kSnapModeScore : kSnapModeMidi;
         snapping.m_nTolerance = RecordSnapTolerance(grid);

@@ -134,26 +134,16 @@ CNotavia4View::~CNotavia4View() {
 
 void CNotavia4View::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
-    pManager->RegisterAction<CNotavia4View>(
-        kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
-    pManager->RegisterAction<CNotavia4View>(
-        kPrevPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnPrevPage(); }, nullptr);
-    pManager->RegisterAction<CNotavia4View>(
-        kScorePropertiesCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnScoreProperties(); },
-        nullptr);
-    pManager->RegisterAction<CNotavia4View>(
-        kCancelCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnCancel(); }, nullptr);
-
     using V = CNotavia4View;
-    for (unsigned id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id) {
-        pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnRangeEMFPaletteCommands),
-                                    &V::OnUpdateRangeEMFPaletteCommands);
-    }
-    const struct {
-        unsigned id;
-        void (V::*command)();
-        void (V::*update)(CCmdUI*);
-    } modes[] = {
+    RegisterViewCommands({
+        {kNextPageCommand, &V::OnNextPage},
+        {kPrevPageCommand, &V::OnPrevPage},
+        {kScorePropertiesCommand, &V::OnScoreProperties},
+        {kCancelCommand, &V::OnCancel},
+    });
+    RegisterViewRange(CEMFPalettes::kFirstCommand, CEMFPalettes::kLastCommand, &V::OnRangeEMFPaletteCommands,
+                      &V::OnUpdateRangeEMFPaletteCommands);
+    RegisterViewCommands({
         {kInsertModeCommand, &V::OnEmfModeInsert, &V::OnUpdateEmfModeInsert},
         {kInsertModeCommand2, &V::OnEmfModeInsert, nullptr},
         {kDeleteModeCommand, &V::OnEmfModeDelete, &V::OnUpdateEmfModeDelete},
@@ -203,40 +193,24 @@ void CNotavia4View::RegisterActions() {
         {kEditCutCommand, &V::OnEditCut, nullptr},
         {kEditPasteCommand, &V::OnEditPaste, nullptr},
         {kEditPasteReplaceCommand, &V::OnEditPasteReplace, nullptr},
-    };
-    for (const auto& mode : modes) {
-        if (mode.update)
-            pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), mode.update);
-        else
-            pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), nullptr);
-    }
+    });
     // Format Score, the header, Zivad Erido and empty pages.
     RegisterWorkflowActions();
     RegisterLayoutDialogActions();
-    // Transpose.
-    pManager->RegisterAction<V>(kTransposeCommand,
-                                NVQtActionManager::CreateCallback(kTransposeCommand, &V::OnTranspose), nullptr);
-    // The guitar chord library.
-    pManager->RegisterAction<V>(kEditGuchLibraryCommand,
-                                NVQtActionManager::CreateCallback(kEditGuchLibraryCommand, &V::OnEditGuchLibrary),
-                                nullptr);
-    // Document Preferences.
-    pManager->RegisterAction<V>(kDocumentSettingsCommand,
-                                NVQtActionManager::CreateCallback(kDocumentSettingsCommand, &V::OnDocumentSettings),
-                                nullptr);
-    // Go To (also the status bar's page pane).
-    pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
-    // Guitar chords.
-    pManager->RegisterAction<V>(kChordAlignCommand,
-                                NVQtActionManager::CreateCallback(kChordAlignCommand, &V::OnChordAlignToSelected),
-                                &V::OnUpdateChordAlignToSelected);
-    // Page images beside the score: Associate Image Files and Image Information.
-    pManager->RegisterAction<V>(kAssociateImagesCommand,
-                                NVQtActionManager::CreateCallback(kAssociateImagesCommand, &V::OnImageAssociate),
-                                nullptr);
-    pManager->RegisterAction<V>(kImageInfoCommand,
-                                NVQtActionManager::CreateCallback(kImageInfoCommand, &V::OnImageInfo),
-                                &V::OnUpdateImageInfo);
+    RegisterViewCommands({
+        {kTransposeCommand, &V::OnTranspose},
+        // The guitar chord library.
+        {kEditGuchLibraryCommand, &V::OnEditGuchLibrary},
+        // Document Preferences.
+        {kDocumentSettingsCommand, &V::OnDocumentSettings},
+        // Go To (also the status bar's page pane).
+        {kGotoCommand, &V::OnGoto},
+        // Guitar chords.
+        {kChordAlignCommand, &V::OnChordAlignToSelected, &V::OnUpdateChordAlignToSelected},
+        // Page images beside the score: Associate Image Files and Image Information.
+        {kAssociateImagesCommand, &V::OnImageAssociate},
+        {kImageInfoCommand, &V::OnImageInfo, &V::OnUpdateImageInfo},
+    });
     // The velocity and tempo lanes; printing to PDF and the audio export.
     RegisterLaneActions();
     RegisterPrintActions();
@@ -281,15 +255,23 @@ void CNotavia4View::RegisterActions() {
         {64777, NVQtActionManager::CreateCallback(64777, &V::OnRangeChangeZoomWndView),
          &V::OnUpdateRangeChangeZoomWndView},
     };
-    for (const auto& row : display) {
-        if (row.update)
-            pManager->RegisterAction<V>(row.id, row.command, row.update);
-        else
-            pManager->RegisterAction<V>(row.id, row.command, nullptr);
-    }
-    for (unsigned id = 63580; id <= 63585; ++id)
-        pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnRangeShowVoiceName),
-                                    &V::OnUpdateRangeShowVoiceName);
+    for (const auto& row : display)
+        pManager->RegisterAction<V>(row.id, row.command, row.update);
+    RegisterViewRange(63580, 63585, &V::OnRangeShowVoiceName, &V::OnUpdateRangeShowVoiceName);
+}
+
+void CNotavia4View::RegisterViewCommands(std::initializer_list<CViewCommand> commands) {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    for (const CViewCommand& row : commands)
+        pManager->RegisterAction<CNotavia4View>(row.id, NVQtActionManager::CreateCallback(row.id, row.command),
+                                                row.update);
+}
+
+void CNotavia4View::RegisterViewRange(unsigned first, unsigned last, void (CNotavia4View::*command)(unsigned),
+                                      void (CNotavia4View::*update)(CCmdUI*)) {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    for (unsigned id = first; id <= last; ++id)
+        pManager->RegisterAction<CNotavia4View>(id, NVQtActionManager::CreateCallback(id, command), update);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {

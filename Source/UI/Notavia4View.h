@@ -16,6 +16,7 @@
 #include "Source/UI/ScrollZoomView.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 
 namespace nv {
@@ -554,6 +555,18 @@ private:
     bool m_bPrinting = false;
 
 private:
+    // One row of the view's command tables: the id, its handler and its update handler (null for the default
+    // update, which enables the command). A new command of the view adds a row to one of the Register*Actions.
+    struct CViewCommand {
+        unsigned id;
+        void (CNotavia4View::*command)();
+        void (CNotavia4View::*update)(CCmdUI*) = nullptr;
+    };
+    static void RegisterViewCommands(std::initializer_list<CViewCommand> commands);
+    // One handler for the ids first to last, told the id.
+    static void RegisterViewRange(unsigned first, unsigned last, void (CNotavia4View::*command)(unsigned),
+                                  void (CNotavia4View::*update)(CCmdUI*));
+
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;
     // One step back or forward, then the pages are laid out again and every view of the document is updated.

@@ -19,9 +19,8 @@ constexpr unsigned kLaneShiftKey = 16;
 void CNotavia4View::RegisterLaneActions() {
     using V = CNotavia4View;
     NVQtActionManager* pManager = NVQtActionManager::Get();
-    for (unsigned id = kGrCtInvisibleCommand; id < kGrCtInvisibleCommand + kLaneModeCommands; ++id)
-        pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnRangeGraphicalControllers),
-                                    &V::OnUpdateRangeGraphicalControllers);
+    RegisterViewRange(kGrCtInvisibleCommand, kGrCtInvisibleCommand + kLaneModeCommands - 1,
+                      &V::OnRangeGraphicalControllers, &V::OnUpdateRangeGraphicalControllers);
     for (unsigned id : {kGrCtVelocityCommand, kGrCtTempoCommand})
         pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnGrCtDataView),
                                     &V::OnUpdateGrCtDataView);

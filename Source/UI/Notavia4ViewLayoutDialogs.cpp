@@ -14,20 +14,14 @@ namespace nv {
 
 void CNotavia4View::RegisterLayoutDialogActions() {
     using V = CNotavia4View;
-    NVQtActionManager* pManager = NVQtActionManager::Get();
-    const struct {
-        unsigned id;
-        void (V::*command)();
-    } commands[] = {
+    RegisterViewCommands({
         {kStaffPropertiesCommand, &V::OnStaffProperties},
         {kStaffPropertiesTabCommand, &V::OnStaffPropertiesTAB},
         {kSpacingCommand, &V::OnSpacing},
         {kRelinkCommand, &V::OnRelink},
         {kBracketCommand, &V::OnBracket},
         {kTextStylesCommand, &V::OnTextStyles},
-    };
-    for (const auto& row : commands)
-        pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
+    });
 }
 
 void CNotavia4View::OnStaffProperties() {

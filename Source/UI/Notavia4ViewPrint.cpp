@@ -45,11 +45,10 @@ QKeySequence PrintKeys(const char* text) {
 void CNotavia4View::RegisterPrintActions() {
     using V = CNotavia4View;
     NVQtActionManager* pManager = NVQtActionManager::Get();
-    pManager->RegisterAction<V>(kPrintCommand, NVQtActionManager::CreateCallback(kPrintCommand, &V::OnFilePrintToPdf),
-                                nullptr);
-    pManager->RegisterAction<V>(kExportAudioCommand,
-                                NVQtActionManager::CreateCallback(kExportAudioCommand, &V::OnSavePlaybackAsAudio),
-                                &V::OnUpdateExportAudio);
+    RegisterViewCommands({
+        {kPrintCommand, &V::OnFilePrintToPdf},
+        {kExportAudioCommand, &V::OnSavePlaybackAsAudio, &V::OnUpdateExportAudio},
+    });
     pManager->SetShortcut(kPrintCommand, PrintKeys(kPrintKeys));
     pManager->SetShortcut(kExportAudioCommand, PrintKeys(kExportAudioKeys));
 }

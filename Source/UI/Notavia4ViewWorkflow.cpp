@@ -10,22 +10,13 @@ namespace nv {
 
 void CNotavia4View::RegisterWorkflowActions() {
     using V = CNotavia4View;
-    NVQtActionManager* pManager = NVQtActionManager::Get();
-    const struct {
-        unsigned id;
-        void (V::*command)();
-    } commands[] = {
+    RegisterViewCommands({
         {kFormatScoreCommand, &V::OnFormatScore},
         {kScoreHeaderCommand, &V::OnScoreHeader},
         {kUnifyScoreCommand, &V::OnUnifyScore},
         {kAddEmptyPagesCommand, &V::OnAddEmptyPages},
-    };
-    for (const auto& row : commands)
-        pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
-    pManager->RegisterAction<V>(
-        kMasterPercussionMapCommand,
-        NVQtActionManager::CreateCallback(kMasterPercussionMapCommand, &V::OnMasterPercussionMap),
-        &V::OnUpdateMasterPercussionMap);
+        {kMasterPercussionMapCommand, &V::OnMasterPercussionMap, &V::OnUpdateMasterPercussionMap},
+    });
 }
 
 void CNotavia4View::OnFormatScore() {

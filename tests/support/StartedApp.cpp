@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -64,6 +67,15 @@ nv::CMainFrame* MainFrameOf(const nv::CNotavia4App& app) {
 
 nv::CNotavia4Doc* OpenScore(nv::CNotavia4App& app, const QString& path) {
     return dynamic_cast<nv::CNotavia4Doc*>(app.OpenDocumentFile(path.toUtf8().constData()));
+}
+
+void AnswerMidiViewsOk(ModalAnswerer& answerer, int row) {
+    answerer.Handle([row](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
+        if (auto* list = dialog->findChild<QListWidget*>("listWidget"); list && row >= 0)
+            list->setCurrentRow(row);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
 }
 
 nv::CEMFFrame* ScoreFrameOf(nv::CDocument* doc) {

@@ -58,6 +58,9 @@ nv::CNotavia4View* ScorePaneOf(nv::CDocument* doc);
 // The point of the pane's viewport that shows the editing point.
 QPoint ViewportPoint(nv::CNotavia4View* pane, nv::CPoint editing);
 
+// Answers the next "MIDI Views" dialog with OK, after choosing row of its list when row is 0 or more.
+void AnswerMidiViewsOk(ModalAnswerer& answerer, int row);
+
 // The bytes the program saves for the score.
 QByteArray SavedScoreBytes(nv::CScore& score);
 // The file of a score of rows x bars of music.

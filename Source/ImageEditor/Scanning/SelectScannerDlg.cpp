@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -30,36 +31,32 @@ struct CSelectScannerForm {
     QPushButton* btnSelectScanner = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CSelectScannerDlg", text); };
+        constexpr CFormText tr{"CSelectScannerDlg"};
         dialog->setObjectName("CSelectScannerDlg");
         dialog->resize(418, 138);
         dialog->setWindowTitle(tr("Select Scanner"));
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setWordWrap(true);
         label->setMinimumSize(400, 45);
         label->setText(tr("You may use the scanning software that came with your scanner or Apple's Image Capture app. "
                           "Scan at 300 to 400 dpi and in grayscale (In Image Capture, look for \"Kind\" and select "
                           "\"Black & White). Save pages to \"PDF\"."));
         gridLayout->addWidget(label, 0, 0, 1, 3);
-        radioButtonUseImgCapture = new QRadioButton(tr("Always use Image Capture"), dialog);
-        radioButtonUseImgCapture->setObjectName("radioButtonUseImgCapture");
+        radioButtonUseImgCapture =
+            NamedFormWidget(new QRadioButton(tr("Always use Image Capture"), dialog), "radioButtonUseImgCapture");
         gridLayout->addWidget(radioButtonUseImgCapture, 1, 0, 1, 3);
-        radioButtonUseScannerSoftware = new QRadioButton(tr("Always use your scanner's software"), dialog);
-        radioButtonUseScannerSoftware->setObjectName("radioButtonUseScannerSoftware");
+        radioButtonUseScannerSoftware = NamedFormWidget(
+            new QRadioButton(tr("Always use your scanner's software"), dialog), "radioButtonUseScannerSoftware");
         gridLayout->addWidget(radioButtonUseScannerSoftware, 2, 0, 1, 3);
-        checkBoxNeverShowAgain = new QCheckBox(tr("Save these choices and don't open again."), dialog);
-        checkBoxNeverShowAgain->setObjectName("checkBoxNeverShowAgain");
+        checkBoxNeverShowAgain = NamedFormWidget(new QCheckBox(tr("Save these choices and don't open again."), dialog),
+                                                 "checkBoxNeverShowAgain");
         gridLayout->addWidget(checkBoxNeverShowAgain, 3, 0);
         gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 1);
-        buttonBox = new QDialogButtonBox(dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(dialog), "buttonBox");
         buttonBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         gridLayout->addWidget(buttonBox, 3, 3);
-        btnSelectScanner = new QPushButton(tr("Select Scanner"));
-        btnSelectScanner->setObjectName("btnSelectScanner");
+        btnSelectScanner = NamedFormWidget(new QPushButton(tr("Select Scanner")), "btnSelectScanner");
     }
 };
 

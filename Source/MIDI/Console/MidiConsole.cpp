@@ -15,6 +15,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -60,9 +61,7 @@ constexpr unsigned kCaptionBits = 0x00C00000u | 0x00080000u;
 // The highest internal device number a 32-bit device mask can hold.
 constexpr int kLastConsoleDevice = 31;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CMidiConsole", text);
-}
+constexpr CFormText Tr{"CMidiConsole"};
 
 long RoundHalfUp(double value) {
     return static_cast<long>(std::floor(value + 0.5));

@@ -3,6 +3,7 @@
 #include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/FormText.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -33,9 +34,7 @@ QFrame* ChannelsRule(QWidget* parent, const char* name) {
     return pLine;
 }
 
-QString ChannelsText(const char* text) {
-    return QCoreApplication::translate(kChannelsContext, text);
-}
+constexpr CFormText ChannelsText{kChannelsContext};
 
 } // namespace
 

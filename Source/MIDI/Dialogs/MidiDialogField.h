@@ -6,6 +6,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -69,6 +70,12 @@ private:
 template <class T> T* NamedDialogWidget(T* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
+}
+
+// OK and Cancel, laid out in that direction, under the name the dialogs wire their buttons by.
+inline QDialogButtonBox* DialogOkCancel(QWidget* dialog, Qt::Orientation orientation) {
+    return NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, orientation, dialog),
+                             "buttonBox");
 }
 
 } // namespace nv

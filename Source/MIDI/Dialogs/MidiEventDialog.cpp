@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiParam.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -24,9 +25,7 @@ namespace nv {
 
 namespace {
 
-QString EventText(const char* text) {
-    return QCoreApplication::translate("CMidiEventDialog", text);
-}
+constexpr CFormText EventText{"CMidiEventDialog"};
 
 CMidiEventDialog::ParamsApplier g_applier = nullptr;
 
@@ -79,9 +78,7 @@ struct CMidiEventForm {
             frames[i]->hide();
         }
         auto* buttons = new QVBoxLayout;
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         buttons->addWidget(buttonBox);
         deleteBtn = NamedDialogWidget(new QPushButton(EventText("Delete"), dialog), "deleteBtn");
         deleteBtn->setAutoDefault(false);

@@ -10,17 +10,13 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
-#include "Source/Mac/MacMFC/QtEventFilters.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 
 #include <climits>
 
@@ -28,55 +24,29 @@ namespace nv {
 
 namespace {
 
-QString FileText(const char* text) {
-    return QCoreApplication::translate("CMidiFileDialog", text);
-}
+constexpr CFormText FileText{"CMidiFileDialog"};
 
 } // namespace
 
-struct CMidiFileForm {
-    QLineEdit* lineEdit = nullptr;
-    QScrollBar* scrollBar = nullptr;
+struct CMidiFileForm : CMidiTempoForm {
     QComboBox* comboBoxTimeBase = nullptr;
-    QComboBox* comboBoxTimeSignNum = nullptr;
-    QComboBox* comboBoxTimeSignDen = nullptr;
-    QComboBox* comboBoxKeySign = nullptr;
-    NVQtRadioButtonG* radioButtonMajor = nullptr;
-    QRadioButton* radioButtonMinor = nullptr;
     QComboBox* comboBoxIdSystem = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CMidiFileDialog");
         dialog->resize(505, 175);
         auto* grid = new QGridLayout(dialog);
-        grid->addWidget(new QLabel(FileText("Tempo:"), dialog), 0, 0);
-        lineEdit = NamedDialogWidget(new QLineEdit(dialog), "lineEdit");
-        lineEdit->setMaximumWidth(50);
-        grid->addWidget(lineEdit, 0, 1);
-        scrollBar = NamedDialogWidget(new QScrollBar(Qt::Horizontal, dialog), "scrollBar");
-        grid->addWidget(scrollBar, 0, 2, 1, 3);
+        AddTempoRow(grid, dialog, new QLabel(FileText("Tempo:"), dialog));
         grid->addWidget(new QLabel(FileText("Time Base:"), dialog), 1, 0);
         comboBoxTimeBase = NamedDialogWidget(new QComboBox(dialog), "comboBoxTimeBase");
         comboBoxTimeBase->setEditable(true);
         comboBoxTimeBase->addItems({"48", "72", "96", "120", "144", "168", "192", "216", "240", "360", "480"});
         grid->addWidget(comboBoxTimeBase, 1, 1);
         grid->addWidget(new QLabel(FileText("ticks / quarter note"), dialog), 1, 2, 1, 3);
-        grid->addWidget(new QLabel(FileText("Time Sign.:"), dialog), 2, 0);
-        comboBoxTimeSignNum = NamedDialogWidget(new QComboBox(dialog), "comboBoxTimeSignNum");
-        grid->addWidget(comboBoxTimeSignNum, 2, 1);
-        grid->addWidget(NamedDialogWidget(new QLabel(":", dialog), "label_7"), 2, 2);
-        comboBoxTimeSignDen = NamedDialogWidget(new QComboBox(dialog), "comboBoxTimeSignDen");
-        grid->addWidget(comboBoxTimeSignDen, 2, 3);
-        grid->addWidget(new QLabel(FileText("Key Sign.:"), dialog), 3, 0);
-        comboBoxKeySign = NamedDialogWidget(new QComboBox(dialog), "comboBoxKeySign");
-        CMidiTempoControls::FillKeys(comboBoxKeySign);
-        grid->addWidget(comboBoxKeySign, 3, 1, 1, 2);
-        radioButtonMajor = NamedDialogWidget(new NVQtRadioButtonG(dialog), "radioButtonMajor");
-        radioButtonMajor->setText(FileText("Major"));
-        radioButtonMinor = NamedDialogWidget(new QRadioButton(FileText("Minor"), dialog), "radioButtonMinor");
-        radioButtonMajor->ButtonGroup()->addButton(radioButtonMinor);
+        AddSignatureRow(grid, dialog, 2, new QLabel(FileText("Time Sign.:"), dialog), "label_7");
+        AddKeyRow(grid, dialog, 3, new QLabel(FileText("Key Sign.:"), dialog), 2);
+        MakeModeButtons(dialog, "CMidiFileDialog", nullptr);
         grid->addWidget(radioButtonMajor, 3, 3);
         grid->addWidget(radioButtonMinor, 3, 4);
         grid->addWidget(new QLabel(FileText("Instruments identification system:"), dialog), 4, 0, 1, 2);
@@ -85,10 +55,7 @@ struct CMidiFileForm {
             comboBoxIdSystem->addItem(
                 QString::fromUtf8(CMidiInstruments::GetInstrSetName(static_cast<INSTR_IDENT>(set)).GetString()));
         grid->addWidget(comboBoxIdSystem, 4, 2, 1, 3);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
-        grid->addWidget(buttonBox, 0, 5, 5, 1);
+        AddButtonBox(grid, dialog, 5);
         dialog->setWindowTitle(FileText("File Settings"));
     }
 };
@@ -112,25 +79,9 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         m_nInstrumentSet = midi->GetCorrespondingScore() && list ? list->GetInstrumentSet() : 0;
     }
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
-        auto* pUI = new NVQtDialogUIImpl<CMidiFileForm>;
-        m_pForm = pUI;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
-        SetControlID(pUI->lineEdit, kIdTempo, kKindEdit);
-        SetControlID(pUI->scrollBar, kIdTempoBar, kKindScrollBar);
-        SetControlID(pUI->comboBoxTimeBase, kIdTimeBase, kKindEditComboBox);
-        SetControlID(pUI->comboBoxTimeSignNum, kIdNumerator, kKindComboBox);
-        SetControlID(pUI->comboBoxTimeSignDen, kIdDenominator, kKindComboBox);
-        SetControlID(pUI->comboBoxKeySign, kIdKey, kKindComboBox);
-        SetControlID(pUI->radioButtonMajor, kIdMajor, kKindGroupRadioButton);
-        SetControlID(pUI->radioButtonMinor, kIdMinor, kKindRadioButton);
-        SetControlID(pUI->comboBoxIdSystem, kIdInstrumentSet, kKindComboBox);
-        QObject::connect(pUI->lineEdit, &QLineEdit::textEdited, this, [this] { OnUpdateEditTempo(); });
-        auto* filter = new LambdaEventFilter(pUI->lineEdit);
-        filter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTempo(); });
-        filter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTempo(); });
-        pUI->lineEdit->installEventFilter(filter);
-        QObject::connect(pDialog, &QObject::destroyed, this, [this] { m_pForm = nullptr; });
+        NVQtDialog* pDialog = CMidiTempoControls::MakeDialog(this, m_pParentWnd, m_pForm);
+        SetControlID(m_pForm->comboBoxTimeBase, kIdTimeBase, kKindEditComboBox);
+        SetControlID(m_pForm->comboBoxIdSystem, kIdInstrumentSet, kKindComboBox);
         return pDialog;
     });
 }
@@ -154,12 +105,9 @@ int CMidiFileDialog::GetDivision() const {
 
 void CMidiFileDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kIdTempo, m_editTempo);
-    DDX_Control(pDX, kIdNumerator, m_comboNumerator);
-    DDX_Control(pDX, kIdDenominator, m_comboDenominator);
+    CMidiTempoControls::ExchangeControls(pDX, m_editTempo, m_barTempo, m_comboNumerator, m_comboDenominator,
+                                         m_comboKey);
     DDX_Control(pDX, kIdTimeBase, m_comboTimeBase);
-    DDX_Control(pDX, kIdKey, m_comboKey);
-    DDX_Control(pDX, kIdTempoBar, m_barTempo);
     DDX_CBIndex(pDX, kIdKey, m_nKey);
     DDX_CBIndex(pDX, kIdInstrumentSet, m_nInstrumentSet);
     DDX_CBString(pDX, kIdTimeBase, m_strDivision);
@@ -168,9 +116,7 @@ void CMidiFileDialog::DoDataExchange(CDataExchange* pDX) {
         DDV_MinMaxLong(pDX, GetDivision(), kDivisionMinimum, kDivisionMaximum);
     DDX_CBIndex(pDX, kIdDenominator, m_nDenominator);
     DDX_CBIndex(pDX, kIdNumerator, m_nNumerator);
-    DDX_Text(pDX, kIdTempo, m_nTempo);
-    if (pDX->m_bSaveAndValidate)
-        DDV_MinMaxLong(pDX, m_nTempo, CMidiTempoControls::kTempoMinimum, CMidiTempoControls::kTempoMaximum);
+    CMidiTempoControls::ExchangeTempo(pDX, m_nTempo);
     DDX_Radio(pDX, kIdMajor, m_nTonality);
 }
 
@@ -179,13 +125,13 @@ bool CMidiFileDialog::OnInitDialog() {
         return false;
     if (!m_pForm)
         return true;
-    QObject::connect(&m_barTempo, &CScrollBar::scrollActionTriggered, this,
-                     [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
     // The members keep the values until OK exchanges the entries into them.
     int numerator = -1;
     int denominator = -1;
-    m_tempo.Open(m_pForm->lineEdit, &m_barTempo, m_pForm->comboBoxTimeSignNum, m_pForm->comboBoxTimeSignDen,
-                 m_nNumerator, m_nDenominator, m_nTempo, numerator, denominator);
+    m_tempo.Open(
+        *m_pForm, &m_barTempo, this,
+        [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); }, m_nNumerator,
+        m_nDenominator, m_nTempo, numerator, denominator);
     SetHeightConstraint(SizeConstraintFixed);
     return true;
 }
@@ -199,23 +145,16 @@ void CMidiFileDialog::OnUpdateEditTempo() {
 }
 
 void CMidiFileDialog::OnKillfocusEditTempo() {
-    long long tempo = m_nTempo;
-    m_tempo.OnKillFocus(tempo);
-    m_nTempo = static_cast<long>(tempo);
+    m_tempo.OnKillFocus(m_nTempo);
 }
 
 void CMidiFileDialog::UpdateTempo() {
-    long long tempo = m_nTempo;
-    m_tempo.Update(tempo);
-    m_nTempo = static_cast<long>(tempo);
+    m_tempo.Update(m_nTempo);
 }
 
 void CMidiFileDialog::OnHScroll(unsigned nCode, unsigned nPos, CScrollBar* pScrollBar) {
-    if (!pScrollBar || pScrollBar->GetDlgCtrlID() != kIdTempoBar)
-        return;
-    long long tempo = m_nTempo;
-    if (m_tempo.OnHScroll(nCode, nPos, pScrollBar, tempo))
-        m_nTempo = static_cast<long>(tempo);
+    if (pScrollBar && pScrollBar->GetDlgCtrlID() == kIdTempoBar)
+        m_tempo.OnHScroll(nCode, nPos, pScrollBar, m_nTempo);
 }
 
 } // namespace nv

@@ -18,14 +18,14 @@ class CMidiFileDialog : public CDialog {
     DECLARE_DYNAMIC(CMidiFileDialog)
 public:
     static constexpr unsigned kTemplateId = 20595;
-    static constexpr int kIdTempo = 20959;
-    static constexpr int kIdTempoBar = 21013;
+    static constexpr int kIdTempo = CMidiTempoControls::kIdTempo;
+    static constexpr int kIdTempoBar = CMidiTempoControls::kIdTempoBar;
     static constexpr int kIdTimeBase = 20948;
-    static constexpr int kIdNumerator = 20949;
-    static constexpr int kIdDenominator = 20950;
-    static constexpr int kIdKey = 20951;
-    static constexpr int kIdMajor = 20952;
-    static constexpr int kIdMinor = 20953;
+    static constexpr int kIdNumerator = CMidiTempoControls::kIdNumerator;
+    static constexpr int kIdDenominator = CMidiTempoControls::kIdDenominator;
+    static constexpr int kIdKey = CMidiTempoControls::kIdKey;
+    static constexpr int kIdMajor = CMidiTempoControls::kIdMajor;
+    static constexpr int kIdMinor = CMidiTempoControls::kIdMinor;
     static constexpr int kIdInstrumentSet = 20981;
     // The opener's undo step.
     static constexpr unsigned kUndoChange = 44201;

@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/OperationDocument.h"
 
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString NewTrackText(const char* text) {
-    return QCoreApplication::translate("CMidiNewTrackDlg", text);
-}
+constexpr CFormText NewTrackText{"CMidiNewTrackDlg"};
 
 } // namespace
 
@@ -78,8 +77,7 @@ struct CMidiNewTrackForm {
         btnAddTrack->setAutoDefault(false);
         add->addWidget(btnAddTrack);
         grid->addLayout(add, 2, 0, 1, 3);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
+        buttonBox = DialogOkCancel(dialog, Qt::Horizontal);
         grid->addWidget(buttonBox, 3, 1, 1, 2);
         dialog->setWindowTitle(NewTrackText("Choose track to record"));
     }

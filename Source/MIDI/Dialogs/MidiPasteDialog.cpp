@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString PasteText(const char* text) {
-    return QCoreApplication::translate("CMidiPasteDialog", text);
-}
+constexpr CFormText PasteText{"CMidiPasteDialog"};
 
 // A field and its stepper bar in one container whose sheet hides the bar's handle.
 QWidget* Stepper(QWidget* parent, QLineEdit*& edit, const char* editName, QScrollBar*& bar, const char* barName) {
@@ -90,8 +89,7 @@ struct CMidiPasteForm {
             NamedDialogWidget(new QRadioButton(PasteText("Start from track:"), groupBox), "radioButtonStartFrom");
         radioButtonAllToTrack =
             NamedDialogWidget(new QRadioButton(PasteText("All to track:"), groupBox), "radioButtonAllToTrack");
-        auto* targets = new QButtonGroup(groupBox);
-        targets->setObjectName("buttonGroup_2");
+        auto* targets = NamedFormWidget(new QButtonGroup(groupBox), "buttonGroup_2");
         targets->addButton(radioButtonStartFrom);
         targets->addButton(radioButtonAllToTrack);
         target->addWidget(radioButtonStartFrom, 0, 0);
@@ -111,9 +109,7 @@ struct CMidiPasteForm {
             Stepper(groupBox3, lineEditStartTime, "lineEditStartTime", scrollBarStartTime, "scrollBarStartTime"));
         grid->addWidget(groupBox3, 1, 1);
 
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 2, 2, 1);
         dialog->setWindowTitle(PasteText("Paste Special"));
     }

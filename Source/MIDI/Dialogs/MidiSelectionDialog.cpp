@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString SelectText(const char* text) {
-    return QCoreApplication::translate("CMidiSelectionDialog", text);
-}
+constexpr CFormText SelectText{"CMidiSelectionDialog"};
 
 // The dialog's own changes of a box run none of its handlers.
 void SetChecked(QCheckBox* box, bool checked) {
@@ -105,9 +104,7 @@ struct CMidiSelectionForm {
         grid->addWidget(time, 0, 2);
 
         auto* buttons = new QVBoxLayout;
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         buttons->addWidget(buttonBox);
         btnAll = NamedDialogWidget(new QPushButton(SelectText("All"), dialog), "btnAll");
         btnAll->setAutoDefault(false);
@@ -149,11 +146,13 @@ CMidiSelectionDialog::CMidiSelectionDialog(CMidi* midi, CWnd* parent)
                          [this] { OnSelchangeListVoices(); });
         QObject::connect(pUI->lineEditTimeTo, &QLineEdit::textChanged, this, [this] { OnUpdateEditTimeTo(); });
         QObject::connect(pUI->lineEditTimeFrom, &QLineEdit::textChanged, this, [this] { OnUpdateEditTimeFrom(); });
-        auto* to = new LambdaEventFilter(pUI->lineEditTimeTo);
+        // The filters go with this object, not with the form: its widgets outlive it until the event loop deletes
+        // them, and a late focus change must not reach a dialog that is gone.
+        auto* to = new LambdaEventFilter(this);
         to->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTimeTo(); });
         to->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTimeTo(); });
         pUI->lineEditTimeTo->installEventFilter(to);
-        auto* from = new LambdaEventFilter(pUI->lineEditTimeFrom);
+        auto* from = new LambdaEventFilter(this);
         from->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTimeFrom(); });
         from->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTimeFrom(); });
         pUI->lineEditTimeFrom->installEventFilter(from);

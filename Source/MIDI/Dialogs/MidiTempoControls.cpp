@@ -1,15 +1,105 @@
 #include "Source/MIDI/Dialogs/MidiTempoControls.h"
 
+#include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/QtEventFilters.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <climits>
 
 namespace nv {
+
+void CMidiTempoForm::AddTempoRow(QGridLayout* grid, QDialog* dialog, QLabel* label) {
+    grid->addWidget(label, 0, 0);
+    lineEdit = NamedDialogWidget(new QLineEdit(dialog), "lineEdit");
+    lineEdit->setMaximumWidth(50);
+    grid->addWidget(lineEdit, 0, 1);
+    scrollBar = NamedDialogWidget(new QScrollBar(Qt::Horizontal, dialog), "scrollBar");
+    grid->addWidget(scrollBar, 0, 2, 1, 3);
+}
+
+void CMidiTempoForm::AddSignatureRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label,
+                                     const char* colonName) {
+    grid->addWidget(label, row, 0);
+    comboBoxTimeSignNum = NamedDialogWidget(new QComboBox(dialog), "comboBoxTimeSignNum");
+    grid->addWidget(comboBoxTimeSignNum, row, 1);
+    grid->addWidget(NamedDialogWidget(new QLabel(":", dialog), colonName), row, 2);
+    comboBoxTimeSignDen = NamedDialogWidget(new QComboBox(dialog), "comboBoxTimeSignDen");
+    grid->addWidget(comboBoxTimeSignDen, row, 3);
+}
+
+void CMidiTempoForm::AddKeyRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, int keyColumns) {
+    grid->addWidget(label, row, 0);
+    comboBoxKeySign = NamedDialogWidget(new QComboBox(dialog), "comboBoxKeySign");
+    CMidiTempoControls::FillKeys(comboBoxKeySign);
+    grid->addWidget(comboBoxKeySign, row, 1, 1, keyColumns);
+}
+
+void CMidiTempoForm::MakeModeButtons(QDialog* dialog, const char* context, const char* groupName) {
+    radioButtonMajor = NamedDialogWidget(new NVQtRadioButtonG(dialog), "radioButtonMajor");
+    radioButtonMajor->setText(QCoreApplication::translate(context, "Major"));
+    radioButtonMinor =
+        NamedDialogWidget(new QRadioButton(QCoreApplication::translate(context, "Minor"), dialog), "radioButtonMinor");
+    if (groupName)
+        radioButtonMajor->ButtonGroup()->setObjectName(groupName);
+    radioButtonMajor->ButtonGroup()->addButton(radioButtonMinor);
+}
+
+void CMidiTempoForm::AddButtonBox(QGridLayout* grid, QDialog* dialog, int rows) {
+    buttonBox = DialogOkCancel(dialog, Qt::Vertical);
+    grid->addWidget(buttonBox, 0, 5, rows, 1);
+}
+
+void CMidiTempoControls::Wire(CMidiTempoForm* form, QObject* context, const std::function<void()>& onEdited,
+                              const std::function<void()>& onFocusIn, const std::function<void()>& onFocusOut) {
+    CWnd::SetControlID(form->lineEdit, kIdTempo, kKindEdit);
+    CWnd::SetControlID(form->scrollBar, kIdTempoBar, kKindScrollBar);
+    CWnd::SetControlID(form->comboBoxTimeSignNum, kIdNumerator, kKindComboBox);
+    CWnd::SetControlID(form->comboBoxTimeSignDen, kIdDenominator, kKindComboBox);
+    CWnd::SetControlID(form->comboBoxKeySign, kIdKey, kKindComboBox);
+    CWnd::SetControlID(form->radioButtonMajor, kIdMajor, kKindGroupRadioButton);
+    CWnd::SetControlID(form->radioButtonMinor, kIdMinor, kKindRadioButton);
+    QObject::connect(form->lineEdit, &QLineEdit::textEdited, context, onEdited);
+    // The filters go with the dialog object, not with the form: its widgets outlive it until the event loop
+    // deletes them, and a late focus change must not reach a dialog that is gone.
+    auto* filter = new LambdaEventFilter(context);
+    filter->RegisterLambdaFilter(QEvent::FocusIn, onFocusIn);
+    filter->RegisterLambdaFilter(QEvent::FocusOut, onFocusOut);
+    form->lineEdit->installEventFilter(filter);
+}
+
+void CMidiTempoControls::ExchangeControls(CDataExchange* pDX, CEdit& edit, CScrollBar& bar, CComboBox& numerators,
+                                          CComboBox& denominators, CComboBox& keys) {
+    DDX_Control(pDX, kIdTempo, edit);
+    DDX_Control(pDX, kIdTempoBar, bar);
+    DDX_Control(pDX, kIdNumerator, numerators);
+    DDX_Control(pDX, kIdDenominator, denominators);
+    DDX_Control(pDX, kIdKey, keys);
+}
+
+void CMidiTempoControls::ExchangeTempo(CDataExchange* pDX, int& tempo) {
+    DDX_Text(pDX, kIdTempo, tempo);
+    if (pDX->m_bSaveAndValidate)
+        DDV_MinMaxInt(pDX, tempo, kTempoMinimum, kTempoMaximum);
+}
+
+void CMidiTempoControls::ExchangeTempo(CDataExchange* pDX, long& tempo) {
+    DDX_Text(pDX, kIdTempo, tempo);
+    if (pDX->m_bSaveAndValidate)
+        DDV_MinMaxLong(pDX, tempo, kTempoMinimum, kTempoMaximum);
+}
 
 void CMidiTempoControls::Attach(QLineEdit* edit, CScrollBar* bar) {
     m_field.Attach(edit);
@@ -39,6 +129,14 @@ void CMidiTempoControls::Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numer
     }
     InitBar(tempo);
     m_field.ResetUndo();
+}
+
+void CMidiTempoControls::Open(const CMidiTempoForm& form, CScrollBar* bar, QObject* context,
+                              const std::function<void(unsigned, unsigned, CScrollBar*)>& onScroll, long numerator,
+                              long denominator, long long tempo, int& numeratorIndex, int& denominatorIndex) {
+    QObject::connect(bar, &CScrollBar::scrollActionTriggered, context, onScroll);
+    Open(form.lineEdit, bar, form.comboBoxTimeSignNum, form.comboBoxTimeSignDen, numerator, denominator, tempo,
+         numeratorIndex, denominatorIndex);
 }
 
 void CMidiTempoControls::OnUpdate() {

@@ -1,16 +1,61 @@
 // What the measure properties and file settings dialogs share: a tempo field with its horizontal bar, and the
 // lists of numerators, denominators and keys. The bar starts at 20 to 300 and only ever widens, to reach a tempo
-// typed beyond it.
+// typed beyond it. The two forms also share their widgets (CMidiTempoForm), the control ids, the wiring of the
+// tempo field and the exchange of those controls; a third dialog of the kind derives its form from
+// CMidiTempoForm, builds the rows it lacks, and forwards its tempo handlers to the templates below.
 #pragma once
 
 #include "Source/MIDI/Dialogs/MidiDialogField.h"
+#include "Source/Mac/MacMFC/CDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+
+#include <QObject>
+
+#include <functional>
 
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QObject;
+class QRadioButton;
+class QScrollBar;
 
 namespace nv {
 
+class CComboBox;
+class CDataExchange;
+class CEdit;
 class CScrollBar;
+class NVQtRadioButtonG;
+
+// The widgets of the tempo, signature and key rows, named as both forms name them, each beside what makes it.
+struct CMidiTempoForm {
+    // Row 0: the label, the field and its bar over three columns.
+    QLineEdit* lineEdit = nullptr;
+    QScrollBar* scrollBar = nullptr;
+    void AddTempoRow(QGridLayout* grid, QDialog* dialog, QLabel* label);
+
+    // The label, the numerators, a ":" label of that name and the denominators.
+    QComboBox* comboBoxTimeSignNum = nullptr;
+    QComboBox* comboBoxTimeSignDen = nullptr;
+    void AddSignatureRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, const char* colonName);
+
+    // The label and the list of keys over keyColumns columns.
+    QComboBox* comboBoxKeySign = nullptr;
+    void AddKeyRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, int keyColumns);
+
+    // The two mode buttons in one group (named when groupName is given), laid out by the caller.
+    NVQtRadioButtonG* radioButtonMajor = nullptr;
+    QRadioButton* radioButtonMinor = nullptr;
+    void MakeModeButtons(QDialog* dialog, const char* context, const char* groupName);
+
+    // OK and Cancel in a column at the right, over the rows.
+    QDialogButtonBox* buttonBox = nullptr;
+    void AddButtonBox(QGridLayout* grid, QDialog* dialog, int rows);
+};
 
 class CMidiTempoControls {
 public:
@@ -22,6 +67,38 @@ public:
     static constexpr int kKeyCount = 15;
     static constexpr int kNumeratorCount = 32;
     static constexpr int kDenominatorCount = 7;
+    // The control ids both dialogs give the shared widgets.
+    static constexpr int kIdTempo = 20959;
+    static constexpr int kIdTempoBar = 21013;
+    static constexpr int kIdNumerator = 20949;
+    static constexpr int kIdDenominator = 20950;
+    static constexpr int kIdKey = 20951;
+    static constexpr int kIdMajor = 20952;
+    static constexpr int kIdMinor = 20953;
+
+    // At window creation: the ids given to the shared widgets, and the field's edits and focus changes sent to
+    // the dialog's handlers (context ends the connections).
+    static void Wire(CMidiTempoForm* form, QObject* context, const std::function<void()>& onEdited,
+                     const std::function<void()>& onFocusIn, const std::function<void()>& onFocusOut);
+    // The window of a tempo dialog over a new form of TForm, made when the dialog's window is: the shared widgets
+    // wired to the dialog's tempo handlers, and form cleared again when the window goes.
+    template <class TForm, class TDialog> static NVQtDialog* MakeDialog(TDialog* dialog, CWnd* parent, TForm*& form) {
+        auto* ui = new NVQtDialogUIImpl<TForm>;
+        form = ui;
+        CWnd* owner = CDialog::MainWindowIfNull(parent);
+        auto* window = new NVQtDialog(ui, owner ? owner->GetSafeHwnd() : nullptr, dialog);
+        Wire(
+            ui, dialog, [dialog] { dialog->OnUpdateEditTempo(); }, [dialog] { dialog->OnSetfocusEditTempo(); },
+            [dialog] { dialog->OnKillfocusEditTempo(); });
+        QObject::connect(window, &QObject::destroyed, dialog, [&form] { form = nullptr; });
+        return window;
+    }
+    // The exchange of the five shared controls.
+    static void ExchangeControls(CDataExchange* pDX, CEdit& edit, CScrollBar& bar, CComboBox& numerators,
+                                 CComboBox& denominators, CComboBox& keys);
+    // The tempo text, refused on OK outside kTempoMinimum to kTempoMaximum.
+    static void ExchangeTempo(CDataExchange* pDX, int& tempo);
+    static void ExchangeTempo(CDataExchange* pDX, long& tempo);
 
     void Attach(QLineEdit* edit, CScrollBar* bar);
     CMidiDialogField& Field() { return m_field; }
@@ -33,6 +110,10 @@ public:
     // the field's undo history started. Answers the two entries.
     void Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numerators, QComboBox* denominators, long numerator,
               long denominator, long long tempo, int& numeratorIndex, int& denominatorIndex);
+    // The same over the shared form, with the bar's actions sent to the dialog's handler first.
+    void Open(const CMidiTempoForm& form, CScrollBar* bar, QObject* context,
+              const std::function<void(unsigned, unsigned, CScrollBar*)>& onScroll, long numerator, long denominator,
+              long long tempo, int& numeratorIndex, int& denominatorIndex);
     // Typing: digits, not only zeros; the empty text too.
     void OnUpdate();
     void OnSetFocus() { m_field.SelectAll(); }
@@ -42,6 +123,24 @@ public:
     void Update(long long& tempo);
     // A bar action moves the tempo within the bar's range; false for another bar or an action without a move.
     bool OnHScroll(unsigned code, unsigned position, CScrollBar* bar, long long& tempo);
+    // The same for a dialog's own tempo member, of whatever integer type it keeps.
+    template <class T> void OnKillFocus(T& tempo) {
+        long long value = tempo;
+        OnKillFocus(value);
+        tempo = static_cast<T>(value);
+    }
+    template <class T> void Update(T& tempo) {
+        long long value = tempo;
+        Update(value);
+        tempo = static_cast<T>(value);
+    }
+    template <class T> bool OnHScroll(unsigned code, unsigned position, CScrollBar* bar, T& tempo) {
+        long long value = tempo;
+        if (!OnHScroll(code, position, bar, value))
+            return false;
+        tempo = static_cast<T>(value);
+        return true;
+    }
 
     // "7 flats" ... "No Key Signature" ... "7 sharps": the key + 7 is the entry.
     static void FillKeys(QComboBox* combo);

@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -23,9 +24,7 @@ namespace nv {
 
 namespace {
 
-QString TrackText(const char* text) {
-    return QCoreApplication::translate("CMidiTrackDialog", text);
-}
+constexpr CFormText TrackText{"CMidiTrackDialog"};
 
 CMidiTrackDialog::NewMidiViewHook g_newMidiView = nullptr;
 
@@ -64,9 +63,7 @@ struct CMidiTrackForm {
         grid->addWidget(btnDelete, 5, 2);
         for (QPushButton* button : {btnPianoRoll, btnNew, btnEventList, btnDelete})
             button->setAutoDefault(false);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 2, 2, 1);
         dialog->setWindowTitle(TrackText("Track Properties"));
     }

@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -26,9 +27,7 @@ namespace nv {
 
 namespace {
 
-QString VDText(const char* text) {
-    return QCoreApplication::translate("CMidiVelocityDurationDialog", text);
-}
+constexpr CFormText VDText{"CMidiVelocityDurationDialog"};
 
 } // namespace
 
@@ -54,8 +53,7 @@ struct CMidiVelocityDurationForm {
             const char* scale[] = {"1", "50", "100", "150", "200"};
             for (int i = 0; i < 5; ++i) {
                 const QByteArray name = "static" + QByteArray::number(firstScale + i);
-                auto* label = new QLabel(scale[i], dialog);
-                label->setObjectName(name);
+                auto* label = NamedFormWidget(new QLabel(scale[i], dialog), name);
                 grid->addWidget(label, r, 3 + i);
                 if (i == 1 || i == 3)
                     label->hide();
@@ -85,9 +83,7 @@ struct CMidiVelocityDurationForm {
         grid->addWidget(radioLeft, 4, 1);
         grid->addWidget(radioCenter, 4, 3);
         grid->addWidget(radioRight, 4, 5);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 8, 5, 1);
         dialog->setWindowTitle(VDText("Velocity and Duration"));
     }
@@ -112,11 +108,13 @@ CMidiVelocityDurationDialog::CMidiVelocityDurationDialog(CWnd* pParent)
         m_fieldDuration.Attach(pUI->editDuration);
         QObject::connect(pUI->editVelocity, &QLineEdit::textChanged, this, [this] { OnUpdateEditVelocity(); });
         QObject::connect(pUI->editDuration, &QLineEdit::textChanged, this, [this] { OnUpdateEditDuration(); });
-        auto* velocityFilter = new LambdaEventFilter(pUI->editVelocity);
+        // The filters go with this object, not with the form: its widgets outlive it until the event loop deletes
+        // them, and a late focus change must not reach a dialog that is gone.
+        auto* velocityFilter = new LambdaEventFilter(this);
         velocityFilter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditVelocity(); });
         velocityFilter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditVelocity(); });
         pUI->editVelocity->installEventFilter(velocityFilter);
-        auto* durationFilter = new LambdaEventFilter(pUI->editDuration);
+        auto* durationFilter = new LambdaEventFilter(this);
         durationFilter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditDuration(); });
         durationFilter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditDuration(); });
         pUI->editDuration->installEventFilter(durationFilter);

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QComboBox>
@@ -24,9 +25,7 @@ constexpr unsigned kTextMetaUndefined = 20521;       // "# Undefined"
 constexpr unsigned kTextControllerUndefined = 20583; // "@ Undefined"
 constexpr unsigned kComboSelectionChanged = 1;
 
-QString NewEventText(const char* text) {
-    return QCoreApplication::translate("CNewEventDialog", text);
-}
+constexpr CFormText NewEventText{"CNewEventDialog"};
 
 // The event types in the order offered, each with the kind-filter bits that admit it.
 struct NewEventType {
@@ -68,9 +67,7 @@ struct CNewEventForm {
         comboBoxEventSubtype = NamedDialogWidget(new QComboBox(dialog), "comboBoxEventSubtype");
         gridLayout->addWidget(comboBoxEventSubtype, 3, 0);
         gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         gridLayout->addWidget(buttonBox, 0, 1, 5, 1);
         dialog->setWindowTitle(NewEventText("Create New Event"));
     }

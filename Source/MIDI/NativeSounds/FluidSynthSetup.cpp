@@ -3,6 +3,7 @@
 #include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include <fluidsynth.h>
@@ -34,15 +35,47 @@ QString Text(const char* context, const char* text) {
 }
 
 template <class T> T* Make(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(name);
+    auto* widget = NamedFormWidget(new T(parent), name);
+    return widget;
+}
+
+// A label, button or check box with its translated text.
+template <class T> T* MakeWithText(QWidget* parent, const char* name, const char* context, const char* text) {
+    auto* widget = Make<T>(parent, name);
+    widget->setText(Text(context, text));
     return widget;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* context, const char* text) {
-    auto* label = Make<QLabel>(parent, name);
-    label->setText(Text(context, text));
-    return label;
+    return MakeWithText<QLabel>(parent, name, context, text);
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* dialog) {
+    auto* buttons = Make<QDialogButtonBox>(dialog, "buttonBox");
+    buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    return buttons;
+}
+
+// Each form is named after its context, which also translates its texts.
+void StartForm(QWidget* widget, const char* context, int width, int height, const char* title) {
+    widget->setObjectName(context);
+    widget->resize(width, height);
+    widget->setWindowTitle(Text(context, title));
+}
+
+// A sound font shows its file name and keeps its path.
+void AddSoundfontItem(QListWidget* list, const QString& path, bool withTip) {
+    auto* item = new QListWidgetItem(path.mid(path.lastIndexOf('/') + 1), list);
+    item->setData(Qt::UserRole, path);
+    if (withTip)
+        item->setToolTip(path);
+}
+
+// The entry of that text becomes the current one; nothing changes when the list has none.
+void SelectEntryText(QComboBox* box, const std::string& text) {
+    const int index = box->findText(QString::fromUtf8(text.c_str()));
+    if (index >= 0)
+        box->setCurrentIndex(index);
 }
 
 // The form "CFluidSynthPlaybackSetupWidget", built in code.
@@ -60,17 +93,13 @@ struct CFluidSynthPlaybackSetupForm {
 
     void setupUi(QWidget* widget) {
         static constexpr const char* kContext = "CFluidSynthPlaybackSetupWidget";
-        widget->setObjectName(kContext);
-        widget->resize(411, 425);
-        widget->setWindowTitle(Text(kContext, "FluidSynth Playback Setup"));
-        auto* grid = new QGridLayout(widget);
-        grid->setObjectName("gridLayout_2");
+        StartForm(widget, kContext, 411, 425, "FluidSynth Playback Setup");
+        auto* grid = NamedFormWidget(new QGridLayout(widget), "gridLayout_2");
         tabWidget = Make<QTabWidget>(widget, "tabWidget");
         grid->addWidget(tabWidget, 0, 0);
 
         auto* synthTab = Make<QWidget>(nullptr, "synthTab");
-        auto* synthGrid = new QGridLayout(synthTab);
-        synthGrid->setObjectName("gridLayout_3");
+        auto* synthGrid = NamedFormWidget(new QGridLayout(synthTab), "gridLayout_3");
         synthGrid->addWidget(MakeLabel(synthTab, "label_2", kContext, "Volume"), 0, 0);
         spinBoxSynthGain = Make<QDoubleSpinBox>(synthTab, "spinBoxSynthGain");
         synthGrid->addWidget(spinBoxSynthGain, 0, 2);
@@ -81,16 +110,14 @@ struct CFluidSynthPlaybackSetupForm {
         listWidgetSoundfonts = Make<QListWidget>(synthTab, "listWidgetSoundfonts");
         synthGrid->addWidget(listWidgetSoundfonts, 4, 0, 1, 3);
         synthGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 5, 1);
-        btnSoundfontLibrary = Make<QPushButton>(synthTab, "btnSoundfontLibrary");
-        btnSoundfontLibrary->setText(Text(kContext, "Open Soundfonts Library"));
+        btnSoundfontLibrary =
+            MakeWithText<QPushButton>(synthTab, "btnSoundfontLibrary", kContext, "Open Soundfonts Library");
         synthGrid->addWidget(btnSoundfontLibrary, 5, 2);
         tabWidget->addTab(synthTab, Text(kContext, "Synth settings"));
 
         auto* chorusTab = Make<QWidget>(nullptr, "chorusTab");
-        auto* form = new QFormLayout(chorusTab);
-        form->setObjectName("formLayout_4");
-        checkChorusEnable = Make<QCheckBox>(chorusTab, "checkChorusEnable");
-        checkChorusEnable->setText(Text(kContext, "Enable"));
+        auto* form = NamedFormWidget(new QFormLayout(chorusTab), "formLayout_4");
+        checkChorusEnable = MakeWithText<QCheckBox>(chorusTab, "checkChorusEnable", kContext, "Enable");
         form->addRow(checkChorusEnable);
         spinBoxChorusDepth = Make<QDoubleSpinBox>(chorusTab, "spinBoxChorusDepth");
         form->addRow(MakeLabel(chorusTab, "label", kContext, "Depth"), spinBoxChorusDepth);
@@ -116,25 +143,18 @@ struct CFluidSynthSoundfontsLibraryForm {
 
     void setupUi(QDialog* dialog) {
         static constexpr const char* kContext = "CFluidSynthSoundfontsLibraryDlg";
-        dialog->setObjectName(kContext);
-        dialog->resize(442, 262);
-        dialog->setWindowTitle(Text(kContext, "Soundfonts Library"));
-        auto* grid = new QGridLayout(dialog);
-        grid->setObjectName("gridLayout");
+        StartForm(dialog, kContext, 442, 262, "Soundfonts Library");
+        auto* grid = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         listWidgetSoundfonts = Make<QListWidget>(dialog, "listWidgetSoundfonts");
         grid->addWidget(listWidgetSoundfonts, 0, 0, 4, 1);
-        btnAddSoundfont = Make<QPushButton>(dialog, "btnAddSoundfont");
-        btnAddSoundfont->setText(Text(kContext, "Add"));
+        btnAddSoundfont = MakeWithText<QPushButton>(dialog, "btnAddSoundfont", kContext, "Add");
         grid->addWidget(btnAddSoundfont, 0, 1);
-        btnRemoveSoundfont = Make<QPushButton>(dialog, "btnRemoveSoundfont");
-        btnRemoveSoundfont->setText(Text(kContext, "Remove"));
+        btnRemoveSoundfont = MakeWithText<QPushButton>(dialog, "btnRemoveSoundfont", kContext, "Remove");
         grid->addWidget(btnRemoveSoundfont, 1, 1);
-        btnDefault = Make<QPushButton>(dialog, "btnDefault");
-        btnDefault->setText(Text(kContext, "Reset"));
+        btnDefault = MakeWithText<QPushButton>(dialog, "btnDefault", kContext, "Reset");
         grid->addWidget(btnDefault, 2, 1);
         grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1);
-        buttonBox = Make<QDialogButtonBox>(dialog, "buttonBox");
-        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        buttonBox = MakeOkCancel(dialog);
         grid->addWidget(buttonBox, 4, 0, 1, 2);
     }
 };
@@ -146,21 +166,16 @@ struct CDeveloperAdditionalSettingsForm {
 
     void setupUi(QDialog* dialog) {
         static constexpr const char* kContext = "CDeveloperAdditionalSettingsDlg";
-        dialog->setObjectName(kContext);
-        dialog->resize(473, 274);
-        dialog->setWindowTitle(Text(kContext, "Dialog"));
-        auto* layout = new QVBoxLayout(dialog);
-        layout->setObjectName("verticalLayout");
+        StartForm(dialog, kContext, 473, 274, "Dialog");
+        auto* layout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         auto* tabs = Make<QTabWidget>(dialog, "tabWidget");
         auto* tab = Make<QWidget>(nullptr, "fluidsynthTab");
-        auto* form = new QFormLayout(tab);
-        form->setObjectName("formLayout");
+        auto* form = NamedFormWidget(new QFormLayout(tab), "formLayout");
         comboBoxAudioDriver = Make<QComboBox>(tab, "comboBoxAudioDriver");
         form->addRow(MakeLabel(tab, "label", kContext, "Audio Driver"), comboBoxAudioDriver);
         tabs->addTab(tab, Text(kContext, "Fluidsynth"));
         layout->addWidget(tabs);
-        buttonBox = Make<QDialogButtonBox>(dialog, "buttonBox");
-        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        buttonBox = MakeOkCancel(dialog);
         layout->addWidget(buttonBox);
     }
 };
@@ -206,11 +221,7 @@ void FillSoundFontList(CFluidSynthSoundfontsManager& manager, QListWidget* list)
     manager.Load();
     list->clear();
     for (int i = 0; i < manager.Count(); ++i) {
-        const QString path = QString::fromUtf8(manager.GetSoundfont(i).c_str());
-        auto* item = new QListWidgetItem(path.mid(path.lastIndexOf('/') + 1), list);
-        item->setData(Qt::UserRole, path);
-        if (!manager.IsDefault(i))
-            item->setToolTip(path);
+        AddSoundfontItem(list, QString::fromUtf8(manager.GetSoundfont(i).c_str()), !manager.IsDefault(i));
     }
 }
 
@@ -248,10 +259,7 @@ void CFluidSynthPlaybackSetupWidget::InitializeSettings() {
 
     m_settings.Load();
     ui->spinBoxSynthGain->setValue(ReadNumber(m_settings.Get("synth.gain")));
-    const int bank =
-        ui->comboBoxMidiBank->findText(QString::fromUtf8(m_settings.Get("synth.midi-bank-select").c_str()));
-    if (bank >= 0)
-        ui->comboBoxMidiBank->setCurrentIndex(bank);
+    SelectEntryText(ui->comboBoxMidiBank, m_settings.Get("synth.midi-bank-select"));
     ui->checkChorusEnable->setChecked(ReadInt(m_settings.Get("synth.chorus.active")) > 0);
     ui->spinBoxChorusDepth->setValue(ReadNumber(m_settings.Get("synth.chorus.depth")));
     ui->spinBoxChorusLevel->setValue(ReadNumber(m_settings.Get("synth.chorus.level")));
@@ -332,9 +340,7 @@ void CFluidSynthSoundfontsLibraryDlg::OnAdd() {
     const QString path = NVQtFileDialog::Open(NVQtFileDialog::kSoundFont, NVQtFileDialog::kSoundFont, QString());
     if (!list || path.isEmpty())
         return;
-    auto* item = new QListWidgetItem(path.mid(path.lastIndexOf('/') + 1), list);
-    item->setData(Qt::UserRole, path);
-    item->setToolTip(path);
+    AddSoundfontItem(list, path, true);
 }
 
 void CFluidSynthSoundfontsLibraryDlg::OnRemove() {
@@ -379,9 +385,7 @@ bool CDeveloperAdditionalSettingsDlg::OnInitDialog() {
     FillChoices(box, library.settings, "audio.driver");
     CFluidSynthSettingsManager stored(CFluidSynthSettingsManager::kSettingsIds[0]);
     stored.Load();
-    const int current = box->findText(QString::fromUtf8(stored.Get("audio.driver").c_str()));
-    if (current >= 0)
-        box->setCurrentIndex(current);
+    SelectEntryText(box, stored.Get("audio.driver"));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Source/MIDI/NativeSounds/NativePlugins.h"
 
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "base/logging.h"
 
@@ -39,22 +40,18 @@ struct CNativePluginsManagerForm {
         widget->setObjectName(kContext);
         widget->resize(346, 306);
         widget->setWindowTitle(text("Native Plugins Manager"));
-        auto* grid = new QGridLayout(widget);
-        grid->setObjectName("gridLayout");
+        auto* grid = NamedFormWidget(new QGridLayout(widget), "gridLayout");
         auto* inner = new QGridLayout;
         inner->setObjectName("gridLayout_2");
-        auto* label = new QLabel(text("Plug-in Library"), widget);
-        label->setObjectName("label");
+        auto* label = NamedFormWidget(new QLabel(text("Plug-in Library"), widget), "label");
         inner->addWidget(label, 0, 0);
-        listViewLibrary = new QListView(widget);
-        listViewLibrary->setObjectName("listViewLibrary");
+        listViewLibrary = NamedFormWidget(new QListView(widget), "listViewLibrary");
         inner->addWidget(listViewLibrary, 1, 0);
         grid->addLayout(inner, 0, 0);
         auto* row = new QHBoxLayout;
         row->setObjectName("horizontalLayout");
         const auto button = [&](const char* name, const char* caption) {
-            auto* b = new QPushButton(text(caption), widget);
-            b->setObjectName(name);
+            auto* b = NamedFormWidget(new QPushButton(text(caption), widget), name);
             return b;
         };
         btnAdd = button("btnAdd", "Add");

@@ -34,6 +34,11 @@ namespace nv {
 
 IMPLEMENT_DYNCREATE(CMidiEventListBox, CListBox)
 
+// The drop-down editors post their taken value to the box that owns them; the box applies it or restarts the edit.
+BEGIN_MESSAGE_MAP(CMidiEventListBox, CListBox)
+ON_MESSAGE(CMidiEventListBox::kMsgParamUpdate, &CMidiEventListBox::OnParamUpdate)
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr unsigned kListOwnerDrawFixed = 0x10;
@@ -680,7 +685,8 @@ void CMidiEventListBox::OnCancel() {
 
 LRESULT CMidiEventListBox::OnParamUpdate(WPARAM, LPARAM lParam) {
     auto* param = reinterpret_cast<CMidiParam*>(lParam);
-    if (!param || !m_pEditEvent)
+    // The editors post their parameter: one whose edit ended before the message arrived is deleted already.
+    if (!param || !m_pEditEvent || std::find(m_aEditParams.begin(), m_aEditParams.end(), param) == m_aEditParams.end())
         return 0;
     QListWidget* list = List();
     if (param->GetIndex() == CMidiTrackEvent::ParamTime || param->GetIndex() == CMidiTrackEvent::ParamDuration) {
@@ -751,10 +757,12 @@ bool CMidiEventListBox::HandleUserOperation(CMidiTrackEvent* event, std::vector<
             continue;
         if (CWnd* control = i < static_cast<int>(controls.size()) ? controls[static_cast<size_t>(i)] : nullptr)
             param->UpdateFromControl(control);
-        const bool done = param->UpdateInEvent(op);
         // Voice, pitch and velocity of a note change nothing the notation has to be rebuilt for.
         const bool counts = !(isNote && (i == CMidiTrackEvent::ParamChannel || i == CMidiTrackEvent::ParamPitch ||
                                          i == CMidiTrackEvent::ParamP1));
+        // A linked note takes those three straight into its score note, and no re-conversion records them: they
+        // go through the document's operator, or the user could not undo them.
+        const bool done = param->UpdateInEvent(linked && !counts ? modelOperator : op);
         written = written || done;
         changed = changed || (done && counts);
     }

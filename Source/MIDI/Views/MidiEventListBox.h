@@ -164,6 +164,8 @@ protected:
     // The rows' absolute times as the last rebuild read them, by time type (real, display).
     std::vector<long> m_aRowTimes[2];
     WeakPtrFactory<CMidiEventListBox> m_weakFactory{this};
+
+    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace nv

@@ -19,6 +19,7 @@
 
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 namespace nv {
 
@@ -27,6 +28,14 @@ IMPLEMENT_DYNCREATE(CMidiOverView, CMidiViewBase)
 namespace {
 
 constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
+
+// The note an event is, or null. A layout asks this of every note of the part: the exact class is a pointer
+// comparison where a cast walks the class tree.
+CMidiNote* AsMidiNote(CMidiTrackEvent* event) {
+    if (typeid(*event) == typeid(CMidiNote))
+        return static_cast<CMidiNote*>(event);
+    return dynamic_cast<CMidiNote*>(event);
+}
 
 } // namespace
 
@@ -57,33 +66,8 @@ bool CMidiOverView::IsFormat0(const CMidi* midi) {
 // ---- Commands
 
 void CMidiOverView::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
     using V = CMidiOverView;
-    const struct {
-        unsigned id;
-        void (V::*command)();
-        void (V::*update)(CCmdUI*);
-    } commands[] = {
-        {kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0},
-        {kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
-        {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
-        {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
-        {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
-        {kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
-        {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
-        {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
-        {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
-    };
-    for (const auto& c : commands) {
-        if (c.update)
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), c.update);
-        else
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), nullptr);
-    }
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), nullptr);
+    RegisterEditCommands<V>({{kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0}}, nullptr);
 }
 
 void CMidiOverView::OnViewTrack0() {
@@ -219,19 +203,19 @@ void CMidiOverView::OnEditSelectAll() {
 }
 
 void CMidiOverView::OnUpdateHasSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pPart && m_pPart->HasSelected());
+    UpdateHasSelection(pCmdUI, m_pPart, false);
 }
 
 void CMidiOverView::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pPart && m_pPart->HasSelected() && m_timeType == MidiTimeDisplay);
+    UpdateHasSelection(pCmdUI, m_pPart, true);
 }
 
 void CMidiOverView::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, true);
+    UpdateHasClipboardState(pCmdUI, false);
 }
 
 void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
+    UpdateHasClipboardState(pCmdUI, true);
 }
 
 void CMidiOverView::OnNoteSnap(unsigned id) {
@@ -304,11 +288,15 @@ CMidiOverView::PitchBand CMidiOverView::MakePitchBand(int minPitch, int maxPitch
 void CMidiOverView::GenerateRects() {
     if (!m_pPart)
         return;
-    const int count = GetLineCount();
-    for (int i = std::max(0, GetFirstLine()); i < count; ++i)
-        m_pPart->GetTrack(static_cast<unsigned>(i))->UpdateMinMaxPitch();
-    m_pitchBands.resize(static_cast<size_t>(std::max(0, count)));
+    m_pitchBands.resize(static_cast<size_t>(std::max(0, GetLineCount())));
     CMidiViewBase::GenerateRects();
+}
+
+void CMidiOverView::PrepareLine(int line) {
+    // Every shown track's pitch range is brought up to date just before its line is laid out, while its events
+    // are still at hand.
+    if (m_pPart)
+        m_pPart->GetTrack(static_cast<unsigned>(line))->UpdateMinMaxPitch();
 }
 
 void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* measure, int line) {
@@ -320,10 +308,18 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* me
     if (line < static_cast<int>(m_pitchBands.size()))
         m_pitchBands[static_cast<size_t>(line)] = band;
     const long length = measure->GetSystem()->GetMeasureBaseDuration();
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
+    const std::vector<CMidiTrackEvent*>& events = measure->GetEvents();
+    for (size_t k = 0; k < events.size(); ++k) {
+        // The events and their score notes lie all over the heap: asking for some ahead lets the loads overlap
+        // (an event asked for four steps ago is in by now, so its score note can be asked for too).
+        if (k + 8 < events.size())
+            __builtin_prefetch(events[k + 8]);
+        if (k + 4 < events.size())
+            __builtin_prefetch(events[k + 4]->GetCorrespondingScoreObject());
+        CMidiTrackEvent* event = events[k];
         if (event->GetEventType() != CMidiTrackEvent::MidiNote || !ShowEvent(event))
             continue;
-        auto* note = dynamic_cast<CMidiNote*>(event);
+        CMidiNote* note = AsMidiNote(event);
         if (!note)
             continue;
         const long start = note->GetAbsTime(m_timeType) - cell.left;
@@ -416,6 +412,24 @@ void CMidiOverView::OnRButtonUp(unsigned nFlags, CPoint point) {
         return;
     }
     CMidiViewBase::OnRButtonUp(nFlags, point);
+}
+
+bool CMidiOverView::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {
+    if (m_bHandleDrag)
+        return true;
+    const bool result = CMidiViewBase::OnSetCursor(pWnd, nHitTest, message);
+    // The base found the hovered bar only over the measure area and outside the zoom tool.
+    const CMidiTrackEvent* event = m_pHotRect ? m_pHotRect->m_pEvent : nullptr;
+    if (nHitTest != 1 || !event || event->GetEventType() != CMidiTrackEvent::MidiNote)
+        return result;
+    const CPoint p = CursorClientPoint();
+    const CPoint s = GetScrollPosition();
+    RectFrameState state =
+        GetRectFrameState(m_pHotRect, CPoint(p.x + s.x - GetLeftMargin(), p.y + s.y - GetTopMargin()));
+    if (state == FrameTop || state == FrameBottom)
+        state = FrameMove;
+    SetStandardCursor(GetCursorForFrame(state));
+    return result;
 }
 
 void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {

@@ -63,6 +63,9 @@ public:
     void OnRButtonUp(unsigned nFlags, CPoint point) override;
     // Without a bar under the mouse the tool tip goes.
     void OnMouseMove(unsigned nFlags, CPoint point) override;
+    // Over a note bar the base's frame cursor, a top or bottom edge giving the move cursor: the bars are too
+    // low for a vertical resize to mean anything here. While a boundary is dragged the cursor stays.
+    bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
     // A horizontal wheel scrolls twenty line steps at a time.
     bool OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) override;
 
@@ -105,6 +108,8 @@ public:
     static bool IsFormat0(const CMidi* midi);
 
 protected:
+    void PrepareLine(int line) override;
+
     std::vector<PitchBand> m_pitchBands;
     int m_nMinNoteHalfHeight = 3;
     bool m_bDisplay0Track = false;

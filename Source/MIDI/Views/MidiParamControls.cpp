@@ -1,6 +1,7 @@
 #include "Source/MIDI/Views/MidiParamControls.h"
 
 #include "Source/MIDI/Views/MidiEventListBox.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 
 namespace nv {
 
@@ -42,12 +44,25 @@ bool CharAllowed(const CMidiParam* param, unsigned character) {
     return QString::fromUtf8(allowed.GetString()).toUcs4().contains(code);
 }
 
+// Window messages do not travel between windows here, so the message reaches the owner's window procedure from the
+// event loop. Later, not at once: the owner may end the edit and destroy this editor while its handler still runs.
+// An owner whose window is gone by then gets nothing.
+void PostParamUpdate(CWnd* owner, CMidiParam* param) {
+    QPointer<QWidget> window(owner->GetSafeHwnd());
+    if (!window)
+        return;
+    NVQtPostTask([window, param] {
+        if (CWnd* target = window ? CWnd::FromHandlePermanent(window) : nullptr)
+            AfxCallWndProc(target, window, CMidiEventListBox::kMsgParamUpdate, 0, reinterpret_cast<LPARAM>(param));
+    });
+}
+
 // The parameter takes the editor's value; a list that took it tells its owner.
 bool TakeValue(CWnd* editor, CMidiParam* param, bool post) {
     if (!param || !param->UpdateFromControl(editor))
         return false;
     if (CWnd* owner = post ? editor->GetOwner() : nullptr)
-        owner->PostMessage(CMidiEventListBox::kMsgParamUpdate, 0, reinterpret_cast<LPARAM>(param));
+        PostParamUpdate(owner, param);
     return true;
 }
 

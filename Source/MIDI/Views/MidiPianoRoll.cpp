@@ -511,21 +511,67 @@ void CMidiPianoRoll::OnLButtonDown(unsigned nFlags, CPoint point) {
         CMidiViewBase::OnLButtonDown(nFlags, point);
         return;
     }
-    note = note->GetFirstTiedNote();
+    BeginNoteDrag(note, mode, point);
+}
+
+void CMidiPianoRoll::BeginNoteDrag(CMidiNote* note, int mode, CPoint press) {
+    if (note)
+        note = note->GetFirstTiedNote();
+    if (!note && mode != kStepAddNote)
+        return;
     m_bNoteDrag = true;
     m_pDragNote = note;
     m_nDragMode = mode;
-    m_nDragPitch = note->GetPitch();
-    const long start = note->GetAbsTime(m_timeType);
-    m_nDragTime = mode == kStepChangeDuration ? start + note->GetTotalDuration(m_timeType) : start;
-    m_nDragGrab = std::max(0, ScreenToLogic(point).x) - start;
-    m_ptPress = m_ptCurrent = point;
+    const long pressed = std::max(0L, static_cast<long>(ScreenToLogic(press).x));
+    if (mode == kStepAddNote) {
+        m_nDragPitch = ClampRollPitch(GetPitchFromYPos(press.y));
+        m_nDragTime = std::max(0L, SnapNote(pressed, 0));
+        m_nDragGrab = 0;
+    } else {
+        m_nDragPitch = note->GetPitch();
+        const long start = note->GetAbsTime(m_timeType);
+        m_nDragTime = mode == kStepChangeDuration ? start + note->GetTotalDuration(m_timeType) : start;
+        m_nDragGrab = pressed - start;
+    }
+    m_ptPress = m_ptCurrent = press;
     SetCapture();
     if (mode == kStepMoveNote)
         CMidiNotePlayer::PlayNote(m_nDragPitch, 2, note->GetInstrument(), true);
 }
 
+void CMidiPianoRoll::DragVelocity(CPoint point) {
+    const int change = m_dYZoom > 0 ? static_cast<int>((m_ptPress.y - point.y) / m_dYZoom) : 0;
+    if (change == 0)
+        return;
+    const int wanted = m_pDragNote->GetVelocity() + change;
+    const int velocity = std::clamp(wanted, 0, 127);
+    // While the value is inside its range the reference follows the mouse; past an end it stays, so the mouse
+    // must come back over the overshoot before the value moves again.
+    if (wanted == velocity)
+        m_ptPress.y = point.y;
+    if (velocity == m_pDragNote->GetVelocity())
+        return;
+    CMidi* midi = GetMidi();
+    CScoreOperator* op = midi ? midi->GetOperator() : nullptr;
+    if (!op)
+        return;
+    // Every change of one drag joins one step; the release closes it.
+    if (!m_bVelocityStepOpen) {
+        op->BeginOperation(kStepChangeVelocity);
+        m_bVelocityStepOpen = true;
+    }
+    m_pDragNote->OpChangeVelocity(op, velocity);
+    // The bar's thickness shows the velocity: the rectangles are laid out again at once.
+    GenerateRects();
+}
+
 void CMidiPianoRoll::TrackNoteDrag(CPoint point) {
+    if (m_nDragMode == kStepAddNote) {
+        m_nDragPitch = ClampRollPitch(GetPitchFromYPos(point.y));
+        m_ptCurrent = point;
+        Invalidate();
+        return;
+    }
     if (!m_pDragNote)
         return;
     const long mouse = ScreenToLogic(point).x;
@@ -549,6 +595,9 @@ void CMidiPianoRoll::TrackNoteDrag(CPoint point) {
         if (const long t = SnapNote(mouse, 0); t > start)
             m_nDragTime = t;
         break;
+    case kStepChangeVelocity:
+        DragVelocity(point);
+        break;
     default:
         break;
     }
@@ -569,10 +618,21 @@ void CMidiPianoRoll::EndNoteDrag(CPoint point) {
     m_nDragMode = 0;
     CMidi* midi = GetMidi();
     CScoreOperator* op = midi ? midi->GetOperator() : nullptr;
+    const bool velocityStep = m_bVelocityStepOpen;
+    m_bVelocityStepOpen = false;
+    if (op && velocityStep)
+        op->FinishOperation();
     if (!note || !op)
         return;
     midi->UnselectAll(true);
     note->Select();
+    if (mode == kStepChangeVelocity) {
+        // The velocity went in while the mouse moved; the release only shows the note as the one edited.
+        SetEditMark(note->GetAbsTime(m_timeType));
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+        return;
+    }
     SetEditMark(mode == kStepChangeDuration ? note->GetAbsTime(m_timeType) : time);
     // The time and, for a move, the pitch go in as one undo step named by what was dragged.
     op->BeginOperation(mode);
@@ -788,34 +848,10 @@ void CMidiPianoRoll::OnUpdateEditProgramChange(CCmdUI* pCmdUI) {
 // ---- Commands
 
 void CMidiPianoRoll::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
     using V = CMidiPianoRoll;
-    const struct {
-        unsigned id;
-        void (V::*command)();
-        void (V::*update)(CCmdUI*);
-    } commands[] = {
-        {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
-        {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
-        {kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
-        {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
-        {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
-        {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
-        {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
-        {kCmdProgramChange, &V::OnEditProgramChange, &V::OnUpdateEditProgramChange},
-        {kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
-        {kCmdRecord, &V::OnRecord, &V::OnUpdateRecord},
-    };
-    for (const auto& c : commands) {
-        if (c.update)
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), c.update);
-        else
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), nullptr);
-    }
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
+    RegisterEditCommands<V>({{kCmdProgramChange, &V::OnEditProgramChange, &V::OnUpdateEditProgramChange},
+                             {kCmdRecord, &V::OnRecord, &V::OnUpdateRecord}},
+                            &V::OnUpdateNoteSnap);
 }
 
 void CMidiPianoRoll::OnNextPage() {
@@ -936,19 +972,19 @@ void CMidiPianoRoll::OnEditVelocityDuration() {
 }
 
 void CMidiPianoRoll::OnUpdateHasSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pTrack && m_pTrack->HasSelected());
+    UpdateHasSelection(pCmdUI, m_pTrack, false);
 }
 
 void CMidiPianoRoll::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pTrack && m_pTrack->HasSelected() && m_timeType == MidiTimeDisplay);
+    UpdateHasSelection(pCmdUI, m_pTrack, true);
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, true);
+    UpdateHasClipboardState(pCmdUI, false);
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
+    UpdateHasClipboardState(pCmdUI, true);
 }
 
 void CMidiPianoRoll::OnNoteSnap(unsigned id) {

@@ -112,6 +112,11 @@ public:
     // ---- Note drag
     // What a press at a client point over a note bar would do: 44154 move, 44152 start, 44153 end; 0 for none.
     int NoteDragModeAt(CPoint point);
+    // Starts a drag of note pressed at a client point in one of the drag modes: 44154 move, 44152 start, 44153 end,
+    // 44143 velocity (the note's velocity follows the vertical movement, applied at once, one step until the
+    // release), 44186 add (the line's pitch under the mouse at the time snapped from the press; note may be null).
+    // A press on a bar starts the first three; nothing in the program starts the last two.
+    void BeginNoteDrag(CMidiNote* note, int mode, CPoint press);
     bool IsNoteDragging() const { return m_bNoteDrag; }
     int GetNoteDragMode() const { return m_nDragMode; }
     long GetNoteDragTime() const { return m_nDragTime; }
@@ -164,6 +169,8 @@ protected:
     CMidiRect* NoteRectAt(CPoint point, int& mode);
     // The snapped time and the line's pitch the drag has reached at a client point.
     void TrackNoteDrag(CPoint point);
+    // The velocity drag's step at a client point: the vertical movement since the reference, in velocity units.
+    void DragVelocity(CPoint point);
     void EndNoteDrag(CPoint point);
     void ClearKeyboardCursor();
 
@@ -179,6 +186,7 @@ protected:
     long m_nDragTime = 0;
     long m_nDragGrab = 0;
     int m_nDragPitch = -1;
+    bool m_bVelocityStepOpen = false;
 };
 
 } // namespace nv

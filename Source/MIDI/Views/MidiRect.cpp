@@ -32,6 +32,72 @@ struct CInstallEventGone {
 
 } // namespace
 
+// ---- Block store
+
+namespace {
+
+constexpr std::size_t kBlockStep = 16;
+constexpr std::size_t kBlockClasses = 16; // up to 256 bytes
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPassThrough = true;
+#else
+constexpr bool kPassThrough = false;
+#endif
+
+struct CFreeBlock {
+    CFreeBlock* next;
+};
+
+struct CBlockClass {
+    CFreeBlock* free = nullptr;
+    char* slab = nullptr;
+    std::size_t slabLeft = 0;
+};
+
+// The slabs stay for the life of the program: views are torn down as late as static destruction.
+CBlockClass g_blockClasses[kBlockClasses];
+
+std::size_t BlockClassOf(std::size_t size) {
+    return (size + kBlockStep - 1) / kBlockStep - 1;
+}
+
+} // namespace
+
+void* MidiRectBlockAllocate(std::size_t size) {
+    if (kPassThrough || size == 0 || size > kBlockStep * kBlockClasses)
+        return ::operator new(size);
+    const std::size_t index = BlockClassOf(size);
+    CBlockClass& blocks = g_blockClasses[index];
+    if (CFreeBlock* block = blocks.free) {
+        blocks.free = block->next;
+        return block;
+    }
+    const std::size_t bytes = (index + 1) * kBlockStep;
+    if (blocks.slabLeft < bytes) {
+        blocks.slab = static_cast<char*>(::operator new(kSlabBytes));
+        blocks.slabLeft = kSlabBytes;
+    }
+    void* block = blocks.slab;
+    blocks.slab += bytes;
+    blocks.slabLeft -= bytes;
+    return block;
+}
+
+void MidiRectBlockFree(void* block, std::size_t size) noexcept {
+    if (!block)
+        return;
+    if (kPassThrough || size == 0 || size > kBlockStep * kBlockClasses) {
+        ::operator delete(block);
+        return;
+    }
+    auto* freed = static_cast<CFreeBlock*>(block);
+    CBlockClass& blocks = g_blockClasses[BlockClassOf(size)];
+    freed->next = blocks.free;
+    blocks.free = freed;
+}
+
 // ---- CMidiRect
 
 CMidiRect::CMidiRect(CMidiTrackEvent* event) : CRect(0, 0, 0, 0), m_pEvent(event) {}
@@ -190,7 +256,16 @@ CMidiMeasureRect::Position CMidiMeasureRect::Find(CMidiRect* rect) {
 }
 
 void CMidiMeasureRect::Clear() {
+    // The events lie all over the heap: asking for a few ahead lets their loads overlap.
+    constexpr int kAhead = 4;
+    auto ahead = m_lstRects.begin();
+    for (int i = 0; i < kAhead && ahead != m_lstRects.end(); ++i)
+        ++ahead;
     for (CMidiRect* rect : m_lstRects) {
+        if (ahead != m_lstRects.end()) {
+            __builtin_prefetch((*ahead)->m_pEvent);
+            ++ahead;
+        }
         Unregister(rect);
         delete rect;
     }

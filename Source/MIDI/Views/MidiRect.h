@@ -7,9 +7,35 @@
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <cstddef>
 #include <list>
+#include <memory>
 
 namespace nv {
+
+// Blocks for the rectangles and their list nodes. A view rebuilds tens of thousands of them at once on every
+// layout pass; the general heap spends more on that than the layout itself. Freed blocks go on a free list per
+// size (16-byte steps up to 256 bytes) and serve the next pass; bigger blocks go to the heap. The user-interface
+// thread alone uses it. Sanitizer builds pass everything through to the heap, so that a rectangle used after it
+// died is still caught there.
+void* MidiRectBlockAllocate(std::size_t size);
+void MidiRectBlockFree(void* block, std::size_t size) noexcept;
+
+template <class T> struct CMidiRectAllocator {
+    using value_type = T;
+    CMidiRectAllocator() = default;
+    template <class U> CMidiRectAllocator(const CMidiRectAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        return n == 1 ? static_cast<T*>(MidiRectBlockAllocate(sizeof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n == 1)
+            MidiRectBlockFree(p, sizeof(T));
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const CMidiRectAllocator<U>&) const { return true; }
+};
 
 class CDC;
 class CMidiMeasure;
@@ -26,6 +52,10 @@ public:
     CMidiRect& operator=(const CMidiRect&) = delete;
 
     virtual void Draw(CDC* dc, double xZoom, double yZoom, int frameMode);
+
+    // Every rectangle class of the views comes from the block store.
+    static void* operator new(std::size_t size) { return MidiRectBlockAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { MidiRectBlockFree(block, size); }
 
     // The rectangle moved by its measure rectangle's corner.
     CRect GetLogicRect() const;
@@ -62,7 +92,7 @@ public:
 
 class CMidiMeasureRect : public CRect {
 public:
-    using Rects = std::list<CMidiRect*>;
+    using Rects = std::list<CMidiRect*, CMidiRectAllocator<CMidiRect*>>;
     using Position = Rects::iterator;
 
     CMidiMeasureRect(CMidiMeasure* measure, void* view) : m_pMeasure(measure), m_pView(view) {}
@@ -101,6 +131,9 @@ private:
 };
 
 bool MidiRectComparer(const CRect* a, const CRect* b);
+
+// A line of measure rectangles of a view, kept by value.
+using CMidiMeasureLine = std::list<CMidiMeasureRect, CMidiRectAllocator<CMidiMeasureRect>>;
 
 // Links a new note rectangle with the nearest note before and after it in its tie chain that has a rectangle in the
 // view, taking that neighbour's old link away; a chain whose middle piece has no rectangle stays one chain.

@@ -70,12 +70,14 @@ CMidiTrackEvent* FindEventAgain(CMidiTrack* track, unsigned id, long time) {
 } // namespace
 
 void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) {
-    // Cancelling the caller's operation undoes what it held, and may take the event with it (a program change made
-    // for the dialog): the event is looked up again by its id afterwards, and only a live one is removed.
+    // Cancelling the caller's open operation undoes what it held, and may take the event with it (a program change
+    // made for the dialog): the event is looked up again by its id afterwards, and only a live one is removed.
+    // With no step open nothing is undone and the event stands as it is (the events the score makes all carry
+    // id 0, so a look-up could find another one).
     CMidiTrack* track = event ? event->GetTrack() : nullptr;
     const unsigned id = event ? event->GetID() : 0;
     const long time = event ? event->GetAbsTime() : 0;
-    const bool cancel = op != nullptr;
+    const bool cancel = op != nullptr && op->GetDepth() > 0;
     if (midi && !op)
         op = midi->GetOperator();
     if (!op)

@@ -321,30 +321,39 @@ CRect CMidiViewBase::VisibleZoomedArea() const {
 void CMidiViewBase::GenerateRects() {
     m_pHotRect = nullptr;
     m_pPrevHotRect = nullptr;
-    for (auto& line : m_lines)
-        line.clear();
+    // Each old cell goes just before the new cell of its place is made: the events it lets go of are the ones
+    // the new cell takes next, so each is fetched once, and the blocks it frees are the next ones handed out.
+    // The old cells left over (lines or measures that are no more) go at the end; a link an event already has
+    // to a new rectangle is never taken away by an old one.
+    std::vector<CMidiMeasureLine> old(m_lines.size());
+    old.swap(m_lines);
     if (!m_pPart)
         return;
     const int n = GetLineCount();
     const int f = GetFirstLine();
     m_lines.resize(static_cast<size_t>(std::max(0, n)));
-    double x = 0;
-    for (CMidiSystem* system = m_pPart->GetFirstSystem(); system; system = system->GetNextSystem()) {
-        for (int repeat = 0; repeat < system->GetMultiRest(); ++repeat) {
-            const double d = static_cast<double>(system->GetMeasureBaseDuration());
-            double y = 0;
-            for (int i = std::max(0, f); i < n; ++i) {
-                const int h = GetLineHeight(i);
+    // Line by line: what a line's preparation reads of its events is still at hand when its cells are made.
+    double y = 0;
+    for (int i = std::max(0, f); i < n; ++i) {
+        PrepareLine(i);
+        const int h = GetLineHeight(i);
+        CMidiMeasureLine* previous = static_cast<size_t>(i) < old.size() ? &old[static_cast<size_t>(i)] : nullptr;
+        double x = 0;
+        for (CMidiSystem* system = m_pPart->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            for (int repeat = 0; repeat < system->GetMultiRest(); ++repeat) {
+                const double d = static_cast<double>(system->GetMeasureBaseDuration());
+                if (previous && !previous->empty())
+                    previous->pop_front();
                 CMidiMeasure* measure = GetMeasureForLine(system, i);
                 CMidiMeasureRect& cell = m_lines[i].emplace_back(measure, this);
                 cell.SetRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + d),
                              static_cast<int>(y + h));
                 if (measure)
                     GenerateMeasureRect(cell, measure, i);
-                y += h;
+                x += d;
             }
-            x += d;
         }
+        y += h;
     }
 }
 
@@ -534,7 +543,7 @@ void CMidiViewBase::DrawNet(CDC* dc) {
         }
     }
     const int rightEdge = client.right + s.x;
-    const std::list<CMidiMeasureRect>& cells = m_lines[f];
+    const CMidiMeasureLine& cells = m_lines[f];
     bool walkedAll = true;
     for (const CMidiMeasureRect& cell : cells) {
         const int x1 = ZoomX(cell.left);
@@ -935,6 +944,9 @@ namespace {
 constexpr int kCursorArrow = 32512;
 constexpr int kCursorSizeWE = 32644;
 constexpr int kCursorSizeNS = 32645;
+constexpr int kCursorSizeNWSE = 32642;
+constexpr int kCursorSizeNESW = 32643;
+constexpr int kCursorSizeAll = 32646;
 
 // A position v is near a boundary at b.
 bool NearBoundary(int v, int b) {
@@ -944,8 +956,51 @@ bool NearBoundary(int v, int b) {
 } // namespace
 
 void CMidiViewBase::SetStandardCursor(int id) {
-    if (CCursor* cursor = CCursor::LoadCursorA(id))
+    // The framework's loader makes the standard cursor on first use; the cache alone would answer nothing for an
+    // id nobody loaded yet.
+    if (void* cursor = ::nv::LoadCursorA(nullptr, MAKEINTRESOURCEA(id)))
         SetCursor(cursor);
+}
+
+int CMidiViewBase::GetCursorForFrame(RectFrameState state) {
+    switch (static_cast<int>(state)) {
+    case FrameLeft:
+    case FrameRight:
+        return kCursorSizeWE;
+    case FrameTop:
+    case FrameBottom:
+        return kCursorSizeNS;
+    case FrameLeft | FrameTop:
+    case FrameRight | FrameBottom:
+        return kCursorSizeNWSE;
+    case FrameRight | FrameTop:
+    case FrameLeft | FrameBottom:
+        return kCursorSizeNESW;
+    case FrameMove:
+        return kCursorSizeAll;
+    default:
+        return kCursorArrow;
+    }
+}
+
+CMidiViewBase::RectFrameState CMidiViewBase::GetRectFrameState(const CMidiRect* rect, CPoint zoomed) const {
+    if (!rect)
+        return FrameNone;
+    const CRect tied = rect->GetTiedLogicRect();
+    const CRect z(ZoomX(tied.left), ZoomY(tied.top), ZoomX(tied.right), ZoomY(tied.bottom));
+    // The edge nearer the start wins where both are in reach; a span without room for a middle has no edges.
+    const auto edge = [](int v, int low, int high, int lowBit, int highBit) {
+        if (high - low <= 2 * kFrameGrip)
+            return 0;
+        if (v <= low + kFrameGrip)
+            return lowBit;
+        if (v >= high - kFrameGrip)
+            return highBit;
+        return 0;
+    };
+    const int state =
+        edge(zoomed.x, z.left, z.right, FrameLeft, FrameRight) | edge(zoomed.y, z.top, z.bottom, FrameTop, FrameBottom);
+    return state ? static_cast<RectFrameState>(state) : FrameMove;
 }
 
 void CMidiViewBase::PopupToolTip(const CString& text, bool) {

@@ -17,6 +17,7 @@
 #include "Source/Mac/MacMFC/GDI/CPen.h"
 
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <vector>
 
@@ -100,6 +101,49 @@ public:
     // The palette's zoom tool, shared with the score view.
     static bool IsZoomToolOn();
 
+    // ---- The editing commands the piano roll and the overview share, over what each shows (a track, a part)
+    // A row of a view's command table; a null update leaves the manager's default update.
+    template <class V> struct CCommandRow {
+        unsigned id;
+        void (V::*command)();
+        void (V::*update)(CCmdUI*);
+    };
+    // Registers the shared rows (the clipboard family, select all, velocity and duration, delete track, paging),
+    // then the view's own rows, then the note-snap family with snapUpdate.
+    template <class V>
+    static void RegisterEditCommands(std::initializer_list<CCommandRow<V>> own, void (V::*snapUpdate)(CCmdUI*)) {
+        NVQtActionManager* manager = NVQtActionManager::Get();
+        const CCommandRow<V> shared[] = {
+            {V::kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
+            {V::kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
+            {V::kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
+            {V::kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdSelectAll, &V::OnEditSelectAll, nullptr},
+            {V::kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
+            {V::kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
+            {V::kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
+        };
+        const auto add = [manager](const CCommandRow<V>& row) {
+            manager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), row.update);
+        };
+        for (const CCommandRow<V>& row : shared)
+            add(row);
+        for (const CCommandRow<V>& row : own)
+            add(row);
+        for (unsigned id = kCmdSnapFirst; id <= kCmdSnapLast; ++id)
+            manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), snapUpdate);
+    }
+    // Copy wants a selection in what the view shows; cut, erase and velocity/duration want display time too.
+    template <class Shown> void UpdateHasSelection(CCmdUI* pCmdUI, const Shown* shown, bool needsDisplayTime) const {
+        pCmdUI->Enable(shown && shown->HasSelected() && (!needsDisplayTime || m_timeType == MidiTimeDisplay));
+    }
+    // Paste wants a clipboard, and the pastes display time.
+    void UpdateHasClipboardState(CCmdUI* pCmdUI, bool needsDisplayTime) const {
+        UpdateHasClipboard(pCmdUI, !needsDisplayTime || m_timeType == MidiTimeDisplay);
+    }
+
     // CMidiPerPartView
     CMidiPart* GetPart() override { return GetDisplayedPart(); }
 
@@ -145,6 +189,23 @@ public:
     void PopupToolTip(const CString& text, bool);
     // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.
     void SetStandardCursor(int id);
+    // Which edges of a rectangle under the mouse a drag would take (bits), or the whole rectangle.
+    enum RectFrameState : int {
+        FrameNone = 0,
+        FrameLeft = 1,
+        FrameTop = 2,
+        FrameRight = 4,
+        FrameBottom = 8,
+        FrameMove = 15,
+    };
+    // The sizing cursor of a frame state: W-E for a side, N-S for top or bottom, the diagonals for corners, size
+    // all for a move, the arrow for anything else.
+    static int GetCursorForFrame(RectFrameState state);
+    // How many zoomed pixels from an edge of a rectangle still grip that edge.
+    static constexpr int kFrameGrip = 3;
+    // The frame state of a point in zoomed logic pixels over a rectangle's whole tied chain: the edges within
+    // the grip; a chain too short (or too low) for two grips and a middle offers no edge on that axis.
+    RectFrameState GetRectFrameState(const CMidiRect* rect, CPoint zoomed) const;
     int GetLineHandle() const { return m_nLineHandle; }
     int GetColumnHandle() const { return m_nColumnHandle; }
     CMidiRect* GetHotRect() const { return m_pHotRect; }
@@ -158,7 +219,7 @@ public:
     double GetXZoom() const { return m_dXZoom; }
     double GetYZoom() const { return m_dYZoom; }
     long long GetTotalTicks() const { return m_nTotalTicks; }
-    const std::vector<std::list<CMidiMeasureRect>>& GetLines() const { return m_lines; }
+    const std::vector<CMidiMeasureLine>& GetLines() const { return m_lines; }
     long long GetPlaybackMarkTime() const { return m_nPlaybackMarkTime; }
     static bool IsShuttleOn() { return m_bShuttle; }
     static void SetShuttleOn(bool on) { m_bShuttle = on; }
@@ -184,6 +245,8 @@ protected:
     // notation (or corrects the instruments) in the same step; then every view is rebuilt.
     void SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
                            const std::function<void(CScoreOperator*)>& writeBack);
+    // Called before the cells of each shown line are made, line after line.
+    virtual void PrepareLine(int) {}
     void ResizeFonts(CDC* dc);
     // The zoom tool's click at a client point, by factor on the axes of where it fell: both in the measure area,
     // the horizontal one in the header strip, the vertical one in the header column.
@@ -208,7 +271,7 @@ protected:
     double m_dMaxYZoom = 100;
     long long m_nTotalTicks = 0;
     CMidiPart* m_pPart = nullptr;
-    std::vector<std::list<CMidiMeasureRect>> m_lines;
+    std::vector<CMidiMeasureLine> m_lines;
     CMidiRect* m_pHotRect = nullptr;
     CMidiRect* m_pPrevHotRect = nullptr;
     int m_nLineHandle = -1;

@@ -57,6 +57,7 @@ class CLongPedalChunkData;
 class CLongPedalStepChunk;
 class CChunk;
 class CMeasure;
+class CMidiChunk;
 class CNVRuler;
 class CPart;
 class CProgressInterface;
@@ -603,6 +604,9 @@ public:
     // The program change of the current row's track at x in the MIDI event editor (through the installed
     // dialogs), then the pages laid out again; nothing without a row, a view or a MIDI model.
     void ProgramChange(int x);
+    // The MIDI event of a MIDI symbol deleted as one undo step (through the installed dialogs, which reach the
+    // MIDI views); nothing without the symbol, its event, a view or a MIDI model.
+    void DeleteMidiChunk(CMidiChunk* chunk);
 
     // ---- Symbol properties from the arrow tool (ScoreContextProperties.cpp), through the dialogs the user
     // interface installs (IScoreDialogs); without them nothing is asked and nothing changes.

@@ -1,4 +1,5 @@
-// The editing context's automatic drum track: the pattern chooser and what its answers do.
+// The editing context's automatic drum track (the pattern chooser and what its answers do) and the MIDI events
+// of the score's MIDI symbols.
 #include "Source/Score/Pagging/ScoreContext.h"
 
 #include "Source/MIDI/DrumPatternList.h"
@@ -6,9 +7,11 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Operations/ScoreAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 #include "Source/Score/Part.h"
@@ -88,6 +91,15 @@ void CScoreContext::ProgramChange(int x) {
     if (m_pCurrentPart)
         m_pCurrentPart->RearrangePages();
     CheckLayout();
+}
+
+void CScoreContext::DeleteMidiChunk(CMidiChunk* chunk) {
+    CMidi* midi = m_pScore ? m_pScore->GetCorrespondingMidi() : nullptr;
+    auto* event = chunk ? dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+    IScoreDialogs* dialogs = IScoreDialogs::Get();
+    if (!event || !m_pView || !midi || !dialogs)
+        return;
+    dialogs->DeleteMidiEvent(midi, event, m_pOperator);
 }
 
 } // namespace nv

@@ -58,6 +58,42 @@ void SetLineSymbolVisible(unsigned id, int value) {
         owner->SetPropertyValue_int(id, value);
 }
 
+// The highlighted symbol when it is of the kind a properties command edits.
+template <class T> T* HilightedAs(CStaffRect* hilighted) {
+    return hilighted ? dynamic_cast<T*>(hilighted->GetChunk()) : nullptr;
+}
+
+// The stored defaults of a dialog's start and end values (visible or hidden settings, by the store given): the
+// factory values when the user reset them, then the dialog's values when asked to keep them for new symbols.
+void StoreStartEndDefaults(const CTwoValueDialogValues& values, void (*store)(unsigned, int), unsigned startSetting,
+                           unsigned endSetting) {
+    if (values.defaultsReset) {
+        store(startSetting, values.factoryStart);
+        store(endSetting, values.factoryEnd);
+    }
+    if (values.applyToLib) {
+        store(startSetting, values.start);
+        store(endSetting, values.end);
+    }
+}
+
+// Which of the two records of a crescendo word's or a hairpin's dialog the symbol takes: 0 for a crescendo, 1 for
+// a decrescendo, -1 without dynamic data or (logged as a wrong subtype of the kind) for any other subtype.
+int CrescendoDirection(CDynamicCommonChunk* chunk, const char* kind) {
+    CDynamicCommonChunkData* data = chunk ? chunk->GetDynamicData() : nullptr;
+    if (!data)
+        return -1;
+    switch (data->GetLongChunkSubType()) {
+    case lcsCrescendo:
+        return 0;
+    case lcsDecrescendo:
+        return 1;
+    default:
+        LOG(WARNING) << "Wrong " << kind << " subtype";
+        return -1;
+    }
+}
+
 // Whether a dynamic change stays on its own staff of a grand staff (document setting).
 bool KeepsDynamicsToOneStaff(IPropertiesOwner* document) {
     return document && document->GetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting);
@@ -82,7 +118,7 @@ constexpr CTempoLineKind kTempoLineKinds[] = {
 
 void CScoreContext::SlurProperties() {
     IScoreDialogs* dialogs = IScoreDialogs::Get();
-    auto* piece = m_pHilighted ? dynamic_cast<CSlurChunk*>(m_pHilighted->GetChunk()) : nullptr;
+    auto* piece = HilightedAs<CSlurChunk>(m_pHilighted);
     CSlurChunkData* slur = piece ? piece->GetSlurData() : nullptr;
     if (!dialogs || !slur || !m_pOperator)
         return;
@@ -119,39 +155,19 @@ void CScoreContext::SlurProperties() {
 }
 
 void CScoreContext::CrescendoProperties() {
-    auto* chunk = m_pHilighted ? dynamic_cast<CDynamicCommonChunk*>(m_pHilighted->GetChunk()) : nullptr;
-    CDynamicCommonChunkData* data = chunk ? chunk->GetDynamicData() : nullptr;
-    if (!data)
-        return;
-    switch (data->GetLongChunkSubType()) {
-    case lcsCrescendo:
-        CommonCrescendoProperties(chunk, {1028, 1029, 70, 130, 61451, 61453});
-        break;
-    case lcsDecrescendo:
-        CommonCrescendoProperties(chunk, {1024, 1023, 130, 70, 61452, 61454});
-        break;
-    default:
-        LOG(WARNING) << "Wrong crescendo subtype";
-        break;
-    }
+    static constexpr CrescendoPropertiesData kRecords[] = {{1028, 1029, 70, 130, 61451, 61453},
+                                                           {1024, 1023, 130, 70, 61452, 61454}};
+    CDynamicCommonChunk* chunk = HilightedAs<CDynamicCommonChunk>(m_pHilighted);
+    if (const int direction = CrescendoDirection(chunk, "crescendo"); direction >= 0)
+        CommonCrescendoProperties(chunk, kRecords[direction]);
 }
 
 void CScoreContext::HairpinProperties() {
-    auto* chunk = m_pHilighted ? dynamic_cast<CDynamicCommonChunk*>(m_pHilighted->GetChunk()) : nullptr;
-    CDynamicCommonChunkData* data = chunk ? chunk->GetDynamicData() : nullptr;
-    if (!data)
-        return;
-    switch (data->GetLongChunkSubType()) {
-    case lcsCrescendo:
-        CommonCrescendoProperties(chunk, {1028, 1029, 70, 130, 61447, 61450});
-        break;
-    case lcsDecrescendo:
-        CommonCrescendoProperties(chunk, {1024, 1023, 130, 70, 61447, 61450});
-        break;
-    default:
-        LOG(WARNING) << "Wrong hairpin subtype";
-        break;
-    }
+    static constexpr CrescendoPropertiesData kRecords[] = {{1028, 1029, 70, 130, 61447, 61450},
+                                                           {1024, 1023, 130, 70, 61447, 61450}};
+    CDynamicCommonChunk* chunk = HilightedAs<CDynamicCommonChunk>(m_pHilighted);
+    if (const int direction = CrescendoDirection(chunk, "hairpin"); direction >= 0)
+        CommonCrescendoProperties(chunk, kRecords[direction]);
 }
 
 void CScoreContext::CommonCrescendoProperties(CDynamicCommonChunk* chunk, const CrescendoPropertiesData& record) {
@@ -184,14 +200,7 @@ void CScoreContext::CommonCrescendoProperties(CDynamicCommonChunk* chunk, const 
     if (dialogs->RunTwoValueDialog(values) == 2)
         return;
     // The settings hold percentages, as new symbols read them.
-    if (values.defaultsReset) {
-        SetLineSymbolVisible(record.startSetting, record.factoryStart);
-        SetLineSymbolVisible(record.endSetting, record.factoryEnd);
-    }
-    if (values.applyToLib) {
-        SetLineSymbolVisible(record.startSetting, values.start);
-        SetLineSymbolVisible(record.endSetting, values.end);
-    }
+    StoreStartEndDefaults(values, SetLineSymbolVisible, record.startSetting, record.endSetting);
     const int begin = values.start * 10;
     const int end = values.end * 10;
     // Each change is its own undo step "Dynamics properties".
@@ -213,7 +222,7 @@ void CScoreContext::CommonCrescendoProperties(CDynamicCommonChunk* chunk, const 
 
 void CScoreContext::DynaSymbolProperties() {
     IScoreDialogs* dialogs = IScoreDialogs::Get();
-    auto* symbol = m_pHilighted ? dynamic_cast<CDynaSymbolChunk*>(m_pHilighted->GetChunk()) : nullptr;
+    auto* symbol = HilightedAs<CDynaSymbolChunk>(m_pHilighted);
     if (!dialogs || !symbol || !m_pOperator)
         return;
     const int kind = symbol->GetKind();
@@ -256,7 +265,7 @@ void CScoreContext::DynaSymbolProperties() {
 
 void CScoreContext::AccelerandoProperties() {
     IScoreDialogs* dialogs = IScoreDialogs::Get();
-    auto* piece = m_pHilighted ? dynamic_cast<CAccelerandoChunk*>(m_pHilighted->GetChunk()) : nullptr;
+    auto* piece = HilightedAs<CAccelerandoChunk>(m_pHilighted);
     CAccelerandoChunkData* data = piece ? piece->GetAccelerandoData() : nullptr;
     if (!dialogs || !data || !m_pOperator)
         return;
@@ -287,14 +296,7 @@ void CScoreContext::AccelerandoProperties() {
     values.end = data->GetEndValue();
     if (dialogs->RunTwoValueDialog(values) == 2)
         return;
-    if (values.defaultsReset) {
-        SetLineSymbolHidden(kind->startSetting, kind->factoryStart);
-        SetLineSymbolHidden(kind->endSetting, kind->factoryEnd);
-    }
-    if (values.applyToLib) {
-        SetLineSymbolHidden(kind->startSetting, values.start);
-        SetLineSymbolHidden(kind->endSetting, values.end);
-    }
+    StoreStartEndDefaults(values, SetLineSymbolHidden, kind->startSetting, kind->endSetting);
     m_pOperator->BeginOperation(kAccelerandoPropertiesName);
     data->SetUncommonName(m_pOperator, values.uncommonName);
     if (values.applyToAll && m_pScore)
@@ -306,7 +308,7 @@ void CScoreContext::AccelerandoProperties() {
 
 void CScoreContext::TempoSymbolProperties() {
     IScoreDialogs* dialogs = IScoreDialogs::Get();
-    auto* symbol = m_pHilighted ? dynamic_cast<CTempoSymbolChunk*>(m_pHilighted->GetChunk()) : nullptr;
+    auto* symbol = HilightedAs<CTempoSymbolChunk>(m_pHilighted);
     if (!dialogs || !symbol || !m_pOperator)
         return;
     const int kind = symbol->GetKind();

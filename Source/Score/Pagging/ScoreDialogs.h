@@ -162,6 +162,9 @@ public:
     // The program change of a track at a time in the MIDI event editor: the one standing there, or a new one
     // with the instrument in force then (its step cancelled when the editor is). False when nothing was edited.
     virtual bool EditProgramChangeAt(CMidi* /*midi*/, CMidiTrack* /*track*/, long /*time*/) { return false; }
+    // Deletes a score symbol's MIDI event as one undo step on op, as the MIDI views delete an event, and tells
+    // the model's views. False when nothing could delete it.
+    virtual bool DeleteMidiEvent(CMidi* /*midi*/, CMidiTrackEvent* /*event*/, CScoreOperator* /*op*/) { return false; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

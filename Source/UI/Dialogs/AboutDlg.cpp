@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/AboutDlg.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/UI/LanguageManager.h"
 #include "Source/UI/Notavia4App.h"
 
@@ -38,8 +39,7 @@ struct CAboutForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CAboutDlg");
         dialog->resize(573, 488);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         aboutLogo = NewLabel(dialog, "aboutLogo");
         aboutLogo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         verticalLayout->addWidget(aboutLogo);
@@ -73,8 +73,7 @@ struct CAboutForm {
         btnsSection = new QHBoxLayout;
         btnsSection->setObjectName("btnsSection");
         btnsSection->setContentsMargins(0, 10, 0, 10);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         btnsSection->addWidget(buttonBox);
         verticalLayout->addLayout(btnsSection);
@@ -88,8 +87,7 @@ struct CAboutForm {
 
     // Every text of the box is plain: none of it is markup.
     static QLabel* NewLabel(QDialog* dialog, const char* name) {
-        auto* pLabel = new QLabel(dialog);
-        pLabel->setObjectName(name);
+        auto* pLabel = NamedFormWidget(new QLabel(dialog), name);
         pLabel->setTextFormat(Qt::PlainText);
         return pLabel;
     }

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -20,9 +21,7 @@ namespace nv {
 
 namespace {
 
-QString AddEmptyPagesText(const char* text) {
-    return QCoreApplication::translate("CAddEmptyPagesDlg", text);
-}
+constexpr CFormText AddEmptyPagesText{"CAddEmptyPagesDlg"};
 
 // A spin box whose arrows keep to a range while any number may be typed.
 class CTypedBeyondArrowsSpinBox : public NVQtSpinBox {
@@ -69,22 +68,17 @@ struct CAddEmptyPagesForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CAddEmptyPagesDlg");
         dialog->resize(293, 107);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        label_2 = new QLabel(dialog);
-        label_2->setObjectName("label_2");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        label_2 = NamedFormWidget(new QLabel(dialog), "label_2");
         gridLayout->addWidget(label_2, 0, 0);
-        spinBoxNSystems = new CTypedBeyondArrowsSpinBox(dialog);
-        spinBoxNSystems->setObjectName("spinBoxNSystems");
+        spinBoxNSystems = NamedFormWidget(new CTypedBeyondArrowsSpinBox(dialog), "spinBoxNSystems");
         gridLayout->addWidget(spinBoxNSystems, 0, 1);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         gridLayout->addWidget(label, 1, 0);
-        spinBoxNMeasures = new CTypedBeyondArrowsSpinBox(dialog);
-        spinBoxNMeasures->setObjectName("spinBoxNMeasures");
+        spinBoxNMeasures = NamedFormWidget(new CTypedBeyondArrowsSpinBox(dialog), "spinBoxNMeasures");
         gridLayout->addWidget(spinBoxNMeasures, 1, 1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         gridLayout->addWidget(buttonBox, 2, 0, 1, 2);
         dialog->setWindowTitle(AddEmptyPagesText("Add empty pages"));

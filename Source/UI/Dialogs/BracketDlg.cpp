@@ -258,11 +258,7 @@ CBracketDlg::CBracketDlg(CBracketingInfo* info, CWnd* pParent)
         auto* pUI = new NVQtDialogUIImpl<CBracketForm>;
         auto* pDialog = NewQtDialogOver(pUI);
         CBracketForm& f = *pUI;
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.listWidget, kIdList, kKindListBox},
             {f.btnBraceSet, kIdBraceSet, kKindButton},
             {f.btnBraceClear, kIdBraceClear, kKindButton},
@@ -273,9 +269,7 @@ CBracketDlg::CBracketDlg(CBracketingInfo* info, CWnd* pParent)
             {f.btnClearSelectedParts, kIdClearSelected, kKindButton},
             {f.checkBoxGroupsCorrection, kIdGroupsCorrection, kKindCheckBox},
             {f.checkBoxByBrackets, kIdByBrackets, kKindCheckBox},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         const std::pair<QPushButton*, void (CBracketDlg::*)()> buttons[] = {
             {f.btnBraceSet, &CBracketDlg::OnBrace},
             {f.btnBraceClear, &CBracketDlg::OnClearBrace},

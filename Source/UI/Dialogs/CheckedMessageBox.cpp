@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -48,29 +49,24 @@ struct CCheckedMessageBoxForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CCheckedMessageBox");
         dialog->resize(523, 229);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         gridLayout->addWidget(label, 0, 0);
-        label2 = new QLabel(dialog);
-        label2->setObjectName("label2");
+        label2 = NamedFormWidget(new QLabel(dialog), "label2");
         label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         // The message may name a file or carry a reader's error: it is shown as it stands, never as markup.
         label2->setTextFormat(Qt::PlainText);
         gridLayout->addWidget(label2, 0, 1);
-        checkBox1 = new QCheckBox(dialog);
-        checkBox1->setObjectName("checkBox1");
+        checkBox1 = NamedFormWidget(new QCheckBox(dialog), "checkBox1");
         gridLayout->addWidget(checkBox1, 1, 1);
         horizontalLayout = new QHBoxLayout;
         horizontalLayout->setObjectName("horizontalLayout");
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         horizontalLayout->addWidget(buttonBox);
-        pushButton1 = new QPushButton(dialog);
-        pushButton1->setObjectName("pushButton1");
+        pushButton1 = NamedFormWidget(new QPushButton(dialog), "pushButton1");
         horizontalLayout->addWidget(pushButton1);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         gridLayout->addLayout(horizontalLayout, 2, 0, 1, 2);
@@ -572,14 +568,11 @@ struct CCheckedWindowForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CCheckedWindow");
         dialog->resize(372, 86);
-        bitmap = new QLabel(dialog);
-        bitmap->setObjectName("bitmap");
+        bitmap = NamedFormWidget(new QLabel(dialog), "bitmap");
         bitmap->setGeometry(10, 10, 32, 32);
-        text = new QCheckBox(dialog);
-        text->setObjectName("text");
+        text = NamedFormWidget(new QCheckBox(dialog), "text");
         text->setGeometry(52, 10, 310, 32);
-        closeButton = new QPushButton(dialog);
-        closeButton->setObjectName("closeButton");
+        closeButton = NamedFormWidget(new QPushButton(dialog), "closeButton");
         closeButton->setGeometry(282, 52, 80, 24);
         closeButton->setText(QCoreApplication::translate("CCheckedWindow", "Close"));
     }

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/TemplateDlgs.h"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr int kRows = 10;
 
-QString CustTabText(const char* text) {
-    return QCoreApplication::translate("CCustTabDlg", text);
-}
+constexpr CFormText CustTabText{"CCustTabDlg"};
 
 // The form "CCustTabDlg": the number of strings and the template buttons above two columns of ten string lists.
 struct CCustTabForm {
@@ -42,23 +41,17 @@ struct CCustTabForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CCustTabDlg");
         dialog->resize(387, 385);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        static0 = new QLabel(dialog);
-        static0->setObjectName("static0");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        static0 = NamedFormWidget(new QLabel(dialog), "static0");
         gridLayout->addWidget(static0, 0, 0, 1, 2);
-        numStringsUpdown = new NVQtSpinBox(dialog);
-        numStringsUpdown->setObjectName("numStringsUpdown");
+        numStringsUpdown = NamedFormWidget(new NVQtSpinBox(dialog), "numStringsUpdown");
         numStringsUpdown->setRange(1, CCustTabDlgData::kMaxStrings);
         gridLayout->addWidget(numStringsUpdown, 0, 2, 1, 2);
-        loadTemplate = new QPushButton(dialog);
-        loadTemplate->setObjectName("loadTemplate");
+        loadTemplate = NamedFormWidget(new QPushButton(dialog), "loadTemplate");
         gridLayout->addWidget(loadTemplate, 0, 4);
-        name = new QLabel(dialog);
-        name->setObjectName("name");
+        name = NamedFormWidget(new QLabel(dialog), "name");
         gridLayout->addWidget(name, 1, 1, 1, 3);
-        saveAsTemplate = new QPushButton(dialog);
-        saveAsTemplate->setObjectName("saveAsTemplate");
+        saveAsTemplate = NamedFormWidget(new QPushButton(dialog), "saveAsTemplate");
         gridLayout->addWidget(saveAsTemplate, 1, 4);
         for (int i = 0; i < CCustTabDlgData::kMaxStrings; ++i) {
             const int row = 2 + i % kRows;
@@ -77,8 +70,8 @@ struct CCustTabForm {
             gridLayout->addWidget(stcString[i], row, column);
             gridLayout->addWidget(cmbString[i], row, column + 1);
         }
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Vertical);
         gridLayout->addWidget(buttonBox, 7, 4, 5, 1, Qt::AlignBottom);
         dialog->setWindowTitle(CustTabText("Custom tabulature"));

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -98,9 +99,7 @@ int AppSetting(unsigned id) {
     return owner ? owner->GetPropertyValue_int(id) : 0;
 }
 
-QString PageSetupText(const char* text) {
-    return QCoreApplication::translate("CDialogDocumentPageSetup", text);
-}
+constexpr CFormText PageSetupText{"CDialogDocumentPageSetup"};
 
 // The form "CDialogDocumentPageSetup", built in code.
 struct CDialogDocumentPageSetupForm {
@@ -132,8 +131,7 @@ struct CDialogDocumentPageSetupForm {
 
     static QComboBox* ComboIn(QGroupBox* group, const char* name) {
         auto* layout = new QVBoxLayout(group);
-        auto* combo = new QComboBox(group);
-        combo->setObjectName(name);
+        auto* combo = NamedFormWidget(new QComboBox(group), name);
         layout->addWidget(combo);
         return combo;
     }
@@ -142,24 +140,19 @@ struct CDialogDocumentPageSetupForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CDialogDocumentPageSetup");
         dialog->resize(588, 462);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
 
-        groupBoxMargins = new QGroupBox(dialog);
-        groupBoxMargins->setObjectName("groupBoxMargins");
+        groupBoxMargins = NamedFormWidget(new QGroupBox(dialog), "groupBoxMargins");
         comboBoxMargins = ComboIn(groupBoxMargins, "comboBoxMargins");
         gridLayout->addWidget(groupBoxMargins, 0, 0);
-        groupBoxTypes = new QGroupBox(dialog);
-        groupBoxTypes->setObjectName("groupBoxTypes");
+        groupBoxTypes = NamedFormWidget(new QGroupBox(dialog), "groupBoxTypes");
         comboBoxTypes = ComboIn(groupBoxTypes, "comboBoxTypes");
         gridLayout->addWidget(groupBoxTypes, 1, 0);
-        groupBoxOrientation = new QGroupBox(dialog);
-        groupBoxOrientation->setObjectName("groupBoxOrientation");
+        groupBoxOrientation = NamedFormWidget(new QGroupBox(dialog), "groupBoxOrientation");
         comboBoxOrientation = ComboIn(groupBoxOrientation, "comboBoxOrientation");
         gridLayout->addWidget(groupBoxOrientation, 2, 0);
 
-        groupBoxLayoutsForDocument = new QGroupBox(dialog);
-        groupBoxLayoutsForDocument->setObjectName("groupBoxLayoutsForDocument");
+        groupBoxLayoutsForDocument = NamedFormWidget(new QGroupBox(dialog), "groupBoxLayoutsForDocument");
         auto* pages = new QVBoxLayout(groupBoxLayoutsForDocument);
         const struct {
             QLabel** label;
@@ -187,15 +180,12 @@ struct CDialogDocumentPageSetupForm {
         buttonBox->setObjectName("buttonBox");
         buttonBox->setCenterButtons(true);
         gridLayout->addWidget(buttonBox, 5, 0);
-        checkBoxAllParts = new QCheckBox(dialog);
-        checkBoxAllParts->setObjectName("checkBoxAllParts");
+        checkBoxAllParts = NamedFormWidget(new QCheckBox(dialog), "checkBoxAllParts");
         gridLayout->addWidget(checkBoxAllParts, 6, 0);
 
-        groupBoxAvailableLayouts = new QGroupBox(dialog);
-        groupBoxAvailableLayouts->setObjectName("groupBoxAvailableLayouts");
+        groupBoxAvailableLayouts = NamedFormWidget(new QGroupBox(dialog), "groupBoxAvailableLayouts");
         auto* available = new QVBoxLayout(groupBoxAvailableLayouts);
-        listWidget = new QListWidget(groupBoxAvailableLayouts);
-        listWidget->setObjectName("listWidget");
+        listWidget = NamedFormWidget(new QListWidget(groupBoxAvailableLayouts), "listWidget");
         available->addWidget(listWidget);
         auto* listButtons = new QHBoxLayout();
         listButtons->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -213,11 +203,9 @@ struct CDialogDocumentPageSetupForm {
         gridLayout->addWidget(groupBoxAvailableLayouts, 0, 1, 5, 1);
         auto* scoreButtons = new QHBoxLayout();
         scoreButtons->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        btnFitToPage = new QPushButton(dialog);
-        btnFitToPage->setObjectName("btnFitToPage");
+        btnFitToPage = NamedFormWidget(new QPushButton(dialog), "btnFitToPage");
         scoreButtons->addWidget(btnFitToPage);
-        btnFormatScore = new QPushButton(dialog);
-        btnFormatScore->setObjectName("btnFormatScore");
+        btnFormatScore = NamedFormWidget(new QPushButton(dialog), "btnFormatScore");
         scoreButtons->addWidget(btnFormatScore);
         gridLayout->addLayout(scoreButtons, 5, 1);
 

@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/DialogPaste.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Clipboard.h"
 
@@ -16,9 +17,7 @@ namespace nv {
 
 namespace {
 
-QString PasteText(const char* text) {
-    return QCoreApplication::translate("CDialogPaste", text);
-}
+constexpr CFormText PasteText{"CDialogPaste"};
 
 // The form "CDialogPaste", built in code.
 struct CDialogPasteForm {
@@ -37,17 +36,15 @@ struct CDialogPasteForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CDialogPaste");
         dialog->resize(405, 206);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         const auto radio = [dialog](const char* name) {
-            auto* button = new QRadioButton(dialog);
-            button->setObjectName(name);
+            auto* button = NamedFormWidget(new QRadioButton(dialog), name);
             return button;
         };
         radioButtonMerge = radio("radioButtonMerge");
         gridLayout->addWidget(radioButtonMerge, 0, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Vertical);
         gridLayout->addWidget(buttonBox, 0, 2, 2, 1);
         radioButtonInsert = radio("radioButtonInsert");
@@ -60,17 +57,14 @@ struct CDialogPasteForm {
         gridLayout->addWidget(radioButtonPasteAfter, 3, 1);
         radioButtonReplace = radio("radioButtonReplace");
         gridLayout->addWidget(radioButtonReplace, 4, 0, 1, 2);
-        checkBoxShowBefore = new QCheckBox(dialog);
-        checkBoxShowBefore->setObjectName("checkBoxShowBefore");
+        checkBoxShowBefore = NamedFormWidget(new QCheckBox(dialog), "checkBoxShowBefore");
         gridLayout->addWidget(checkBoxShowBefore, 5, 0, 1, 2);
 
-        buttonGroup = new QButtonGroup(dialog);
-        buttonGroup->setObjectName("buttonGroup");
+        buttonGroup = NamedFormWidget(new QButtonGroup(dialog), "buttonGroup");
         buttonGroup->addButton(radioButtonReplace);
         buttonGroup->addButton(radioButtonInsert);
         buttonGroup->addButton(radioButtonMerge);
-        buttonGroup_2 = new QButtonGroup(dialog);
-        buttonGroup_2->setObjectName("buttonGroup_2");
+        buttonGroup_2 = NamedFormWidget(new QButtonGroup(dialog), "buttonGroup_2");
         buttonGroup_2->addButton(radioButtonPasteAfter);
         buttonGroup_2->addButton(radioButtonPasteBefore);
 

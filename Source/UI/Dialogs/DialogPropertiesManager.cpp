@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CFontDialog.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "Source/Mac/MacMFC/Settings/PropertyItem.h"
@@ -47,18 +48,14 @@ public:
         pDialog->resize(860, 554);
         pDialog->setWindowTitle(QCoreApplication::translate("CPropertiesManagerDlg", "Dialog"));
         auto* pGrid = new QGridLayout(pDialog);
-        listWidget = new QListWidget(pDialog);
-        listWidget->setObjectName("listWidget");
+        listWidget = NamedFormWidget(new QListWidget(pDialog), "listWidget");
         pGrid->addWidget(listWidget, 0, 0, 3, 1);
-        label = new QLabel(pDialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(pDialog), "label");
         label->setText(QCoreApplication::translate("CPropertiesManagerDlg", "Page text"));
         pGrid->addWidget(label, 0, 1);
-        stackedWidget = new QStackedWidget(pDialog);
-        stackedWidget->setObjectName("stackedWidget");
+        stackedWidget = NamedFormWidget(new QStackedWidget(pDialog), "stackedWidget");
         pGrid->addWidget(stackedWidget, 1, 1);
-        buttonBox = new QDialogButtonBox(pDialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(pDialog), "buttonBox");
         buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply |
                                       QDialogButtonBox::RestoreDefaults);
         pGrid->addWidget(buttonBox, 2, 1);

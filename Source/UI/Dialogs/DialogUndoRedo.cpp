@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -41,19 +42,16 @@ struct CDialogUndoRedoForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CDialogUndoRedo");
         dialog->resize(282, 193);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setContentsMargins(0, 0, 0, 6);
-        listWidget = new NVQtAutoSizeListWidget(dialog);
-        listWidget->setObjectName("listWidget");
+        listWidget = NamedFormWidget(new NVQtAutoSizeListWidget(dialog), "listWidget");
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setVerticalStretch(1);
         listWidget->setSizePolicy(policy);
         listWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         listWidget->setSelectionMode(QAbstractItemView::MultiSelection);
         verticalLayout->addWidget(listWidget);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         verticalLayout->addWidget(label);
         dialog->setWindowTitle(QCoreApplication::translate("CDialogUndoRedo", "Dialog"));

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/GdiTypes.h"
@@ -548,9 +549,7 @@ void CDrumStatic::OnRButtonDown(unsigned nFlags, CPoint point) {
 
 namespace {
 
-QString DrumSetText(const char* text) {
-    return QCoreApplication::translate("CDrumSetDlg", text);
-}
+constexpr CFormText DrumSetText{"CDrumSetDlg"};
 
 } // namespace
 
@@ -573,10 +572,8 @@ struct CDrumSetDlg::CForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CDrumSetDlg");
         dialog->resize(701, 736);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
-        tab1 = new QTabWidget(dialog);
-        tab1->setObjectName("tab1");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
+        tab1 = NamedFormWidget(new QTabWidget(dialog), "tab1");
         static const char* const pageNames[] = {"tab1Line", "tab2Lines", "tab3Lines", "tab4Lines", "tab5Lines"};
         static const char* const pageTitles[] = {"1 Line", "2 Lines", "3 Lines", "4 Lines", "5 Lines"};
         static const char* const layoutNames[] = {"verticalLayout_2", "verticalLayout_3", "horizontalLayout_2",
@@ -589,38 +586,30 @@ struct CDrumSetDlg::CForm {
             pageLayouts[i]->setObjectName(layoutNames[i]);
             tab1->addTab(pages[i], DrumSetText(pageTitles[i]));
         }
-        drumStatic = new NVQtPaintFrame(pages[0]);
-        drumStatic->setObjectName("drumStatic");
+        drumStatic = NamedFormWidget(new NVQtPaintFrame(pages[0]), "drumStatic");
         drumStatic->setFixedSize(CDrumStatic::kWidth, CDrumStatic::kHeight);
         pageLayouts[0]->addWidget(drumStatic, 0, Qt::AlignHCenter);
         tab1->setCurrentIndex(0);
         verticalLayout->addWidget(tab1);
 
-        label3 = new QLabel(dialog);
-        label3->setObjectName("label3");
+        label3 = NamedFormWidget(new QLabel(dialog), "label3");
         verticalLayout->addWidget(label3);
 
-        static0 = new QGroupBox(dialog);
-        static0->setObjectName("static0");
-        horizontalLayout = new QHBoxLayout(static0);
-        horizontalLayout->setObjectName("horizontalLayout");
-        templateName = new QLabel(static0);
-        templateName->setObjectName("templateName");
+        static0 = NamedFormWidget(new QGroupBox(dialog), "static0");
+        horizontalLayout = NamedFormWidget(new QHBoxLayout(static0), "horizontalLayout");
+        templateName = NamedFormWidget(new QLabel(static0), "templateName");
         horizontalLayout->addWidget(templateName);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        pushButton2 = new QPushButton(static0);
-        pushButton2->setObjectName("pushButton2");
+        pushButton2 = NamedFormWidget(new QPushButton(static0), "pushButton2");
         horizontalLayout->addWidget(pushButton2);
-        pushButton3 = new QPushButton(static0);
-        pushButton3->setObjectName("pushButton3");
+        pushButton3 = NamedFormWidget(new QPushButton(static0), "pushButton3");
         horizontalLayout->addWidget(pushButton3);
-        pushButton1 = new QPushButton(static0);
-        pushButton1->setObjectName("pushButton1");
+        pushButton1 = NamedFormWidget(new QPushButton(static0), "pushButton1");
         horizontalLayout->addWidget(pushButton1);
         verticalLayout->addWidget(static0);
 
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         verticalLayout->addWidget(buttonBox);
 
         dialog->setWindowTitle(DrumSetText("Percussion map"));

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 
@@ -22,9 +23,7 @@ namespace nv {
 
 namespace {
 
-QString DynaText(const char* text) {
-    return QCoreApplication::translate("CDynaChunkPropDlg", text);
-}
+constexpr CFormText DynaText{"CDynaChunkPropDlg"};
 
 constexpr unsigned kDynaNoneText = 63507;
 

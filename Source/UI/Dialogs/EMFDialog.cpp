@@ -3,6 +3,8 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
+#include "Source/Mac/MacMFC/FormText.h"
+#include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -14,6 +16,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <vector>
@@ -22,9 +25,7 @@ namespace nv {
 
 namespace {
 
-QString PrevNextText(const char* text) {
-    return QCoreApplication::translate("CEMFPrevNextWidget", text);
-}
+constexpr CFormText PrevNextText{"CEMFPrevNextWidget"};
 
 QListWidget* EMFListWidget(CListBox* pList) {
     return pList ? qobject_cast<QListWidget*>(pList->GetSafeHwnd()) : nullptr;
@@ -152,12 +153,10 @@ struct CEMFPrevNextDialog::CPrevNextForm {
     void setupUi(QWidget* widget) {
         widget->setObjectName("CEMFPrevNextWidget");
         widget->setWindowTitle(PrevNextText("Form"));
-        gridLayout = new QGridLayout(widget);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(widget), "gridLayout");
         gridLayout->setContentsMargins(0, 0, 0, 0);
         const auto button = [&](QPushButton*& target, const char* name, const char* text, int row, int column) {
-            target = new QPushButton(PrevNextText(text), widget);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QPushButton(PrevNextText(text), widget), name);
             target->setAutoDefault(false);
             gridLayout->addWidget(target, row, column);
         };
@@ -316,5 +315,34 @@ bool CEMFPrevNextDialog::PreChangePrevNextWithAsk() {
 void CEMFPrevNextDialog::PostChangePrevNext() {}
 
 void CEMFPrevNextDialog::OnApply() {}
+
+void CEMFDialog::ForwardListPresses(QListWidget* list, const std::function<void(CPoint)>& onPress) {
+    auto* clicks = new LambdaEventFilter(list->viewport());
+    clicks->RegisterLambdaFilter(QEvent::MouseButtonPress, [this, list, onPress](QEvent* event) {
+        const QPoint at = list->viewport()->mapTo(GetSafeHwnd(), static_cast<QMouseEvent*>(event)->pos());
+        onPress(CPoint(at.x(), at.y()));
+    });
+    list->viewport()->installEventFilter(clicks);
+}
+
+int CEMFDialog::SelectListRowAt(QListWidget* list, CListBox& listBox, CPoint point, QPoint& at) {
+    QWidget* dialog = GetSafeHwnd();
+    if (!list || !dialog)
+        return -1;
+    QWidget* viewport = list->viewport();
+    at = viewport->mapFrom(dialog, QPoint(point.x, point.y));
+    if (!viewport->rect().contains(at))
+        return -1;
+    QListWidgetItem* item = list->itemAt(at);
+    if (!item)
+        return -1;
+    const int row = list->row(item);
+    if (listBox.GetCurSel() != row) {
+        list->setUpdatesEnabled(false);
+        listBox.SetCurSel(row);
+        list->setUpdatesEnabled(true);
+    }
+    return row;
+}
 
 } // namespace nv

@@ -8,8 +8,11 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
+#include <functional>
 #include <memory>
 
+class QListWidget;
+class QPoint;
 class QWidget;
 
 namespace nv {
@@ -51,6 +54,14 @@ public:
     int GetListCell(CListBox* pList, int* pTabStops, POINT* pCell, RECT* pRect, bool bByMouse);
     // The same with the cursor given in the list's client coordinates (GetListCell reads the real cursor).
     int GetListCellAt(CListBox* pList, CPoint cursor, POINT* pCell, RECT* pRect, bool bByMouse);
+
+protected:
+    // Presses on the list's rows are told to onPress at the point in the dialog's client area, after the list
+    // has selected the row as usual, so that the dialog can look at the cell under it.
+    void ForwardListPresses(QListWidget* list, const std::function<void(CPoint)>& onPress);
+    // The row of the list under a point of the dialog's client area becomes the current row without a redraw
+    // between the two selections: answers the row, and the point in the list's viewport in at; -1 outside the rows.
+    int SelectListRowAt(QListWidget* list, CListBox& listBox, CPoint point, QPoint& at);
 };
 
 class CEMFPrevNextDialog : public CEMFDialog {

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/ScrView.h"
@@ -21,6 +22,7 @@
 #include "Source/Score/Voices.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Dialogs/EMFSystemDlg.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/InstrumentTemplatesDialog.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -45,9 +47,7 @@ namespace nv {
 
 namespace {
 
-QString SystemDlgText(const char* text) {
-    return QCoreApplication::translate("CEMFSystemDlg", text);
-}
+constexpr CFormText SystemDlgText{"CEMFSystemDlg"};
 
 QString SystemDlgTrimmed(const CString& text) {
     return QString(text).trimmed();
@@ -96,11 +96,9 @@ struct CEMFSystemDlg::CForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CEMFSystemDlg");
         dialog->resize(760, 480);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         const auto push = [dialog](QPushButton*& target, const char* name, const char* text) {
-            target = new QPushButton(SystemDlgText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QPushButton(SystemDlgText(text), dialog), name);
             target->setAutoDefault(false);
             return target;
         };
@@ -118,8 +116,7 @@ struct CEMFSystemDlg::CForm {
         auto* headers = new QHBoxLayout;
         headers->setSpacing(0);
         const auto header = [dialog, headers](QLabel*& target, const char* name, const char* text, int stretch) {
-            target = new QLabel(SystemDlgText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QLabel(SystemDlgText(text), dialog), name);
             target->setFrameShape(QFrame::Panel);
             target->setAlignment(Qt::AlignCenter);
             headers->addWidget(target, stretch);
@@ -136,38 +133,28 @@ struct CEMFSystemDlg::CForm {
             header(labelVoice[v], voiceNames[v], voiceTexts[v], 2);
         gridLayout->addLayout(headers, 1, 0);
 
-        widgetList = new QWidget(dialog);
-        widgetList->setObjectName("widgetList");
+        widgetList = NamedFormWidget(new QWidget(dialog), "widgetList");
         widgetList->setMinimumHeight(200);
-        listWidget = new QListWidget(widgetList);
-        listWidget->setObjectName("listWidget");
-        popupComboBoxPartName = new QComboBox(widgetList);
-        popupComboBoxPartName->setObjectName("popupComboBoxPartName");
+        listWidget = NamedFormWidget(new QListWidget(widgetList), "listWidget");
+        popupComboBoxPartName = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxPartName");
         popupComboBoxPartName->setEditable(true);
         popupComboBoxPartName->setInsertPolicy(QComboBox::NoInsert);
-        popupLineEditAbbr = new QLineEdit(widgetList);
-        popupLineEditAbbr->setObjectName("popupLineEditAbbr");
-        popupComboBoxVoices = new QComboBox(widgetList);
-        popupComboBoxVoices->setObjectName("popupComboBoxVoices");
+        popupLineEditAbbr = NamedFormWidget(new QLineEdit(widgetList), "popupLineEditAbbr");
+        popupComboBoxVoices = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxVoices");
         popupComboBoxVoices->setMinimumContentsLength(6);
-        popupLineEditDummy = new QLineEdit(widgetList);
-        popupLineEditDummy->setObjectName("popupLineEditDummy");
-        popupComboBoxDummy = new QComboBox(widgetList);
-        popupComboBoxDummy->setObjectName("popupComboBoxDummy");
+        popupLineEditDummy = NamedFormWidget(new QLineEdit(widgetList), "popupLineEditDummy");
+        popupComboBoxDummy = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxDummy");
         gridLayout->addWidget(widgetList, 2, 0);
 
         // The visibility column: the two line pictures and the voice keep boxes.
         auto* side = new QVBoxLayout;
-        label = new QLabel(SystemDlgText("Visibility"), dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(SystemDlgText("Visibility"), dialog), "label");
         side->addWidget(label);
         auto* pictures = new QHBoxLayout;
-        label_2 = new QLabel(dialog);
-        label_2->setObjectName("label_2");
+        label_2 = NamedFormWidget(new QLabel(dialog), "label_2");
         label_2->setPixmap(QIcon(":/icons/other/relinkVisibilityLine.svg").pixmap(16, 16));
         pictures->addWidget(label_2);
-        labelLine = new QLabel(dialog);
-        labelLine->setObjectName("labelLine");
+        labelLine = NamedFormWidget(new QLabel(dialog), "labelLine");
         labelLine->setPixmap(QIcon(":/icons/other/systemVisibilityLine.svg").pixmap(16, 16));
         pictures->addWidget(labelLine);
         side->addLayout(pictures);
@@ -182,32 +169,25 @@ struct CEMFSystemDlg::CForm {
 
         auto* bottom = new QHBoxLayout;
         auto* scope = new QVBoxLayout;
-        label_10 = new QLabel(SystemDlgText("Controlling System"), dialog);
-        label_10->setObjectName("label_10");
+        label_10 = NamedFormWidget(new QLabel(SystemDlgText("Controlling System"), dialog), "label_10");
         label_10->setWordWrap(true);
         scope->addWidget(label_10);
-        comboBoxControllingSystem = new QComboBox(dialog);
-        comboBoxControllingSystem->setObjectName("comboBoxControllingSystem");
+        comboBoxControllingSystem = NamedFormWidget(new QComboBox(dialog), "comboBoxControllingSystem");
         comboBoxControllingSystem->addItems({SystemDlgText("Active"), SystemDlgText("Super")});
         scope->addWidget(comboBoxControllingSystem);
         bottom->addLayout(scope);
-        groupBox = new QGroupBox(SystemDlgText("Apply"), dialog);
-        groupBox->setObjectName("groupBox");
+        groupBox = NamedFormWidget(new QGroupBox(SystemDlgText("Apply"), dialog), "groupBox");
         auto* applyLayout = new QGridLayout(groupBox);
-        checkBoxVisibility = new QCheckBox(SystemDlgText("Visibility"), groupBox);
-        checkBoxVisibility->setObjectName("checkBoxVisibility");
+        checkBoxVisibility =
+            NamedFormWidget(new QCheckBox(SystemDlgText("Visibility"), groupBox), "checkBoxVisibility");
         applyLayout->addWidget(checkBoxVisibility, 0, 0);
-        checkBoxPartNames = new QCheckBox(SystemDlgText("Part names"), groupBox);
-        checkBoxPartNames->setObjectName("checkBoxPartNames");
+        checkBoxPartNames = NamedFormWidget(new QCheckBox(SystemDlgText("Part names"), groupBox), "checkBoxPartNames");
         applyLayout->addWidget(checkBoxPartNames, 0, 1);
-        checkBoxVoices = new QCheckBox(SystemDlgText("Voices"), groupBox);
-        checkBoxVoices->setObjectName("checkBoxVoices");
+        checkBoxVoices = NamedFormWidget(new QCheckBox(SystemDlgText("Voices"), groupBox), "checkBoxVoices");
         applyLayout->addWidget(checkBoxVoices, 0, 2);
-        label_9 = new QLabel(SystemDlgText("Apply To"), groupBox);
-        label_9->setObjectName("label_9");
+        label_9 = NamedFormWidget(new QLabel(SystemDlgText("Apply To"), groupBox), "label_9");
         applyLayout->addWidget(label_9, 1, 0);
-        comboBoxApplyTo = new QComboBox(groupBox);
-        comboBoxApplyTo->setObjectName("comboBoxApplyTo");
+        comboBoxApplyTo = NamedFormWidget(new QComboBox(groupBox), "comboBoxApplyTo");
         comboBoxApplyTo->addItems({SystemDlgText("System"), SystemDlgText("System +"), SystemDlgText("Score \\ Part"),
                                    SystemDlgText("Super System"), SystemDlgText("All")});
         applyLayout->addWidget(comboBoxApplyTo, 1, 1, 1, 2);
@@ -218,8 +198,8 @@ struct CEMFSystemDlg::CForm {
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(push(btnApply, "btnApply", "Apply"));
         buttons->addWidget(push(btnApplyToNew, "btnApplyToNew", "Apply to New"));
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog), "buttonBox");
         buttons->addWidget(buttonBox);
         bottom->addLayout(buttons);
         gridLayout->addLayout(bottom, 3, 0, 1, 2);
@@ -265,11 +245,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
             return false;
         });
         f.widgetList->installEventFilter(sizer);
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.btnAddPart, kIdAddPart, kKindButton},
             {f.btnInstrumentTemplates, kIdInstrumentTemplates, kKindButton},
             {f.btnFormatScore, kIdFormatScore, kKindButton},
@@ -294,9 +270,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
             {f.popupComboBoxVoices, kIdVoiceEditor, kKindComboBox},
             {f.popupLineEditDummy, kIdDummyEdit, kKindEdit},
             {f.popupComboBoxDummy, kIdDummyCombo, kKindComboBox},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         if (QWidget* navigation = GetPrevNextWidget())
             f.prevNextBtnLayout->addWidget(navigation);
         QObject::connect(f.btnAddPart, &QPushButton::clicked, this, [this] { OnAddPart(); });
@@ -380,15 +354,12 @@ bool CEMFSystemDlg::OnInitDialog() {
     RegisterForQtEvents({QEvent::MouseButtonPress, QEvent::Show});
     CForm& f = *m_pForm;
     // A press on the list selects the row as usual; the dialog then looks at the cell under it.
-    auto* clicks = new LambdaEventFilter(f.listWidget->viewport());
-    clicks->RegisterLambdaFilter(QEvent::MouseButtonPress, [this, &f](QEvent* event) {
-        const QPoint at = f.listWidget->viewport()->mapTo(GetSafeHwnd(), static_cast<QMouseEvent*>(event)->pos());
+    ForwardListPresses(f.listWidget, [this](CPoint at) {
         NVQtPostTask([weak = m_weakFactory.GetWeakPtr(), at] {
             if (auto dialog = weak.lock())
-                dialog->OnLButtonDown(0, CPoint(at.x(), at.y()));
+                dialog->OnLButtonDown(0, at);
         });
     });
-    f.listWidget->viewport()->installEventFilter(clicks);
     NVQtPostTask(m_weakFactory.GetWeakPtr(), &CEMFSystemDlg::AdjustTabStops);
 
     m_list.SetupCustomDrawing();
@@ -896,23 +867,12 @@ void CEMFSystemDlg::OnLButtonDown(unsigned nFlags, CPoint point) {
         return;
     if (IsListEditMode())
         OnOK();
-    if (m_pForm && dialog) {
-        QWidget* viewport = m_pForm->listWidget->viewport();
-        const QPoint at = viewport->mapFrom(dialog, QPoint(point.x, point.y));
-        if (viewport->rect().contains(at)) {
-            if (QListWidgetItem* item = m_pForm->listWidget->itemAt(at)) {
-                const int row = m_pForm->listWidget->row(item);
-                if (m_list.GetCurSel() != row) {
-                    m_pForm->listWidget->setUpdatesEnabled(false);
-                    m_list.SetCurSel(row);
-                    m_pForm->listWidget->setUpdatesEnabled(true);
-                }
-                m_bHasClick = true;
-                m_ptClick = point;
-                TryToBeginListEdit();
-                m_bHasClick = false;
-            }
-        }
+    QPoint at;
+    if (m_pForm && SelectListRowAt(m_pForm->listWidget, m_list, point, at) >= 0) {
+        m_bHasClick = true;
+        m_ptClick = point;
+        TryToBeginListEdit();
+        m_bHasClick = false;
     }
     CDialog::OnLButtonDown(nFlags, point);
 }

@@ -221,11 +221,7 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, 
         auto* pDialog = new NVQtSpacingDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
         m_pForm = pUI;
         CForm& f = *pUI;
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.listWidget, kIdList, kKindListBox},
             {f.editorWidget[0], kIdTopDistanceWidget, kKindStatic},
             {f.editorWidget[1], kIdBottomDistanceWidget, kKindStatic},
@@ -242,9 +238,7 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, 
             {f.spinBoxTopOffset, kIdTopOffsetSpin, kKindSpin},
             {f.comboBoxCopySettings, kIdCopyScope, kKindComboBox},
             {f.btnCopySettings, kIdCopy, kKindButton},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         if (QWidget* navigation = GetPrevNextWidget())
             f.prevNextLayout_2->addWidget(navigation);
         // The list fills its container; the editors are laid over it by hand.
@@ -319,12 +313,7 @@ bool CENFSpacingDlg::OnInitDialog() {
     CEMFPrevNextDialog::OnInitDialog();
     CForm& f = *m_pForm;
     // A press on the list selects the row as usual; the dialog then looks at the cell under it.
-    auto* clicks = new LambdaEventFilter(f.listWidget->viewport());
-    clicks->RegisterLambdaFilter(QEvent::MouseButtonPress, [this, &f](QEvent* event) {
-        const QPoint at = f.listWidget->viewport()->mapTo(GetSafeHwnd(), static_cast<QMouseEvent*>(event)->pos());
-        OnLButtonDown(0, CPoint(at.x(), at.y()));
-    });
-    f.listWidget->viewport()->installEventFilter(clicks);
+    ForwardListPresses(f.listWidget, [this](CPoint at) { OnLButtonDown(0, at); });
 
     m_list.SetupCustomDrawing();
     m_list.ResetContent();
@@ -431,22 +420,9 @@ bool CENFSpacingDlg::PreChangePrevNextWithAsk() {
 void CENFSpacingDlg::OnLButtonDown(unsigned nFlags, CPoint point) {
     if (IsEditorVisible())
         OnOK();
-    QWidget* dialog = GetSafeHwnd();
-    if (m_pForm && dialog) {
-        QWidget* viewport = m_pForm->listWidget->viewport();
-        const QPoint at = viewport->mapFrom(dialog, QPoint(point.x, point.y));
-        if (viewport->rect().contains(at)) {
-            if (QListWidgetItem* item = m_pForm->listWidget->itemAt(at)) {
-                const int row = m_pForm->listWidget->row(item);
-                if (m_list.GetCurSel() != row) {
-                    m_pForm->listWidget->setUpdatesEnabled(false);
-                    m_list.SetCurSel(row);
-                    m_pForm->listWidget->setUpdatesEnabled(true);
-                }
-                TryToBeginListEdit(CPoint(at.x(), at.y()));
-            }
-        }
-    }
+    QPoint at;
+    if (m_pForm && SelectListRowAt(m_pForm->listWidget, m_list, point, at) >= 0)
+        TryToBeginListEdit(CPoint(at.x(), at.y()));
     CDialog::OnLButtonDown(nFlags, point);
 }
 

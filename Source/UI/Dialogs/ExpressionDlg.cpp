@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 
@@ -19,9 +20,7 @@ namespace nv {
 
 namespace {
 
-QString ExpressionDlgText(const char* text) {
-    return QCoreApplication::translate("CExpressionDlg", text);
-}
+constexpr CFormText ExpressionDlgText{"CExpressionDlg"};
 
 // The form "CExpressionDlg", built in code.
 struct CExpressionForm {
@@ -40,35 +39,26 @@ struct CExpressionForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CExpressionDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        combo1 = new QComboBox(dialog);
-        combo1->setObjectName("combo1");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        combo1 = NamedFormWidget(new QComboBox(dialog), "combo1");
         combo1->setEditable(true);
         combo1->setInsertPolicy(QComboBox::NoInsert);
         combo1->setMinimumWidth(260);
         gridLayout->addWidget(combo1, 0, 0, 1, 4);
-        languages = new QButtonGroup(dialog);
-        languages->setObjectName("languages");
-        radio1 = new NVQtRadioButtonG(dialog);
-        radio1->setObjectName("radio1");
-        radio2 = new QRadioButton(dialog);
-        radio2->setObjectName("radio2");
-        radio3 = new QRadioButton(dialog);
-        radio3->setObjectName("radio3");
-        radio4 = new QRadioButton(dialog);
-        radio4->setObjectName("radio4");
+        languages = NamedFormWidget(new QButtonGroup(dialog), "languages");
+        radio1 = NamedFormWidget(new NVQtRadioButtonG(dialog), "radio1");
+        radio2 = NamedFormWidget(new QRadioButton(dialog), "radio2");
+        radio3 = NamedFormWidget(new QRadioButton(dialog), "radio3");
+        radio4 = NamedFormWidget(new QRadioButton(dialog), "radio4");
         int column = 0;
         for (QRadioButton* button : {static_cast<QRadioButton*>(radio1), radio2, radio3, radio4}) {
             languages->addButton(button);
             gridLayout->addWidget(button, 1, column++);
         }
         radio1->setChecked(true);
-        static0 = new QGroupBox(dialog);
-        static0->setObjectName("static0");
+        static0 = NamedFormWidget(new QGroupBox(dialog), "static0");
         definitionLayout = new QVBoxLayout(static0);
-        definition = new QLabel(static0);
-        definition->setObjectName("definition");
+        definition = NamedFormWidget(new QLabel(static0), "definition");
         definition->setWordWrap(true);
         definitionLayout->addWidget(definition);
         gridLayout->addWidget(static0, 2, 0, 1, 4);

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CFontDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
@@ -18,9 +19,7 @@ namespace nv {
 
 namespace {
 
-QString FirstPageText(const char* text) {
-    return QCoreApplication::translate("CFirstPageDlg", text);
-}
+constexpr CFormText FirstPageText{"CFirstPageDlg"};
 
 // The form "CFirstPageDlg", built in code: one row each for title, composer and part name, then the buttons.
 struct CFirstPageForm {
@@ -41,8 +40,7 @@ struct CFirstPageForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CFirstPageDlg");
         dialog->resize(632, 136);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         checkBoxTitle = NewNamedWidget<QCheckBox>(dialog, "checkBoxTitle");
         lineEditTitle = NewNamedWidget<QLineEdit>(dialog, "lineEditTitle");
         btnTitleFont = NewNamedWidget<QPushButton>(dialog, "btnTitleFont");
@@ -66,8 +64,8 @@ struct CFirstPageForm {
         gridLayout->addWidget(btnComposerColor, 1, 3);
         gridLayout->addWidget(checkBoxPartName, 2, 0);
         gridLayout->addWidget(lineEditPartName, 2, 1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         gridLayout->addWidget(buttonBox, 3, 1);
 
         dialog->setWindowTitle(FirstPageText("Header"));

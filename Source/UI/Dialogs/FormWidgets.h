@@ -3,7 +3,10 @@
 //
 // A new form makes its widgets with NewNamedWidget (or names one made otherwise with NamedWidget), its labels
 // with NamedLabel and its OK and Cancel buttons with CenteredOkCancelButtons, so that it writes only its layout.
+// Its dialog gives the widgets their control ids as one table, through SetFormControlIDs.
 #pragma once
+
+#include "Source/Mac/MacMFC/CWnd.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +14,8 @@
 #include <QLabel>
 #include <QString>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace nv {
 
@@ -41,6 +46,18 @@ inline QDialogButtonBox* CenteredOkCancelButtons(QDialog* dialog) {
 // The text as the form of that context shows it.
 inline QString FormText(const char* context, const char* text) {
     return QCoreApplication::translate(context, text);
+}
+
+// One widget of a form with the control id and kind its dialog knows it by.
+struct CFormControlID {
+    QWidget* widget;
+    int id;
+    unsigned kind;
+};
+
+inline void SetFormControlIDs(std::initializer_list<CFormControlID> ids) {
+    for (const CFormControlID& entry : ids)
+        CWnd::SetControlID(entry.widget, entry.id, entry.kind);
 }
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/Pagging/ScoreContext.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr unsigned kRealValueText = 61713; // "Please enter an real value"
 
-QString FormatScoreText(const char* text) {
-    return QCoreApplication::translate("CFormatScoreDlg", text);
-}
+constexpr CFormText FormatScoreText{"CFormatScoreDlg"};
 
 // The form "CFormatScoreDlg", built in code: a grid of five columns.
 struct CFormatScoreForm {
@@ -72,8 +71,7 @@ struct CFormatScoreForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CFormatScoreDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         checkBoxScaleScore = NewNamedWidget<QCheckBox>(dialog, "checkBoxScaleScore");
         gridLayout->addWidget(checkBoxScaleScore, 2, 0, 1, 5);
         btnFingOptimal = NewNamedWidget<QPushButton>(dialog, "btnFingOptimal");

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/GuchLibrary.h"
 
@@ -17,9 +18,7 @@ namespace nv {
 
 namespace {
 
-QString GuchAdvancedText(const char* text) {
-    return QCoreApplication::translate("CGuchAdvancedDlg", text);
-}
+constexpr CFormText GuchAdvancedText{"CGuchAdvancedDlg"};
 
 struct CGuchAdvancedForm {
     QGridLayout* gridLayout_5 = nullptr;
@@ -32,8 +31,7 @@ struct CGuchAdvancedForm {
     // One framed panel: a picture, a text beside it, and the button under both.
     QPushButton* Panel(QDialog* dialog, int row, int column, const char* frameName, const char* picture,
                        const char* text, const char* buttonName, const char* buttonText) {
-        auto* frame = new QFrame(dialog);
-        frame->setObjectName(frameName);
+        auto* frame = NamedFormWidget(new QFrame(dialog), frameName);
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Raised);
         auto* grid = new QGridLayout(frame);
@@ -45,8 +43,7 @@ struct CGuchAdvancedForm {
         words->setWordWrap(true);
         words->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         grid->addWidget(words, 0, 1);
-        auto* button = new QPushButton(GuchAdvancedText(buttonText), frame);
-        button->setObjectName(buttonName);
+        auto* button = NamedFormWidget(new QPushButton(GuchAdvancedText(buttonText), frame), buttonName);
         grid->addWidget(button, 1, 0, 1, 2);
         gridLayout_5->addWidget(frame, row, column);
         return button;
@@ -56,8 +53,7 @@ struct CGuchAdvancedForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CGuchAdvancedDlg");
         dialog->resize(701, 417);
-        gridLayout_5 = new QGridLayout(dialog);
-        gridLayout_5->setObjectName("gridLayout_5");
+        gridLayout_5 = NamedFormWidget(new QGridLayout(dialog), "gridLayout_5");
         btnExport = Panel(dialog, 0, 0, "frame", ":/icons/GuchAExp.png", "This operation will save library on disk.",
                           "btnExport", "Export Library...");
         btnImport = Panel(dialog, 0, 1, "frame_2", ":/icons/GuchAImp.png",
@@ -70,8 +66,7 @@ struct CGuchAdvancedForm {
         btnClear = Panel(dialog, 1, 1, "frame_4", ":/icons/GuchAClr.png",
                          "This operation will clear all library data . Your changes will be lost.", "btnClear",
                          "Clear All Chords");
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Close, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         gridLayout_5->addWidget(buttonBox, 2, 0, 1, 2);
         dialog->setWindowTitle(GuchAdvancedText("Advanced Library Management"));

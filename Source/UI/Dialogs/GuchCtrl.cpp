@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/GuchCtrl.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Pagging/GuitarChordChunkDrawer.h"
@@ -41,10 +42,8 @@ struct CGuchPopupForm {
             dialog->setObjectName("CGuchPopupDlg");
         dialog->resize(125, 35);
         dialog->setSizeGripEnabled(false);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setAlignment(Qt::AlignCenter);
         verticalLayout->addWidget(label);
         dialog->setWindowTitle(QCoreApplication::translate("CGuchPopupDlg", "Dialog"));
@@ -243,19 +242,15 @@ void CGuchLabelFields::Build(QWidget* parent, QGridLayout* grid, const char* con
     notes->setVerticalSpacing(0);
     auto noteRow = [&](int row, const char* label, const char* labelName, const char* name, QComboBox*& combo,
                        QPushButton*& sharp, const char* sharpName, QPushButton*& flat, const char* flatName) {
-        auto* caption = new QLabel(text(label), parent);
-        caption->setObjectName(labelName);
+        auto* caption = NamedFormWidget(new QLabel(text(label), parent), labelName);
         notes->addWidget(caption, row, 0);
-        combo = new QComboBox(parent);
-        combo->setObjectName(name);
+        combo = NamedFormWidget(new QComboBox(parent), name);
         notes->addWidget(combo, row, 1);
-        sharp = new QPushButton("#", parent);
-        sharp->setObjectName(sharpName);
+        sharp = NamedFormWidget(new QPushButton("#", parent), sharpName);
         sharp->setCheckable(true);
         sharp->setFixedSize(28, 24);
         notes->addWidget(sharp, row, 2);
-        flat = new QPushButton("b", parent);
-        flat->setObjectName(flatName);
+        flat = NamedFormWidget(new QPushButton("b", parent), flatName);
         flat->setCheckable(true);
         flat->setFixedSize(28, 24);
         notes->addWidget(flat, row, 3);
@@ -269,14 +264,12 @@ void CGuchLabelFields::Build(QWidget* parent, QGridLayout* grid, const char* con
         bass->addItem(item);
     grid->addLayout(notes, 0, 0, 1, 2);
     auto fieldRow = [&](int row, const char* label, const char* labelName, QWidget* field) {
-        auto* caption = new QLabel(text(label), parent);
-        caption->setObjectName(labelName);
+        auto* caption = NamedFormWidget(new QLabel(text(label), parent), labelName);
         grid->addWidget(caption, row, 0);
         grid->addWidget(field, row, 1);
     };
     auto editable = [&](const char* name, std::initializer_list<const char*> items) {
-        auto* combo = new QComboBox(parent);
-        combo->setObjectName(name);
+        auto* combo = NamedFormWidget(new QComboBox(parent), name);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const char* item : items)
@@ -286,15 +279,13 @@ void CGuchLabelFields::Build(QWidget* parent, QGridLayout* grid, const char* con
     tonality = editable("comboBoxTonality", {"", "maj", "min", "dim", "aug"});
     extension = editable("comboBoxExtension", {"", "6", "7", "9", "11", "13"});
     augmentation = editable("comboBoxAugmentation", {});
-    preview = new QLineEdit(parent);
-    preview->setObjectName(previewName);
+    preview = NamedFormWidget(new QLineEdit(parent), previewName);
     preview->setReadOnly(true);
     fieldRow(1, "Tonality", "label_11", tonality);
     fieldRow(2, "Extension", "label_9", extension);
     fieldRow(3, "Augmentation", "label_10", augmentation);
     fieldRow(4, "Label Preview: ", "label_12", preview);
-    longTonality = new QCheckBox(text("Long Tonality Form"), parent);
-    longTonality->setObjectName("checkBoxLongTonality");
+    longTonality = NamedFormWidget(new QCheckBox(text("Long Tonality Form"), parent), "checkBoxLongTonality");
     grid->addWidget(longTonality, 5, 0, 1, 2);
 }
 

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -36,9 +37,7 @@ void* CGuchEditDlg::m_hCursor = nullptr;
 
 namespace {
 
-QString GuchEditText(const char* text) {
-    return QCoreApplication::translate("CGuchEditDlg", text);
-}
+constexpr CFormText GuchEditText{"CGuchEditDlg"};
 
 constexpr const char* kGuchSizeTexts[16] = {"6 x 3", "6 x 4", "6 x 5", "6 x 6", "4 x 4", "4 x 5", "4 x 6", "5 x 4",
                                             "5 x 5", "5 x 6", "7 x 4", "7 x 5", "7 x 6", "8 x 4", "8 x 5", "8 x 6"};
@@ -83,46 +82,36 @@ struct CGuchEditDlg::CForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CGuchEditDlg");
         dialog->resize(618, 305);
-        gridLayout_4 = new QGridLayout(dialog);
-        gridLayout_4->setObjectName("gridLayout_4");
-        tabWidget = new QTabWidget(dialog);
-        tabWidget->setObjectName("tabWidget");
+        gridLayout_4 = NamedFormWidget(new QGridLayout(dialog), "gridLayout_4");
+        tabWidget = NamedFormWidget(new QTabWidget(dialog), "tabWidget");
 
         tabLabel = new QWidget;
         tabLabel->setObjectName("tabLabel");
-        auto* labelGrid = new QGridLayout(tabLabel);
-        labelGrid->setObjectName("gridLayout");
+        auto* labelGrid = NamedFormWidget(new QGridLayout(tabLabel), "gridLayout");
         fields.Build(tabLabel, labelGrid, "CGuchEditDlg", "lineEditPreviewLabel");
         tabWidget->addTab(tabLabel, GuchEditText("Label"));
 
         tabFrets = new QWidget;
         tabFrets->setObjectName("tabFrets");
-        auto* fretsGrid = new QGridLayout(tabFrets);
-        fretsGrid->setObjectName("gridLayout_5");
+        auto* fretsGrid = NamedFormWidget(new QGridLayout(tabFrets), "gridLayout_5");
         fretsGrid->setColumnStretch(0, 1);
-        auto* label = new QLabel(GuchEditText("String x Frets:"), tabFrets);
-        label->setObjectName("label");
+        auto* label = NamedFormWidget(new QLabel(GuchEditText("String x Frets:"), tabFrets), "label");
         fretsGrid->addWidget(label, 0, 0, 1, 2);
-        comboBoxStringFrets = new QComboBox(tabFrets);
-        comboBoxStringFrets->setObjectName("comboBoxStringFrets");
+        comboBoxStringFrets = NamedFormWidget(new QComboBox(tabFrets), "comboBoxStringFrets");
         for (const char* text : kGuchSizeTexts)
             comboBoxStringFrets->addItem(text);
         fretsGrid->addWidget(comboBoxStringFrets, 0, 3, 1, 2);
-        auto* label_2 = new QLabel(GuchEditText("Position Selector:"), tabFrets);
-        label_2->setObjectName("label_2");
+        auto* label_2 = NamedFormWidget(new QLabel(GuchEditText("Position Selector:"), tabFrets), "label_2");
         fretsGrid->addWidget(label_2, 1, 0, 1, 2);
-        comboBoxPosSelector = new QComboBox(tabFrets);
-        comboBoxPosSelector->setObjectName("comboBoxPosSelector");
+        comboBoxPosSelector = NamedFormWidget(new QComboBox(tabFrets), "comboBoxPosSelector");
         comboBoxPosSelector->addItem(GuchEditText("Open"));
         for (int i = 1; i < 11; ++i)
             comboBoxPosSelector->addItem(GuchEditText("%1 Fr").arg(CGuchEditDlg::kPositionFrets[i]));
         fretsGrid->addWidget(comboBoxPosSelector, 1, 3, 1, 2);
-        auto* label_3 = new QLabel(GuchEditText("Fret Symbols:"), tabFrets);
-        label_3->setObjectName("label_3");
+        auto* label_3 = NamedFormWidget(new QLabel(GuchEditText("Fret Symbols:"), tabFrets), "label_3");
         fretsGrid->addWidget(label_3, 2, 0);
         // The mouse picture beside the tools is not among our resources; the label stays empty.
-        pixmapClearString = new QLabel(tabFrets);
-        pixmapClearString->setObjectName("pixmapClearString");
+        pixmapClearString = NamedFormWidget(new QLabel(tabFrets), "pixmapClearString");
         fretsGrid->addWidget(pixmapClearString, 2, 1);
         auto* toolGrid = new QGridLayout;
         toolGrid->setObjectName("gridLayout_3");
@@ -138,27 +127,24 @@ struct CGuchEditDlg::CForm {
             toolGrid->addWidget(button, i / 3, i % 3);
         }
         fretsGrid->addLayout(toolGrid, 2, 2, 1, 3);
-        auto* label_4 = new QLabel(GuchEditText("Label Preview:"), tabFrets);
-        label_4->setObjectName("label_4");
+        auto* label_4 = NamedFormWidget(new QLabel(GuchEditText("Label Preview:"), tabFrets), "label_4");
         fretsGrid->addWidget(label_4, 3, 0, 1, 2);
-        lineEditPreviewFrets = new QLineEdit(tabFrets);
-        lineEditPreviewFrets->setObjectName("lineEditPreviewFrets");
+        lineEditPreviewFrets = NamedFormWidget(new QLineEdit(tabFrets), "lineEditPreviewFrets");
         lineEditPreviewFrets->setReadOnly(true);
         fretsGrid->addWidget(lineEditPreviewFrets, 3, 2);
         tabWidget->addTab(tabFrets, GuchEditText("Frets"));
         tabWidget->setCurrentWidget(tabFrets);
         gridLayout_4->addWidget(tabWidget, 0, 0);
 
-        matrix = new NVQtPaintFrame(dialog);
-        matrix->setObjectName("matrix");
+        matrix = NamedFormWidget(new NVQtPaintFrame(dialog), "matrix");
         matrix->setMinimumSize(245, 144);
         matrix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         matrix->setFrameShape(QFrame::Panel);
         matrix->setFrameShadow(QFrame::Sunken);
         new QVBoxLayout(matrix);
         gridLayout_4->addWidget(matrix, 0, 1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         gridLayout_4->addWidget(buttonBox, 1, 1);
         dialog->setWindowTitle(GuchEditText("Dialog"));
     }

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
@@ -37,9 +38,7 @@ CGuitarChordChunk CGuchMainDlg::m_lastguch;
 
 namespace {
 
-QString GuchMainText(const char* text) {
-    return QCoreApplication::translate("CGuchMainDlg", text);
-}
+constexpr CFormText GuchMainText{"CGuchMainDlg"};
 
 // The edit signal that the dialog's own move of a spin box raised is passed over once: true, and the flag that
 // marked the move is cleared.
@@ -75,28 +74,23 @@ struct CGuchMainDlg::CForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CGuchMainDlg");
         dialog->resize(694, 289);
-        auto* grid = new QGridLayout(dialog);
-        grid->setObjectName("gridLayout");
+        auto* grid = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
 
-        auto* groupBox = new QGroupBox(GuchMainText("Chord Label"), dialog);
-        groupBox->setObjectName("groupBox");
+        auto* groupBox = NamedFormWidget(new QGroupBox(GuchMainText("Chord Label"), dialog), "groupBox");
         auto* labelGrid = new QGridLayout(groupBox);
         fields.Build(groupBox, labelGrid, "CGuchMainDlg", "lineEditPreview");
         auto* displayLabel = new QLabel(GuchMainText("Display"), groupBox);
         labelGrid->addWidget(displayLabel, 6, 0);
-        comboBoxDisplay = new QComboBox(groupBox);
-        comboBoxDisplay->setObjectName("comboBoxDisplay");
+        comboBoxDisplay = NamedFormWidget(new QComboBox(groupBox), "comboBoxDisplay");
         labelGrid->addWidget(comboBoxDisplay, 6, 1);
         labelGrid->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0);
         grid->addWidget(groupBox, 0, 0);
 
-        auto* groupBox_2 = new QGroupBox(GuchMainText("Library"), dialog);
-        groupBox_2->setObjectName("groupBox_2");
+        auto* groupBox_2 = NamedFormWidget(new QGroupBox(GuchMainText("Library"), dialog), "groupBox_2");
         auto* library = new QGridLayout(groupBox_2);
         auto* buttons = new QVBoxLayout;
         auto push = [&](const char* name, const char* text) {
-            auto* button = new QPushButton(GuchMainText(text), groupBox_2);
-            button->setObjectName(name);
+            auto* button = NamedFormWidget(new QPushButton(GuchMainText(text), groupBox_2), name);
             buttons->addWidget(button);
             return button;
         };
@@ -104,19 +98,16 @@ struct CGuchMainDlg::CForm {
         btnChange = push("btnChange", "Change...");
         btnDelete = push("btnDelete", "Delete");
         btnReorder = push("btnReorder", "Reorder");
-        checkBoxPrimary = new QCheckBox(GuchMainText("Primary"), groupBox_2);
-        checkBoxPrimary->setObjectName("checkBoxPrimary");
+        checkBoxPrimary = NamedFormWidget(new QCheckBox(GuchMainText("Primary"), groupBox_2), "checkBoxPrimary");
         buttons->addWidget(checkBoxPrimary);
         buttons->addStretch();
         btnFile = push("btnFile", "File...");
         library->addLayout(buttons, 0, 0, 7, 1);
-        slider = new QSlider(Qt::Vertical, groupBox_2);
-        slider->setObjectName("slider");
+        slider = NamedFormWidget(new QSlider(Qt::Vertical, groupBox_2), "slider");
         slider->setInvertedAppearance(true);
         slider->setInvertedControls(true);
         library->addWidget(slider, 0, 1, 7, 1);
-        matrix = new NVQtPaintFrame(groupBox_2);
-        matrix->setObjectName("matrix");
+        matrix = NamedFormWidget(new NVQtPaintFrame(groupBox_2), "matrix");
         matrix->setMinimumSize(245, 144);
         matrix->setStyleSheet("background: rgb(238, 238, 236)");
         matrix->setFrameShape(QFrame::Panel);
@@ -132,21 +123,16 @@ struct CGuchMainDlg::CForm {
         labelMatrix->setSizePolicy(keep);
         matrixLayout->addWidget(labelMatrix);
         library->addWidget(matrix, 0, 2, 7, 5);
-        labelIndex = new QLabel(GuchMainText("Index (1...757)"), groupBox_2);
-        labelIndex->setObjectName("labelIndex");
+        labelIndex = NamedFormWidget(new QLabel(GuchMainText("Index (1...757)"), groupBox_2), "labelIndex");
         library->addWidget(labelIndex, 7, 0, 1, 2);
-        spinBoxFretboardPos = new NVQtSpinBox(groupBox_2);
-        spinBoxFretboardPos->setObjectName("spinBoxFretboardPos");
+        spinBoxFretboardPos = NamedFormWidget(new NVQtSpinBox(groupBox_2), "spinBoxFretboardPos");
         library->addWidget(spinBoxFretboardPos, 7, 2);
-        labelFretboardPos = new QLabel("2/2", groupBox_2);
-        labelFretboardPos->setObjectName("labelFretboardPos");
+        labelFretboardPos = NamedFormWidget(new QLabel("2/2", groupBox_2), "labelFretboardPos");
         library->addWidget(labelFretboardPos, 7, 3);
         library->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum), 7, 4);
-        labelScale = new QLabel(GuchMainText("Scale (in %)"), groupBox_2);
-        labelScale->setObjectName("labelScale");
+        labelScale = NamedFormWidget(new QLabel(GuchMainText("Scale (in %)"), groupBox_2), "labelScale");
         library->addWidget(labelScale, 7, 5);
-        spinBoxScale = new NVQtSpinBox(groupBox_2);
-        spinBoxScale->setObjectName("spinBoxScale");
+        spinBoxScale = NamedFormWidget(new NVQtSpinBox(groupBox_2), "spinBoxScale");
         spinBoxScale->setRange(0, 100);
         spinBoxScale->setValue(100);
         library->addWidget(spinBoxScale, 7, 6);

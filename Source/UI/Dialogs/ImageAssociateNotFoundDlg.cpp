@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -14,9 +15,7 @@ namespace nv {
 
 namespace {
 
-QString ImageNotFoundText(const char* text) {
-    return QCoreApplication::translate("CImageAssociateNotFoundDlg", text);
-}
+constexpr CFormText ImageNotFoundText{"CImageAssociateNotFoundDlg"};
 
 // The form "CImageAssociateNotFoundDlg", built in code.
 struct CImageAssociateNotFoundForm {
@@ -32,15 +31,12 @@ struct CImageAssociateNotFoundForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CImageAssociateNotFoundDlg");
         dialog->resize(504, 290);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         verticalLayout->addWidget(label);
-        buttonGroup = new QButtonGroup(dialog);
-        buttonGroup->setObjectName("buttonGroup");
+        buttonGroup = NamedFormWidget(new QButtonGroup(dialog), "buttonGroup");
         buttonGroup->setExclusive(true);
         const struct {
             QRadioButton** button;
@@ -55,8 +51,7 @@ struct CImageAssociateNotFoundForm {
             verticalLayout->addWidget(*radio.button);
         }
         radioButtonIgnore->setChecked(true);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok, dialog), "buttonBox");
         verticalLayout->addWidget(buttonBox);
 
         dialog->setWindowTitle(ImageNotFoundText("Associated Image File"));

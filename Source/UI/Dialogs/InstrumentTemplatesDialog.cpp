@@ -5,12 +5,14 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
 
 #include <QCheckBox>
@@ -35,9 +37,7 @@ namespace nv {
 
 namespace {
 
-QString TemplatesText(const char* text) {
-    return QCoreApplication::translate("CInstrumentTemplatesDlg", text);
-}
+constexpr CFormText TemplatesText{"CInstrumentTemplatesDlg"};
 
 // Text cut to whole characters whose UTF-8 form fits the record's field, terminator included.
 void CopyTemplateField(char* field, size_t size, const QString& text) {
@@ -88,13 +88,11 @@ struct CInstrumentTemplatesForm {
         dialog->setObjectName("CInstrumentTemplatesDlg");
         dialog->setMinimumWidth(700);
         dialog->resize(700, 420);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         innerGrid = new QGridLayout;
         innerGrid->setHorizontalSpacing(0);
         const auto heading = [&](QLabel*& target, const char* name, const char* text, int column, int stretch) {
-            target = new QLabel(TemplatesText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QLabel(TemplatesText(text), dialog), name);
             innerGrid->addWidget(target, 0, column);
             innerGrid->setColumnStretch(column, stretch);
         };
@@ -102,24 +100,20 @@ struct CInstrumentTemplatesForm {
         heading(labelAbbr, "labelAbbr", "Abbr", 2, 2);
         heading(labelInstrument, "labelInstrument", "Instrument", 3, 3);
         heading(labelTranspose, "labelTranspose", "Transpose", 4, 2);
-        colorsFrame = new NVQtPaintFrame(dialog);
-        colorsFrame->setObjectName("colorsFrame");
+        colorsFrame = NamedFormWidget(new NVQtPaintFrame(dialog), "colorsFrame");
         colorsFrame->setMaximumWidth(30);
         colorsFrame->setMinimumWidth(30);
         colorsFrame->setFrameShape(QFrame::StyledPanel);
         colorsFrame->setFrameShadow(QFrame::Raised);
         innerGrid->addWidget(colorsFrame, 1, 0);
-        listWidgetLayout = new QWidget(dialog);
-        listWidgetLayout->setObjectName("listWidgetLayout");
+        listWidgetLayout = NamedFormWidget(new QWidget(dialog), "listWidgetLayout");
         auto* listLayout = new QGridLayout(listWidgetLayout);
         listLayout->setContentsMargins(0, 0, 0, 0);
-        listWidget = new QListWidget(listWidgetLayout);
-        listWidget->setObjectName("listWidget");
+        listWidget = NamedFormWidget(new QListWidget(listWidgetLayout), "listWidget");
         listLayout->addWidget(listWidget, 0, 0);
         const auto editor = [&](auto*& target, const char* name) {
             using Widget = std::remove_reference_t<decltype(*target)>;
-            target = new Widget(listWidgetLayout);
-            target->setObjectName(name);
+            target = NamedFormWidget(new Widget(listWidgetLayout), name);
             target->hide();
         };
         editor(hiddenEdt2, "hiddenEdt2");
@@ -140,28 +134,25 @@ struct CInstrumentTemplatesForm {
         auto* side = new QVBoxLayout;
         side->addStretch();
         const auto push = [&](QPushButton*& target, const char* name, const char* text) {
-            target = new QPushButton(TemplatesText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QPushButton(TemplatesText(text), dialog), name);
             target->setAutoDefault(false);
             side->addWidget(target);
         };
         push(btnAdd, "btnAdd", "Add");
         push(btnDefault, "btnDefault", "Default");
         push(btnResetDefault, "btnResetDefault", "Reset Default");
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog), "buttonBox");
         side->addWidget(buttonBox);
         gridLayout->addLayout(side, 0, 1);
 
-        comboBoxInstrument = new QComboBox(dialog);
-        comboBoxInstrument->setObjectName("comboBoxInstrument");
+        comboBoxInstrument = NamedFormWidget(new QComboBox(dialog), "comboBoxInstrument");
         comboBoxInstrument->hide();
         gridLayout->addWidget(comboBoxInstrument, 1, 0);
-        checkBoxApplySettings = new QCheckBox(TemplatesText("Apply these settings for all future files"), dialog);
-        checkBoxApplySettings->setObjectName("checkBoxApplySettings");
+        checkBoxApplySettings = NamedFormWidget(
+            new QCheckBox(TemplatesText("Apply these settings for all future files"), dialog), "checkBoxApplySettings");
         gridLayout->addWidget(checkBoxApplySettings, 2, 0);
-        hiddenStc2 = new QLabel(dialog);
-        hiddenStc2->setObjectName("hiddenStc2");
+        hiddenStc2 = NamedFormWidget(new QLabel(dialog), "hiddenStc2");
         hiddenStc2->resize(0, 0);
         hiddenStc2->hide();
         dialog->setWindowTitle(TemplatesText("Instrument Templates"));
@@ -231,11 +222,7 @@ CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(
         auto* pDialog = new NVQtInstrumentTemplatesDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
         m_pForm = pUI;
         CInstrumentTemplatesForm& f = *pUI;
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.labelName, kIdNameHeading, kKindStatic},
             {f.labelAbbr, kIdAbbrHeading, kKindStatic},
             {f.labelInstrument, kIdInstrumentHeading, kKindStatic},
@@ -255,9 +242,7 @@ CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(
             {f.comboBoxInstrument, kIdInstrumentSet, kKindComboBox},
             {f.checkBoxApplySettings, kIdApplySettings, kKindCheckBox},
             {f.hiddenStc2, kIdHiddenLabel, kKindStatic},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         // The dialog does all clicking on the list itself.
         f.listWidget->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
         QObject::connect(f.btnAdd, &QPushButton::clicked, this, [this] { OnAdd(); });

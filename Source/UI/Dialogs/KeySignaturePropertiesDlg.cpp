@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/SignatureTypeForm.h"
 
@@ -11,9 +12,7 @@ namespace nv {
 
 namespace {
 
-QString KeySignatureText(const char* text) {
-    return QCoreApplication::translate("CKeySignaturePropertiesDlg", text);
-}
+constexpr CFormText KeySignatureText{"CKeySignaturePropertiesDlg"};
 
 // The form "CKeySignaturePropertiesDlg", built in code.
 struct CKeySignaturePropertiesForm : CSignatureTypeForm {

@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/UI/LanguageManager.h"
 
 #include <QComboBox>
@@ -24,16 +25,12 @@ struct CLanguageSettingsForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CLanguageSettingsDlg");
         dialog->resize(340, 86);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         verticalLayout->addWidget(label);
-        comboBox = new QComboBox(dialog);
-        comboBox->setObjectName("comboBox");
+        comboBox = NamedFormWidget(new QComboBox(dialog), "comboBox");
         verticalLayout->addWidget(comboBox);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok, dialog), "buttonBox");
         verticalLayout->addWidget(buttonBox);
         dialog->setWindowTitle(QCoreApplication::translate("CLanguageSettingsDlg", "Language Settings"));
         label->setText(QCoreApplication::translate("CLanguageSettingsDlg", "Choose language"));

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/Score.h"
@@ -30,9 +31,7 @@ namespace nv {
 
 namespace {
 
-QString NewEmfText(const char* text) {
-    return QCoreApplication::translate("CNewEmfDlg", text);
-}
+constexpr CFormText NewEmfText{"CNewEmfDlg"};
 
 // The list entries in catalogue order. Each begins with its code: "+" offered for parts or "-" not, a two-digit
 // count (00 removes the entry), "T" for tablature and "P" for percussion.
@@ -82,45 +81,32 @@ struct CNewEmfForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CNewEmfDlg");
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setSpacing(10);
-        formLayout = new QFormLayout();
-        formLayout->setObjectName("formLayout");
+        formLayout = NamedFormWidget(new QFormLayout(), "formLayout");
         formLayout->setHorizontalSpacing(15);
         formLayout->setContentsMargins(15, 15, 15, 35);
-        titleCheckBox = new QCheckBox(dialog);
-        titleCheckBox->setObjectName("titleCheckBox");
-        titleLineEdit = new QLineEdit(dialog);
-        titleLineEdit->setObjectName("titleLineEdit");
+        titleCheckBox = NamedFormWidget(new QCheckBox(dialog), "titleCheckBox");
+        titleLineEdit = NamedFormWidget(new QLineEdit(dialog), "titleLineEdit");
         formLayout->addRow(titleCheckBox, titleLineEdit);
-        composerCheckBox = new QCheckBox(dialog);
-        composerCheckBox->setObjectName("composerCheckBox");
-        composerLineEdit = new QLineEdit(dialog);
-        composerLineEdit->setObjectName("composerLineEdit");
+        composerCheckBox = NamedFormWidget(new QCheckBox(dialog), "composerCheckBox");
+        composerLineEdit = NamedFormWidget(new QLineEdit(dialog), "composerLineEdit");
         formLayout->addRow(composerCheckBox, composerLineEdit);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
-        partLineEdit = new QLineEdit(dialog);
-        partLineEdit->setObjectName("partLineEdit");
+        label = NamedFormWidget(new QLabel(dialog), "label");
+        partLineEdit = NamedFormWidget(new QLineEdit(dialog), "partLineEdit");
         formLayout->addRow(label, partLineEdit);
-        labelSystemType = new QLabel(dialog);
-        labelSystemType->setObjectName("labelSystemType");
-        systemTypeComboBox = new QComboBox(dialog);
-        systemTypeComboBox->setObjectName("systemTypeComboBox");
+        labelSystemType = NamedFormWidget(new QLabel(dialog), "labelSystemType");
+        systemTypeComboBox = NamedFormWidget(new QComboBox(dialog), "systemTypeComboBox");
         for (const char* entry : kTypeEntries)
             systemTypeComboBox->addItem(NewEmfText(entry));
         formLayout->addRow(labelSystemType, systemTypeComboBox);
         verticalLayout->addLayout(formLayout);
 
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName("horizontalLayout");
+        horizontalLayout = NamedFormWidget(new QHBoxLayout(), "horizontalLayout");
         horizontalLayout->setSpacing(20);
         horizontalLayout->setContentsMargins(15, 0, 15, 0);
-        groupBox = new QGroupBox(dialog);
-        groupBox->setObjectName("groupBox");
-        gridLayout = new QGridLayout(groupBox);
-        gridLayout->setObjectName("gridLayout");
+        groupBox = NamedFormWidget(new QGroupBox(dialog), "groupBox");
+        gridLayout = NamedFormWidget(new QGridLayout(groupBox), "gridLayout");
         gridLayout->setContentsMargins(6, 6, 6, 6);
         const struct {
             NVQtSpinBox** spin;
@@ -145,25 +131,21 @@ struct CNewEmfForm {
             ++row;
         }
         horizontalLayout->addWidget(groupBox);
-        buttonColumn = new QVBoxLayout();
-        buttonColumn->setObjectName("buttonColumn");
+        buttonColumn = NamedFormWidget(new QVBoxLayout(), "buttonColumn");
         buttonColumn->setSpacing(5);
         buttonColumn->setContentsMargins(0, 25, 0, 15);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Vertical);
         buttonColumn->addWidget(buttonBox);
         buttonColumn->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        pageSetupPushButton = new QPushButton(dialog);
-        pageSetupPushButton->setObjectName("pageSetupPushButton");
+        pageSetupPushButton = NamedFormWidget(new QPushButton(dialog), "pageSetupPushButton");
         buttonColumn->addWidget(pageSetupPushButton);
-        tempoPushButton = new QPushButton(dialog);
-        tempoPushButton->setObjectName("tempoPushButton");
+        tempoPushButton = NamedFormWidget(new QPushButton(dialog), "tempoPushButton");
         buttonColumn->addWidget(tempoPushButton);
         horizontalLayout->addLayout(buttonColumn);
         verticalLayout->addLayout(horizontalLayout);
-        insertClefsCheckBox = new QCheckBox(dialog);
-        insertClefsCheckBox->setObjectName("insertClefsCheckBox");
+        insertClefsCheckBox = NamedFormWidget(new QCheckBox(dialog), "insertClefsCheckBox");
         verticalLayout->addWidget(insertClefsCheckBox);
         verticalLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
 

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -55,9 +56,7 @@ constexpr unsigned kCursorNS = 32645;
 constexpr int kMinSizeInches = 40, kMaxSizeInches = 160;
 constexpr int kMinSizeCm = 100, kMaxSizeCm = 400;
 
-QString TemplateEditorText(const char* text) {
-    return QCoreApplication::translate("CPageTemplateSettings", text);
-}
+constexpr CFormText TemplateEditorText{"CPageTemplateSettings"};
 
 // One length field of the form: its label, edit, arrows-only spin box and unit label.
 struct CLengthField {
@@ -68,15 +67,11 @@ struct CLengthField {
 
     void Make(QWidget* parent, const char* labelName, const char* labelText, const char* editName, const char* spinName,
               const char* unitName) {
-        label = new QLabel(TemplateEditorText(labelText), parent);
-        label->setObjectName(labelName);
-        edit = new QLineEdit(parent);
-        edit->setObjectName(editName);
-        spin = new QSpinBox(parent);
-        spin->setObjectName(spinName);
+        label = NamedFormWidget(new QLabel(TemplateEditorText(labelText), parent), labelName);
+        edit = NamedFormWidget(new QLineEdit(parent), editName);
+        spin = NamedFormWidget(new QSpinBox(parent), spinName);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        unit = new QLabel(TemplateEditorText("inches"), parent);
-        unit->setObjectName(unitName);
+        unit = NamedFormWidget(new QLabel(TemplateEditorText("inches"), parent), unitName);
     }
     // The edit and its spin box side by side.
     QHBoxLayout* Row(bool narrow) const {
@@ -111,11 +106,9 @@ struct CPageTemplateSettingsForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CPageTemplateSettings");
         dialog->resize(588, 346);
-        horizontalLayout = new QHBoxLayout(dialog);
-        horizontalLayout->setObjectName("horizontalLayout");
+        horizontalLayout = NamedFormWidget(new QHBoxLayout(dialog), "horizontalLayout");
 
-        groupBox = new QGroupBox(TemplateEditorText("Margins"), dialog);
-        groupBox->setObjectName("groupBox");
+        groupBox = NamedFormWidget(new QGroupBox(TemplateEditorText("Margins"), dialog), "groupBox");
         marginsGrid = new QGridLayout(groupBox);
         top.Make(groupBox, "label", "Top:", "lineEditTopMargin", "spinBoxTopMargin", "labelUnitTopMargin");
         bottom.Make(groupBox, "label_4", "Bottom:", "lineEditBottomMargin", "spinBoxBottomMargin",
@@ -140,8 +133,7 @@ struct CPageTemplateSettingsForm {
             column->addStretch();
             marginsGrid->addLayout(column, 1, field == &left ? 0 : 2);
         }
-        framePagePreview = new NVQtPaintFrame(groupBox);
-        framePagePreview->setObjectName("framePagePreview");
+        framePagePreview = NamedFormWidget(new NVQtPaintFrame(groupBox), "framePagePreview");
         framePagePreview->setFrameShape(QFrame::Panel);
         framePagePreview->setFrameShadow(QFrame::Raised);
         framePagePreview->setMinimumSize(180, 230);
@@ -150,11 +142,9 @@ struct CPageTemplateSettingsForm {
         horizontalLayout->addWidget(groupBox, 3);
 
         auto* rightColumn = new QVBoxLayout();
-        lineEditName = new QLineEdit(TemplateEditorText("New Layout"), dialog);
-        lineEditName->setObjectName("lineEditName");
+        lineEditName = NamedFormWidget(new QLineEdit(TemplateEditorText("New Layout"), dialog), "lineEditName");
         rightColumn->addWidget(lineEditName);
-        groupBox_2 = new QGroupBox(TemplateEditorText("Page Layout"), dialog);
-        groupBox_2->setObjectName("groupBox_2");
+        groupBox_2 = NamedFormWidget(new QGroupBox(TemplateEditorText("Page Layout"), dialog), "groupBox_2");
         auto* pageLayout = new QVBoxLayout(groupBox_2);
         width.Make(groupBox_2, "label_9", "Page Width:", "lineEditPageWidth", "spinBoxPageWidth", "labelUnitPageWidth");
         height.Make(groupBox_2, "label_11", "Page Height:", "lineEditPageHeight", "spinBoxPageHeight",
@@ -165,19 +155,15 @@ struct CPageTemplateSettingsForm {
             row->addWidget(field->unit);
             pageLayout->addLayout(row);
         }
-        label_13 = new QLabel(TemplateEditorText("Type of Page:"), groupBox_2);
-        label_13->setObjectName("label_13");
+        label_13 = NamedFormWidget(new QLabel(TemplateEditorText("Type of Page:"), groupBox_2), "label_13");
         pageLayout->addWidget(label_13);
-        comboBoxType = new QComboBox(groupBox_2);
-        comboBoxType->setObjectName("comboBoxType");
+        comboBoxType = NamedFormWidget(new QComboBox(groupBox_2), "comboBoxType");
         for (const char* paper : {"Letter (8.5 x 11 in.)", "A4 (210 x 297 mm)", "Legal (8.5 x 14 in.)", "Custom"})
             comboBoxType->addItem(TemplateEditorText(paper));
         pageLayout->addWidget(comboBoxType);
-        label_14 = new QLabel(TemplateEditorText("Orientation:"), groupBox_2);
-        label_14->setObjectName("label_14");
+        label_14 = NamedFormWidget(new QLabel(TemplateEditorText("Orientation:"), groupBox_2), "label_14");
         pageLayout->addWidget(label_14);
-        comboBoxOrientation = new QComboBox(groupBox_2);
-        comboBoxOrientation->setObjectName("comboBoxOrientation");
+        comboBoxOrientation = NamedFormWidget(new QComboBox(groupBox_2), "comboBoxOrientation");
         comboBoxOrientation->addItem(TemplateEditorText("Portrait"));
         comboBoxOrientation->addItem(TemplateEditorText("Landscape"));
         pageLayout->addWidget(comboBoxOrientation);

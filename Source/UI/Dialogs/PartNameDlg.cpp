@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -15,9 +16,7 @@ namespace nv {
 
 namespace {
 
-QString PartNameText(const char* text) {
-    return QCoreApplication::translate("CPartNameDlg", text);
-}
+constexpr CFormText PartNameText{"CPartNameDlg"};
 
 // The form "CPartNameDlg", built in code: the label and the edit in a row, the buttons centred below.
 struct CPartNameForm {
@@ -31,24 +30,20 @@ struct CPartNameForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CPartNameDlg");
         dialog->resize(320, 90);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setSpacing(15);
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName("horizontalLayout");
+        horizontalLayout = NamedFormWidget(new QHBoxLayout(), "horizontalLayout");
         horizontalLayout->setSpacing(15);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         horizontalLayout->addWidget(label);
-        lineEdit = new QLineEdit(dialog);
-        lineEdit->setObjectName("lineEdit");
+        lineEdit = NamedFormWidget(new QLineEdit(dialog), "lineEdit");
         lineEdit->setMaxLength(64);
         lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         horizontalLayout->addWidget(lineEdit);
         verticalLayout->addLayout(horizontalLayout);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Horizontal);
         buttonBox->setCenterButtons(true);
         verticalLayout->addWidget(buttonBox);

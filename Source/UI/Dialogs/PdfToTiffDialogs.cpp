@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 
@@ -37,8 +38,7 @@ struct CPDFtoTIFFForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CPDFtoTIFFDlg");
         dialog->resize(394, 143);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         static0 =
             NamedLabel(dialog, "static0", FormText("CPDFtoTIFFDlg", "Notavia is converting the PDF file to TIF:"));
         edit1 = ReadOnlyEdit(dialog, "edit1");
@@ -68,25 +68,21 @@ struct CPdfToTiffFileExistForm {
         const char* context = "CPdfToTiffFileExistDlg";
         dialog->setObjectName(context);
         dialog->resize(388, 178);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         static0 = NamedLabel(dialog, "static0", FormText(context, "File already exists:"));
         edit1 = ReadOnlyEdit(dialog, "edit1");
         static1 = NamedLabel(dialog, "static1",
                              FormText(context, "It seems to be previously converted version of this pdf."));
-        buttonGroup = new QButtonGroup(dialog);
-        buttonGroup->setObjectName("buttonGroup");
-        radio1 = new NVQtRadioButtonG(dialog);
-        radio1->setObjectName("radio1");
+        buttonGroup = NamedFormWidget(new QButtonGroup(dialog), "buttonGroup");
+        radio1 = NamedFormWidget(new NVQtRadioButtonG(dialog), "radio1");
         radio1->setText(FormText(context, "Delete this file and convert PDF again."));
-        radio2 = new QRadioButton(dialog);
-        radio2->setObjectName("radio2");
+        radio2 = NamedFormWidget(new QRadioButton(dialog), "radio2");
         radio2->setText(FormText(context, "Don't convert PDF, just use this file."));
         buttonGroup->addButton(radio1);
         buttonGroup->addButton(radio2);
         radio1->setChecked(true);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         int row = 0;
         for (QWidget* widget :
              {static_cast<QWidget*>(static0), static_cast<QWidget*>(edit1), static_cast<QWidget*>(static1),
@@ -104,8 +100,7 @@ struct CRecognitionWarningForm {
 
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CRecognitionWarningDlg");
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         labelMessage = NamedLabel(dialog, "labelMessage", QString());
         labelMessage->setWordWrap(true);
         labelMessage->setMinimumWidth(320);

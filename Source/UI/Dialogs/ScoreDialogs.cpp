@@ -332,6 +332,13 @@ bool CScoreDialogs::EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOpe
     return true;
 }
 
+bool CScoreDialogs::DeleteMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) {
+    if (!event)
+        return false;
+    CMidiView::DeleteEvent(midi, event, op);
+    return true;
+}
+
 bool CScoreDialogs::EditProgramChangeAt(CMidi* midi, CMidiTrack* track, long time) {
     CScoreOperator* op = nullptr;
     bool created = false;

@@ -35,6 +35,7 @@ public:
     int RunStaffPropertiesDialog(CStaffPropDialogValues& values) override;
     bool EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) override;
     bool EditProgramChangeAt(CMidi* midi, CMidiTrack* track, long time) override;
+    bool DeleteMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) override;
     // The bracketing dialog (no parent) over the working flags.
     int RunBracketingDialog(CBracketingInfo& info) override;
 

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -30,9 +31,7 @@ namespace nv {
 
 namespace {
 
-QString StrucText(const char* text) {
-    return QCoreApplication::translate("CScrStrucDlg", text);
-}
+constexpr CFormText StrucText{"CScrStrucDlg"};
 
 // The key held for multi-selection (mouse flag 8) is Control here; the hint names it so.
 constexpr const char* kMultiSelectKey = "Ctrl";
@@ -109,22 +108,19 @@ struct CScrStrucInfoForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CScrStrucInfoDlg");
         auto* grid = new QGridLayout(dialog);
-        label = new QLabel(dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(dialog), "label");
         grid->addWidget(label, 0, 0);
-        lineEdit = new QLineEdit(dialog);
-        lineEdit->setObjectName("lineEdit");
+        lineEdit = NamedFormWidget(new QLineEdit(dialog), "lineEdit");
         grid->addWidget(lineEdit, 0, 1);
-        text = new QLabel(dialog);
-        text->setObjectName("text");
+        text = NamedFormWidget(new QLabel(dialog), "text");
         text->setFrameShape(QFrame::Box);
         text->setTextFormat(Qt::PlainText);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text->setMinimumSize(300, 60);
         grid->addWidget(text, 1, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         grid->addWidget(buttonBox, 0, 2, 2, 1);
         dialog->setWindowTitle(QCoreApplication::translate("CScrStrucInfoDlg", "Item Properties"));
@@ -182,8 +178,7 @@ struct CScrStrucDlg::CForm {
         auto* grid = new QGridLayout(dialog);
         auto* buttons = new QHBoxLayout;
         auto button = [&](QPushButton*& b, const char* name, const char* text) {
-            b = new QPushButton(dialog);
-            b->setObjectName(name);
+            b = NamedFormWidget(new QPushButton(dialog), name);
             b->setText(StrucText(text));
             b->setAutoDefault(false);
             buttons->addWidget(b);
@@ -195,22 +190,19 @@ struct CScrStrucDlg::CForm {
         button(btnArrange, "btnArrange", "Arrange");
         button(btnMerge, "btnMerge", "Merge");
         button(btnJoin, "btnJoin", "Join");
-        checkBoxShowVoices = new QCheckBox(dialog);
-        checkBoxShowVoices->setObjectName("checkBoxShowVoices");
+        checkBoxShowVoices = NamedFormWidget(new QCheckBox(dialog), "checkBoxShowVoices");
         checkBoxShowVoices->setText(StrucText("Show Voices"));
         buttons->addWidget(checkBoxShowVoices);
         buttons->addStretch();
         grid->addLayout(buttons, 0, 0);
 
-        frame = new QFrame(dialog);
-        frame->setObjectName("frame");
+        frame = NamedFormWidget(new QFrame(dialog), "frame");
         frame->setFrameShape(QFrame::Panel);
         frame->setFrameShadow(QFrame::Raised);
         auto* inner = new QGridLayout(frame);
         inner->setContentsMargins(2, 2, 2, 2);
         inner->setSpacing(0);
-        widget = new QWidget(frame);
-        widget->setObjectName("widget");
+        widget = NamedFormWidget(new QWidget(frame), "widget");
         widget->setMinimumHeight(20);
         static const char* const kLabelNames[] = {"labelEnfDocs", "labelScoreParts", "labelParts", "labelVoices"};
         static const char* const kLabelTexts[] = {"ENF Documents", "Score Parts", "Parts", "Voices"};
@@ -223,26 +215,23 @@ struct CScrStrucDlg::CForm {
             labels[i]->setGeometry(i * 100, 0, 80, 20);
         }
         inner->addWidget(widget, 0, 0);
-        paintFrame = new NVQtPaintFrame(frame);
-        paintFrame->setObjectName("paintFrame");
+        paintFrame = NamedFormWidget(new NVQtPaintFrame(frame), "paintFrame");
         paintFrame->setFrameShape(QFrame::StyledPanel);
         paintFrame->setFrameShadow(QFrame::Raised);
         paintFrame->setStyleSheet("background-color: rgb(255, 255, 255)");
         paintFrame->setMinimumSize(870, 450);
         inner->addWidget(paintFrame, 1, 0);
-        scrollBar = new QScrollBar(Qt::Vertical, frame);
-        scrollBar->setObjectName("scrollBar");
+        scrollBar = NamedFormWidget(new QScrollBar(Qt::Vertical, frame), "scrollBar");
         inner->addWidget(scrollBar, 1, 1);
         grid->addWidget(frame, 1, 0);
 
-        labelInfo = new QLabel(dialog);
-        labelInfo->setObjectName("labelInfo");
+        labelInfo = NamedFormWidget(new QLabel(dialog), "labelInfo");
         labelInfo->setText(StrucText("Drag & drop to reorder o reconnect. | %1 + Click or Shift + Click for "
                                      "multiselection. | Right click for other functions menu.")
                                .arg(StrucText(kMultiSelectKey)));
         grid->addWidget(labelInfo, 2, 0);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->button(QDialogButtonBox::Ok)->setText(StrucText("Apply to New"));
         grid->addWidget(buttonBox, 3, 0);
         dialog->setWindowTitle(StrucText("Score Structure"));

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -14,9 +15,7 @@ namespace nv {
 
 namespace {
 
-QString PresetsText(const char* text) {
-    return QCoreApplication::translate("CSelectPresetsDlg", text);
-}
+constexpr CFormText PresetsText{"CSelectPresetsDlg"};
 
 // The form "CSelectPresetsDlg", built in code. The texts keep their double and trailing blanks.
 struct CSelectPresetsForm {
@@ -28,8 +27,7 @@ struct CSelectPresetsForm {
     QCheckBox* check2 = nullptr;
 
     static QLabel* Text(QDialog* dialog, const char* name, const QString& text) {
-        auto* label = new QLabel(text, dialog);
-        label->setObjectName(name);
+        auto* label = NamedFormWidget(new QLabel(text, dialog), name);
         label->setWordWrap(true);
         return label;
     }
@@ -37,8 +35,7 @@ struct CSelectPresetsForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CSelectPresetsDlg");
         dialog->resize(511, 299);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         static1 = Text(dialog, "static1",
                        PresetsText("Select instrument presets by clicking in the lower left corner of the  Ensemble "
                                    "window. Click Notavia and select All_Piano. To load individual instruments, click "
@@ -49,11 +46,10 @@ struct CSelectPresetsForm {
         static2 = Text(dialog, "static2",
                        PresetsText("To revert to General MIDI Instrument playback, select MIDI Devices from the  "
                                    "Playback menu.    "));
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
-        check2 = new QCheckBox(PresetsText("Don't show this window again"), dialog);
-        check2->setObjectName("check2");
+        check2 = NamedFormWidget(new QCheckBox(PresetsText("Don't show this window again"), dialog), "check2");
         verticalLayout->addWidget(static1);
         verticalLayout->addWidget(static0);
         verticalLayout->addWidget(static2);

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/DurationChunk.h"
@@ -31,9 +32,7 @@ namespace nv {
 
 namespace {
 
-QString StemText(const char* text) {
-    return QCoreApplication::translate("CStemPropDlg", text);
-}
+constexpr CFormText StemText{"CStemPropDlg"};
 
 // What each page kind shows and stores: the tab title, the three texts, the range, whether the percentage is
 // shown above 100, and the stored default with its factory value.
@@ -96,8 +95,7 @@ struct CStemPropForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     static QComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<const char*> rows) {
-        auto* combo = new QComboBox(parent);
-        combo->setObjectName(name);
+        auto* combo = NamedFormWidget(new QComboBox(parent), name);
         for (const char* row : rows)
             combo->addItem(StemText(row));
         return combo;

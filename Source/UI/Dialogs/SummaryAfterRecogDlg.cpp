@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -22,9 +23,7 @@ constexpr unsigned kLargestCountText = 63034;
 constexpr unsigned kSmallestOnPageText = 63035;
 constexpr unsigned kSmallestCountText = 63036;
 
-QString SummaryText(const char* text) {
-    return QCoreApplication::translate("CSummaryAfterRecogDlg", text);
-}
+constexpr CFormText SummaryText{"CSummaryAfterRecogDlg"};
 
 // The form "CSummaryAfterRecogDlg", built in code.
 struct CSummaryAfterRecogForm {
@@ -41,23 +40,18 @@ struct CSummaryAfterRecogForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CSummaryAfterRecogDlg");
         dialog->resize(545, 303);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
-        summaryLabel = new QLabel(dialog);
-        summaryLabel->setObjectName("summaryLabel");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
+        summaryLabel = NamedFormWidget(new QLabel(dialog), "summaryLabel");
         verticalLayout->addWidget(summaryLabel);
-        infoLabel = new QLabel(dialog);
-        infoLabel->setObjectName("infoLabel");
+        infoLabel = NamedFormWidget(new QLabel(dialog), "infoLabel");
         infoLabel->setWordWrap(true);
         QFont font = summaryLabel->font();
         font.setPointSizeF(font.pointSizeF() * 0.9);
         infoLabel->setFont(font);
         verticalLayout->addWidget(infoLabel);
-        checkBox = new QCheckBox(dialog);
-        checkBox->setObjectName("checkBox");
+        checkBox = NamedFormWidget(new QCheckBox(dialog), "checkBox");
         verticalLayout->addWidget(checkBox);
-        buttonBox = new QDialogButtonBox(Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(Qt::Horizontal, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         btnImage = buttonBox->addButton(SummaryText("Open Image Editor"), QDialogButtonBox::ActionRole);
         btnImage->setObjectName("btnImage");

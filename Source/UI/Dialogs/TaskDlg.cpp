@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/TaskDlg.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/Theme.h"
@@ -21,9 +22,7 @@ namespace nv {
 
 namespace {
 
-QString TaskText(const char* text) {
-    return QCoreApplication::translate("CTaskDlg", text);
-}
+constexpr CFormText TaskText{"CTaskDlg"};
 
 // One task button: where it sits, its label, its command and the string that describes it.
 struct CTaskButtonRow {
@@ -66,40 +65,33 @@ struct CTaskForm {
         dialog->setSizeGripEnabled(false);
         dialog->setStyleSheet("QDialog#CTaskDlg { border: 3px solid white; } "
                               "QFrame[frameShape=\"4\"] { color: #dedede; }");
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setContentsMargins(3, 0, 3, 0);
         verticalLayout->setSpacing(3);
 
-        titleBarBackgroundWidget = new QWidget(dialog);
-        titleBarBackgroundWidget->setObjectName("titleBarBackgroundWidget");
+        titleBarBackgroundWidget = NamedFormWidget(new QWidget(dialog), "titleBarBackgroundWidget");
         titleBarBackgroundWidget->setMinimumHeight(77);
         titleBarBackgroundWidget->setMaximumHeight(110);
         auto* titleLayout = new QVBoxLayout(titleBarBackgroundWidget);
         titleLayout->setContentsMargins(0, 0, 0, 0);
-        titleBarWidget = new QWidget(titleBarBackgroundWidget);
-        titleBarWidget->setObjectName("titleBarWidget");
+        titleBarWidget = NamedFormWidget(new QWidget(titleBarBackgroundWidget), "titleBarWidget");
         titleBarWidget->setStyleSheet("QWidget#titleBarWidget { border-top: 3px solid white; }");
         auto* barLayout = new QHBoxLayout(titleBarWidget);
         barLayout->setAlignment(Qt::AlignTop);
-        label = new QLabel(titleBarWidget);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(titleBarWidget), "label");
         label->setStyleSheet("color: #ececec;");
         barLayout->addWidget(label, 0, Qt::AlignTop);
         barLayout->addStretch();
-        btnClose = new QToolButton(titleBarWidget);
-        btnClose->setObjectName("btnClose");
+        btnClose = NamedFormWidget(new QToolButton(titleBarWidget), "btnClose");
         btnClose->setFixedSize(16, 16);
         barLayout->addWidget(btnClose, 0, Qt::AlignTop);
         titleLayout->addWidget(titleBarWidget);
         verticalLayout->addWidget(titleBarBackgroundWidget);
         verticalLayout->addSpacing(27);
 
-        frame = new QFrame(dialog);
-        frame->setObjectName("frame");
+        frame = NamedFormWidget(new QFrame(dialog), "frame");
         frame->setFrameShape(QFrame::HLine);
-        taskGrid = new QGridLayout(frame);
-        taskGrid->setObjectName("taskGrid");
+        taskGrid = NamedFormWidget(new QGridLayout(frame), "taskGrid");
         taskGrid->setSpacing(48);
         taskGrid->setContentsMargins(94, 28, 93, 26);
         QFont small = dialog->font();
@@ -107,8 +99,8 @@ struct CTaskForm {
         for (std::size_t i = 0; i < std::size(kTaskButtons); ++i) {
             const CTaskButtonRow& task = kTaskButtons[i];
             auto* cell = new QVBoxLayout();
-            buttons[i] = new CNVToolBtn(CSize(70, 70), task.command, frame, CTheme::TaskWindow, false);
-            buttons[i]->setObjectName(task.name);
+            buttons[i] = NamedFormWidget(new CNVToolBtn(CSize(70, 70), task.command, frame, CTheme::TaskWindow, false),
+                                         task.name);
             buttons[i]->setIconSize(QSize(70, 70));
             buttons[i]->setProperty(kInfoProperty, task.info);
             cell->addWidget(buttons[i], 0, Qt::AlignHCenter);
@@ -120,12 +112,10 @@ struct CTaskForm {
         }
         verticalLayout->addWidget(frame);
 
-        frame_2 = new QFrame(dialog);
-        frame_2->setObjectName("frame_2");
+        frame_2 = NamedFormWidget(new QFrame(dialog), "frame_2");
         frame_2->setFrameShape(QFrame::HLine);
         verticalLayout->addWidget(frame_2);
-        labelInfo = new QLabel(dialog);
-        labelInfo->setObjectName("labelInfo");
+        labelInfo = NamedFormWidget(new QLabel(dialog), "labelInfo");
         labelInfo->setStyleSheet("color: #a6a6a6;");
         labelInfo->setContentsMargins(6, 8, 40, 10);
         verticalLayout->addWidget(labelInfo);

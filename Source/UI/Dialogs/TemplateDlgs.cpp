@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -24,14 +25,12 @@ struct CLoadTemplateForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CLoadTemplateDlg");
         dialog->resize(308, 74);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        templateCombo = new QComboBox(dialog);
-        templateCombo->setObjectName("templateCombo");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        templateCombo = NamedFormWidget(new QComboBox(dialog), "templateCombo");
         templateCombo->setEditable(false);
         gridLayout->addWidget(templateCombo, 0, 0);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         gridLayout->addWidget(buttonBox, 1, 0);
         dialog->setWindowTitle(QCoreApplication::translate("CLoadTemplateDlg", "Select template to load"));
     }
@@ -48,23 +47,19 @@ struct CSaveTemplateForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CSaveTemplateDlg");
         dialog->resize(411, 132);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        static0 = new QLabel(dialog);
-        static0->setObjectName("static0");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        static0 = NamedFormWidget(new QLabel(dialog), "static0");
         gridLayout->addWidget(static0, 0, 0);
-        newTemplateName = new QComboBox(dialog);
-        newTemplateName->setObjectName("newTemplateName");
+        newTemplateName = NamedFormWidget(new QComboBox(dialog), "newTemplateName");
         newTemplateName->setEditable(true);
         newTemplateName->setInsertPolicy(QComboBox::NoInsert);
         newTemplateName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         gridLayout->addWidget(newTemplateName, 0, 1);
-        static1 = new QLabel(dialog);
-        static1->setObjectName("static1");
+        static1 = NamedFormWidget(new QLabel(dialog), "static1");
         static1->setWordWrap(true);
         gridLayout->addWidget(static1, 1, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(false);
         gridLayout->addWidget(buttonBox, 2, 0, 1, 2);
         dialog->setWindowTitle(QCoreApplication::translate("CSaveTemplateDlg", "Save as template"));

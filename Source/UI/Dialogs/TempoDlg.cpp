@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -25,9 +26,7 @@ namespace nv {
 
 namespace {
 
-QString TempoText(const char* text) {
-    return QCoreApplication::translate("CTempoDlg", text);
-}
+constexpr CFormText TempoText{"CTempoDlg"};
 
 // Item data of the four beats: dots x 256 + note value.
 constexpr int kTempoBaseData[4] = {5, 4, 260, 3};
@@ -48,36 +47,28 @@ struct CTempoForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CTempoDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        paintFrame = new NVQtPaintFrame(dialog);
-        paintFrame->setObjectName("paintFrame");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        paintFrame = NamedFormWidget(new NVQtPaintFrame(dialog), "paintFrame");
         paintFrame->setStyleSheet("background: rgb(238, 238, 236)");
         paintFrame->setFrameShape(QFrame::Panel);
         paintFrame->setFrameShadow(QFrame::Sunken);
         paintFrame->setMinimumSize(200, 60);
         gridLayout->addWidget(paintFrame, 0, 0, 1, 4);
-        label_19 = new QLabel(dialog);
-        label_19->setObjectName("label_19");
+        label_19 = NamedFormWidget(new QLabel(dialog), "label_19");
         gridLayout->addWidget(label_19, 1, 0);
-        spinBox = new NVQtSpinBox(dialog);
-        spinBox->setObjectName("spinBox");
+        spinBox = NamedFormWidget(new NVQtSpinBox(dialog), "spinBox");
         spinBox->setRange(30, 200);
         spinBox->setValue(120);
         gridLayout->addWidget(spinBox, 1, 1);
-        label_20 = new QLabel(dialog);
-        label_20->setObjectName("label_20");
+        label_20 = NamedFormWidget(new QLabel(dialog), "label_20");
         gridLayout->addWidget(label_20, 1, 2);
-        comboBox = new QComboBox(dialog);
-        comboBox->setObjectName("comboBox");
+        comboBox = NamedFormWidget(new QComboBox(dialog), "comboBox");
         for (const char* row : {"eighth", "quarter", "dotted quarter", "half"})
             comboBox->addItem(TempoText(row));
         gridLayout->addWidget(comboBox, 1, 3);
-        frame_2 = new QFrame(dialog);
-        frame_2->setObjectName("frame_2");
+        frame_2 = NamedFormWidget(new QFrame(dialog), "frame_2");
         auto* sliderGrid = new QGridLayout(frame_2);
-        slider = new QSlider(Qt::Horizontal, frame_2);
-        slider->setObjectName("slider");
+        slider = NamedFormWidget(new QSlider(Qt::Horizontal, frame_2), "slider");
         slider->setRange(3, 20);
         slider->setValue(12);
         slider->setSingleStep(1);
@@ -95,11 +86,10 @@ struct CTempoForm {
             sliderGrid->addWidget(scale, 1, column);
         }
         gridLayout->addWidget(frame_2, 2, 0, 1, 4);
-        checkBox = new QCheckBox(dialog);
-        checkBox->setObjectName("checkBox");
+        checkBox = NamedFormWidget(new QCheckBox(dialog), "checkBox");
         gridLayout->addWidget(checkBox, 3, 0, 1, 3);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Vertical);
         gridLayout->addWidget(buttonBox, 0, 4, 4, 1);
         dialog->setWindowTitle(TempoText("Tempo"));

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/SignatureTypeForm.h"
 
@@ -14,9 +15,7 @@ namespace nv {
 
 namespace {
 
-QString TimeSignatureText(const char* text) {
-    return QCoreApplication::translate("CTimeSignaturePropertiesDlg", text);
-}
+constexpr CFormText TimeSignatureText{"CTimeSignaturePropertiesDlg"};
 
 // The form "CTimeSignaturePropertiesDlg", built in code.
 struct CTimeSignaturePropertiesForm : CSignatureTypeForm {

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
@@ -48,9 +49,7 @@ CTransposeDlg*& ActiveTransposeDialog() {
     return active;
 }
 
-QString TransposeText(const char* text) {
-    return QCoreApplication::translate("CTransposeDlg", text);
-}
+constexpr CFormText TransposeText{"CTransposeDlg"};
 
 IPropertiesOwner* TransposeSettings() {
     return CGProperties::getInstance();
@@ -79,11 +78,10 @@ struct CTransposeForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CTransposeDlg");
         layout = new QVBoxLayout(dialog);
-        tabWidget = new QTabWidget(dialog);
-        tabWidget->setObjectName("tabWidget");
+        tabWidget = NamedFormWidget(new QTabWidget(dialog), "tabWidget");
         layout->addWidget(tabWidget);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         layout->addWidget(buttonBox);
         const auto named = [](QWidget* widget, const char* name) {
             widget->setObjectName(name);
@@ -94,8 +92,7 @@ struct CTransposeForm {
         auto* typeGrid = new QGridLayout(pageType);
         auto* change = static_cast<QGroupBox*>(named(new QGroupBox(TransposeText("Change"), pageType), "groupBox_5"));
         auto* changeLayout = new QVBoxLayout(change);
-        buttonGroupChange = new QButtonGroup(dialog);
-        buttonGroupChange->setObjectName("buttonGroupChange");
+        buttonGroupChange = NamedFormWidget(new QButtonGroup(dialog), "buttonGroupChange");
         int index = 0;
         for (const auto& [name, text] :
              {std::pair{"radioButtonChangeClef", "Clef"}, std::pair{"radioButtonChangeKey", "Key"},
@@ -126,8 +123,7 @@ struct CTransposeForm {
         clefKeyLayout->addWidget(preview, 1, 0, 1, 2);
         auto* bar = static_cast<QScrollBar*>(named(new QScrollBar(Qt::Vertical, clefKey), "scrollBar"));
         clefKeyLayout->addWidget(bar, 1, 2);
-        buttonGroupMoveNotes = new QButtonGroup(dialog);
-        buttonGroupMoveNotes->setObjectName("buttonGroupMoveNotes");
+        buttonGroupMoveNotes = NamedFormWidget(new QButtonGroup(dialog), "buttonGroupMoveNotes");
         index = 0;
         for (const auto& [name, text] :
              {std::pair{"radioButtonMoveClosest", "Closest"}, std::pair{"radioButtonMoveUp", "Up"},
@@ -160,8 +156,7 @@ struct CTransposeForm {
         auto* limits = new QGridLayout(pageLimits);
         auto* range = new QGroupBox(TransposeText("Range"), pageLimits);
         auto* rangeLayout = new QGridLayout(range);
-        buttonGroupRange = new QButtonGroup(dialog);
-        buttonGroupRange->setObjectName("buttonGroupRange");
+        buttonGroupRange = NamedFormWidget(new QButtonGroup(dialog), "buttonGroupRange");
         index = 0;
         for (const auto& [name, text] :
              {std::pair{"radioButtonEntire", "Entire Score"}, std::pair{"radioButtonSelected", "Selected Area"},

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QButtonGroup>
@@ -17,9 +18,7 @@ namespace nv {
 
 namespace {
 
-QString UnifyScoreText(const char* text) {
-    return QCoreApplication::translate("CUnifyScoreDlg", text);
-}
+constexpr CFormText UnifyScoreText{"CUnifyScoreDlg"};
 
 // The form "CUnifyScoreDlg", built in code: one column, the choices that depend on a box indented under it.
 struct CUnifyScoreForm {
@@ -40,8 +39,7 @@ struct CUnifyScoreForm {
     QLabel* label = nullptr;
 
     template <class T> T* Add(QDialog* dialog, const char* name, int indent) {
-        auto* widget = new T(dialog);
-        widget->setObjectName(name);
+        auto* widget = NamedFormWidget(new T(dialog), name);
         auto* row = new QHBoxLayout();
         row->setContentsMargins(indent, 0, 0, 0);
         row->addWidget(widget);
@@ -52,12 +50,9 @@ struct CUnifyScoreForm {
     // A radio pair side by side under its box; the first button stands for the group.
     void RadioPair(QDialog* dialog, QButtonGroup*& group, const char* groupName, NVQtRadioButtonG*& first,
                    const char* firstName, QRadioButton*& second, const char* secondName) {
-        group = new QButtonGroup(dialog);
-        group->setObjectName(groupName);
-        first = new NVQtRadioButtonG(dialog);
-        first->setObjectName(firstName);
-        second = new QRadioButton(dialog);
-        second->setObjectName(secondName);
+        group = NamedFormWidget(new QButtonGroup(dialog), groupName);
+        first = NamedFormWidget(new NVQtRadioButtonG(dialog), firstName);
+        second = NamedFormWidget(new QRadioButton(dialog), secondName);
         group->addButton(first);
         group->addButton(second);
         auto* row = new QHBoxLayout();
@@ -70,8 +65,7 @@ struct CUnifyScoreForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CUnifyScoreDlg");
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setSpacing(15);
         verticalLayout->setContentsMargins(15, 15, 15, 15);
         unifyKeySignaturesCheckBox = Add<QCheckBox>(dialog, "unifyKeySignaturesCheckBox", 0);
@@ -86,8 +80,8 @@ struct CUnifyScoreForm {
         RadioPair(dialog, spacingGroup, "spacingGroup", activeSystemRadioButton, "activeSystemRadioButton",
                   firstSystemRadioButton, "firstSystemRadioButton");
         activeSystemRadioButton->setChecked(true);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         buttonBox->setContentsMargins(0, 10, 0, 10);
         verticalLayout->addWidget(buttonBox);

@@ -1,5 +1,6 @@
 // The pages of a document's own settings: playback, chord symbols and text symbols.
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/UI/Preferences/PageForm.h"
 #include "Source/UI/Preferences/PropertiesPages.h"
 
@@ -187,8 +188,7 @@ struct NVQtPropertiesTextSymbolsPage::Form : CPageForm {
         }
         auto* pButtons = new QHBoxLayout;
         pButtons->addStretch();
-        btnTextStyles = new QPushButton(Text("Text styles"), pPage);
-        btnTextStyles->setObjectName("btnTextStyles");
+        btnTextStyles = NamedFormWidget(new QPushButton(Text("Text styles"), pPage), "btnTextStyles");
         pButtons->addWidget(btnTextStyles);
         layout->addLayout(pButtons);
         Tag(btnTextStyles, 8292);

@@ -4,6 +4,7 @@
 
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/WndDescr.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 
@@ -43,8 +44,7 @@ public:
         return pLabel;
     }
     template <class W> W* Add(QGridLayout* pGrid, const char* objectName, int row, int column) {
-        auto* pWidget = new W(pGrid->parentWidget());
-        pWidget->setObjectName(objectName);
+        auto* pWidget = NamedFormWidget(new W(pGrid->parentWidget()), objectName);
         pGrid->addWidget(pWidget, row, column);
         return pWidget;
     }

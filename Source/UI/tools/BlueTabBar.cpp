@@ -1,5 +1,6 @@
 #include "Source/UI/tools/BlueTabBar.h"
 
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/UI/Themes/Theme.h"
 #include "Source/UI/tools/NVToolBtn.h"
 
@@ -69,31 +70,25 @@ NVQtBluePageWidget::NVQtBluePageWidget(QWidget* parent) : QWidget(parent) {
     if (objectName().isEmpty())
         setObjectName("NVQtBluePageWidget");
     resize(786, 84);
-    auto* pLayout = new QHBoxLayout(this);
-    pLayout->setObjectName("horizontalLayout");
+    auto* pLayout = NamedFormWidget(new QHBoxLayout(this), "horizontalLayout");
     pLayout->setSpacing(0);
     const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     pLayout->setContentsMargins(side, 9, side, 6);
-    m_pScrollArea = new QScrollArea(this);
-    m_pScrollArea->setObjectName("scrollArea");
+    m_pScrollArea = NamedFormWidget(new QScrollArea(this), "scrollArea");
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
     m_pScrollArea->setWidgetResizable(true);
-    m_pContents = new QWidget();
-    m_pContents->setObjectName("scrollAreaWidgetContents");
+    m_pContents = NamedFormWidget(new QWidget(), "scrollAreaWidgetContents");
     m_pContents->setGeometry(0, 0, 710, 69);
-    auto* pRow = new QHBoxLayout(m_pContents);
-    pRow->setObjectName("horizontalLayout_2");
+    auto* pRow = NamedFormWidget(new QHBoxLayout(m_pContents), "horizontalLayout_2");
     pRow->setSpacing(9);
     pRow->setContentsMargins(0, 0, 0, 0);
     // The row never shrinks below its buttons: a row wider than the page then scrolls instead of squeezing.
     pRow->setSizeConstraint(QLayout::SetMinimumSize);
     m_pScrollArea->setWidget(m_pContents);
     pLayout->addWidget(m_pScrollArea);
-    m_pLeftButton = new CNVToolBtn(this);
-    m_pLeftButton->setObjectName("leftButton");
+    m_pLeftButton = NamedFormWidget(new CNVToolBtn(this), "leftButton");
     pLayout->addWidget(m_pLeftButton);
-    m_pRightButton = new CNVToolBtn(this);
-    m_pRightButton->setObjectName("rightButton");
+    m_pRightButton = NamedFormWidget(new CNVToolBtn(this), "rightButton");
     pLayout->addWidget(m_pRightButton);
     setWindowTitle(QCoreApplication::translate("NVQtBluePageWidget", "Form"));
 
@@ -141,13 +136,11 @@ CBlueTabBar::CBlueTabBar(QWidget* parent) : QToolBar(parent) {
     m_pForm->resize(1233, 110);
     m_pForm->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pForm->setFixedHeight(110);
-    auto* pLayout = new QVBoxLayout(m_pForm);
-    pLayout->setObjectName("verticalLayout");
+    auto* pLayout = NamedFormWidget(new QVBoxLayout(m_pForm), "verticalLayout");
     pLayout->setSpacing(0);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addItem(new QSpacerItem(20, 12, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_pTabWidget = new detail::NVQtBlueTabWidget(m_pForm);
-    m_pTabWidget->setObjectName("tabWidget");
+    m_pTabWidget = NamedFormWidget(new detail::NVQtBlueTabWidget(m_pForm), "tabWidget");
     m_pTabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pTabWidget->setFixedHeight(98);
     pLayout->addWidget(m_pTabWidget);

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Notavia4App.h"
@@ -27,9 +28,7 @@ namespace nv {
 
 namespace {
 
-QString GotoText(const char* text) {
-    return QCoreApplication::translate("CGotoDlg", text);
-}
+constexpr CFormText GotoText{"CGotoDlg"};
 
 // The form "CGotoDlg", built in code.
 struct CGotoForm {
@@ -52,14 +51,10 @@ struct CGotoForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CGotoDlg");
         dialog->resize(362, 208);
-        gridLayout_2 = new QGridLayout(dialog);
-        gridLayout_2->setObjectName("gridLayout_2");
-        static0 = new QGroupBox(dialog);
-        static0->setObjectName("static0");
-        gridLayout = new QGridLayout(static0);
-        gridLayout->setObjectName("gridLayout");
-        buttonGroup = new QButtonGroup(dialog);
-        buttonGroup->setObjectName("buttonGroup");
+        gridLayout_2 = NamedFormWidget(new QGridLayout(dialog), "gridLayout_2");
+        static0 = NamedFormWidget(new QGroupBox(dialog), "static0");
+        gridLayout = NamedFormWidget(new QGridLayout(static0), "gridLayout");
+        buttonGroup = NamedFormWidget(new QButtonGroup(dialog), "buttonGroup");
         buttonGroup->setExclusive(true);
         QRadioButton** radios[] = {&radioButton1, &radioButton2, &radioButton3};
         for (int row = 0; row < 3; ++row) {
@@ -67,11 +62,9 @@ struct CGotoForm {
             (*radios[row])->setObjectName(QString("radioButton%1").arg(row + 1));
             gridLayout->addWidget(*radios[row], row, 0);
         }
-        verticalLayout = new QVBoxLayout();
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(), "verticalLayout");
         verticalLayout->addItem(new QSpacerItem(20, 15, QSizePolicy::Minimum, QSizePolicy::Fixed));
-        frame = new NVQtPaintFrame(static0);
-        frame->setObjectName("frame");
+        frame = NamedFormWidget(new NVQtPaintFrame(static0), "frame");
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setVerticalStretch(4);
         frame->setSizePolicy(policy);
@@ -81,21 +74,17 @@ struct CGotoForm {
         verticalLayout->addWidget(frame);
         verticalLayout->addItem(new QSpacerItem(20, 15, QSizePolicy::Minimum, QSizePolicy::Fixed));
         gridLayout->addLayout(verticalLayout, 0, 1, 3, 1);
-        label2 = new QLabel(static0);
-        label2->setObjectName("label2");
+        label2 = NamedFormWidget(new QLabel(static0), "label2");
         gridLayout->addWidget(label2, 0, 3);
-        label1 = new QLabel(static0);
-        label1->setObjectName("label1");
+        label1 = NamedFormWidget(new QLabel(static0), "label1");
         gridLayout->addWidget(label1, 1, 2);
-        scrollBar1 = new NVQtSpinBox(static0);
-        scrollBar1->setObjectName("scrollBar1");
+        scrollBar1 = NamedFormWidget(new NVQtSpinBox(static0), "scrollBar1");
         gridLayout->addWidget(scrollBar1, 1, 3);
         gridLayout_2->addWidget(static0, 0, 0, 1, 2);
-        checkBox1 = new QCheckBox(dialog);
-        checkBox1->setObjectName("checkBox1");
+        checkBox1 = NamedFormWidget(new QCheckBox(dialog), "checkBox1");
         gridLayout_2->addWidget(checkBox1, 1, 0);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setOrientation(Qt::Vertical);
         gridLayout_2->addWidget(buttonBox, 1, 1, Qt::AlignBottom);
 

@@ -5,6 +5,7 @@
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/MainFrm.h"
@@ -65,15 +66,12 @@ struct CMiniConsoleWidgetForm {
         if (widget->objectName().isEmpty())
             widget->setObjectName("CNVMiniConsoleWidget");
         widget->resize(342, 60);
-        verticalLayout = new QVBoxLayout(widget);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(widget), "verticalLayout");
         verticalLayout->setSpacing(5);
         verticalLayout->setContentsMargins(0, 0, 0, 0);
-        layoutConsole = new QHBoxLayout();
-        layoutConsole->setObjectName("layoutConsole");
+        layoutConsole = NamedFormWidget(new QHBoxLayout(), "layoutConsole");
         layoutConsole->setSpacing(10);
-        layoutButtons = new QHBoxLayout();
-        layoutButtons->setObjectName("layoutButtons");
+        layoutButtons = NamedFormWidget(new QHBoxLayout(), "layoutButtons");
         layoutButtons->setSpacing(0);
         CNVToolBtn** buttons[] = {&btnRewind, &btnPlay, &btnStop};
         const char* names[] = {"btnRewind", "btnPlay", "btnStop"};
@@ -83,21 +81,17 @@ struct CMiniConsoleWidgetForm {
             layoutButtons->addWidget(*buttons[i]);
         }
         layoutConsole->addLayout(layoutButtons);
-        sliderTempo = new CNVMiniConsoleSlider(widget);
-        sliderTempo->setObjectName("sliderTempo");
+        sliderTempo = NamedFormWidget(new CNVMiniConsoleSlider(widget), "sliderTempo");
         UseSliderPolicy(sliderTempo);
         layoutConsole->addWidget(sliderTempo);
         verticalLayout->addLayout(layoutConsole);
-        layoutMeasure = new QHBoxLayout();
-        layoutMeasure->setObjectName("layoutMeasure");
+        layoutMeasure = NamedFormWidget(new QHBoxLayout(), "layoutMeasure");
         layoutMeasure->setSpacing(10);
-        sliderMeasure = new CNVToolBoxSlider(widget);
-        sliderMeasure->setObjectName("sliderMeasure");
+        sliderMeasure = NamedFormWidget(new CNVToolBoxSlider(widget), "sliderMeasure");
         UseSliderPolicy(sliderMeasure);
         layoutMeasure->addWidget(sliderMeasure);
         layoutMeasure->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        spinBox = new QSpinBox(widget);
-        spinBox->setObjectName("spinBox");
+        spinBox = NamedFormWidget(new QSpinBox(widget), "spinBox");
         QFont font;
         font.setPointSize(9);
         spinBox->setFont(font);
@@ -118,11 +112,9 @@ struct CMiniConsoleForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CNVMiniConsole");
         dialog->resize(411, 110);
-        verticalLayout = new QVBoxLayout(dialog);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         verticalLayout->setContentsMargins(6, 6, 6, 6);
-        widget = new CNVMiniConsoleWidget(dialog);
-        widget->setObjectName("widget");
+        widget = NamedFormWidget(new CNVMiniConsoleWidget(dialog), "widget");
         widget->setFocusPolicy(Qt::ClickFocus);
         verticalLayout->addWidget(widget);
         dialog->setWindowTitle(QCoreApplication::translate("CNVMiniConsole", "Mini Console"));

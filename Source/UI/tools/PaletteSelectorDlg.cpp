@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/tools/NVToolBtn.h"
 
@@ -30,14 +31,11 @@ struct NVQtPageWidget::Form {
         if (page->objectName().isEmpty())
             page->setObjectName("NVQtPaletteSelectorPage");
         page->resize(388, 283);
-        gridLayout_2 = new QGridLayout(page);
-        gridLayout_2->setObjectName("gridLayout_2");
+        gridLayout_2 = NamedFormWidget(new QGridLayout(page), "gridLayout_2");
         gridLayout_2->setContentsMargins(0, 0, 0, 0);
-        widget = new QWidget(page);
-        widget->setObjectName("widget");
+        widget = NamedFormWidget(new QWidget(page), "widget");
         widget->setMinimumSize(0, 0);
-        gridLayout = new QGridLayout(widget);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(widget), "gridLayout");
         gridLayout->setSpacing(6);
         gridLayout->setContentsMargins(0, 0, 0, 0);
         gridLayout_2->addWidget(widget, 0, 0);
@@ -184,26 +182,21 @@ struct CPaletteSelectorForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CPaletteSelectorDlg");
         dialog->resize(810, 502);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        listWidget = new NVQtAutoSizeListWidget(dialog);
-        listWidget->setObjectName("listWidget");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
+        listWidget = NamedFormWidget(new NVQtAutoSizeListWidget(dialog), "listWidget");
         listWidget->SetMaxItemsVisible(kPageCount);
         listWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
         gridLayout->addWidget(listWidget, 0, 0, 2, 1);
-        stackedWidget = new QStackedWidget(dialog);
-        stackedWidget->setObjectName("stackedWidget");
+        stackedWidget = NamedFormWidget(new QStackedWidget(dialog), "stackedWidget");
         for (const CPaletteSelectorPageInfo& info : kPages) {
             listWidget->addItem(QCoreApplication::translate("CPaletteSelectorDlg", info.text));
-            auto* page = new detail::NVQtPageWidget(nullptr);
-            page->setObjectName(info.objectName);
+            auto* page = NamedFormWidget(new detail::NVQtPageWidget(nullptr), info.objectName);
             stackedWidget->addWidget(page);
             pages.push_back(page);
         }
         stackedWidget->setCurrentIndex(0);
         gridLayout->addWidget(stackedWidget, 0, 1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Close, dialog), "buttonBox");
         gridLayout->addWidget(buttonBox, 1, 1);
         QObject::connect(listWidget, &QListWidget::currentRowChanged, stackedWidget, &QStackedWidget::setCurrentIndex);
         dialog->setWindowTitle(QCoreApplication::translate("CPaletteSelectorDlg", "Symbol Selection"));

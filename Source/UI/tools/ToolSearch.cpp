@@ -1,5 +1,6 @@
 #include "Source/UI/tools/ToolSearch.h"
 
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Themes/Theme.h"
@@ -222,12 +223,10 @@ struct CToolSearchWidgetForm {
         if (widget->objectName().isEmpty())
             widget->setObjectName("CToolSearchWidget");
         widget->resize(385, 26);
-        verticalLayout = new QVBoxLayout(widget);
-        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(widget), "verticalLayout");
         verticalLayout->setSpacing(0);
         verticalLayout->setContentsMargins(0, 0, 0, 0);
-        lineEdit = new QLineEdit(widget);
-        lineEdit->setObjectName("lineEdit");
+        lineEdit = NamedFormWidget(new QLineEdit(widget), "lineEdit");
         lineEdit->setClearButtonEnabled(true);
         verticalLayout->addWidget(lineEdit);
         widget->setWindowTitle(QCoreApplication::translate("CToolSearchWidget", "Form"));

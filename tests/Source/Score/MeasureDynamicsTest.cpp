@@ -156,9 +156,10 @@ TEST(MeasureDynamicsTest, VelocityIsRelativeToTheGoverningMark) {
     const Case cases[] = {
         {-1, 64, 64, 80},
         {85, 64, 64, 80},
-        {100, 54, 63, 78},
+        // The base is rounded up, so that what plays is the velocity asked for.
+        {100, 55, 64, 80},
         {40, 136, 64, 80},
-        {127, 42, 62, 77},
+        {127, 43, 64, 80},
         // A silent mark: the base the record can hold, and nothing plays.
         {0, 255, 0, 0},
     };
@@ -176,12 +177,23 @@ TEST(MeasureDynamicsTest, VelocityIsRelativeToTheGoverningMark) {
         EXPECT_EQ(note->GetVelocity(), c.grace);
     }
 
+    // Under a mark softer than neutral every velocity has a base that plays it exactly, and that base is found.
+    {
+        CDynamicsScene scene;
+        CNoteChunk* note = scene.Note(1, 8192);
+        scene.Mark(0, 0, dtF)->SetVolume(60);
+        for (int v = 0; v <= 127; ++v) {
+            note->SetVelocity(nullptr, v);
+            EXPECT_EQ(note->GetVelocity(), v);
+        }
+    }
+
     // Through the recording operator: one step that undoes to the same bytes.
     CDynamicsScene scene;
     CNoteChunk* note = scene.Note(1, 8192);
     scene.Mark(0, 0, dtF)->SetVolume(100);
     EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { note->SetVelocity(&op, 64); }));
-    EXPECT_EQ(note->GetBaseVelocity(), 54);
+    EXPECT_EQ(note->GetBaseVelocity(), 55);
 }
 
 TEST(MeasureDynamicsTest, VolumeChangesAreUndoableStepsAndReachTheNotes) {

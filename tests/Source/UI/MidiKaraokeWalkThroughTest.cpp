@@ -301,16 +301,8 @@ TEST(MidiKaraokeWalkThroughDeathTest, EveryMidiViewOpensFromTheViewMenuAndARollD
         ASSERT_NE(doc, nullptr);
         ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
         nvtest::ModalAnswerer answerer;
-        const auto okMidiViews = [&answerer](int row) {
-            answerer.Handle([row](QWidget* dialog) {
-                EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
-                if (auto* list = dialog->findChild<QListWidget*>("listWidget"); list && row >= 0)
-                    list->setCurrentRow(row);
-                dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-            });
-        };
 
-        okMidiViews(-1);
+        nvtest::AnswerMidiViewsOk(answerer, -1);
         Trigger(CNotavia4Doc::kCmdMidiPianoroll);
         QTest::qWait(200);
         auto* roll = ViewOf<CMidiPianoRoll>(doc);
@@ -322,7 +314,7 @@ TEST(MidiKaraokeWalkThroughDeathTest, EveryMidiViewOpensFromTheViewMenuAndARollD
         EXPECT_NE(dynamic_cast<CMidiControllersView*>(frame->GetOtherView(roll)), nullptr);
         KaraokeShot(s.Main(), "all_1_piano_roll");
 
-        okMidiViews(1); // the event list lists the tempo track first
+        nvtest::AnswerMidiViewsOk(answerer, 1); // the event list lists the tempo track first
         Trigger(CNotavia4Doc::kCmdMidiEventlist);
         QTest::qWait(200);
         auto* list = ViewOf<CMidiEventList>(doc);

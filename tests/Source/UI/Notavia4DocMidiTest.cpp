@@ -10,14 +10,17 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -120,15 +123,37 @@ TEST(Notavia4DocMidiDeathTest, TheAutomaticDrumTrackNeedsPercussionNotesAndStart
             if (!c.enabled)
                 continue;
             doc->GetDrumData().SetName("Swing");
+            doc->GetDrumData().SetStyle(5);
             nvtest::ModalAnswerer answerer;
             QString shown;
-            answerer.Handle([&shown](QWidget* dialog) {
+            int style = -1;
+            answerer.Handle([&shown, &style](QWidget* dialog) {
                 shown = dialog->findChild<QLineEdit*>("lineEditName")->text();
+                style = dialog->findChild<QComboBox*>("comboBoxStyle")->currentIndex();
                 dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
             });
             doc->OnCreateAutoDrumTrack();
             EXPECT_EQ(shown, QStringLiteral("Swing"));
+            EXPECT_EQ(style, 5) << "the drum data's style is proposed";
             EXPECT_EQ(doc->GetDrumData().GetName(), CString("Swing")) << "Cancel keeps the drum data";
+            EXPECT_EQ(doc->GetDrumData().GetStyle(), 5);
+
+            // OK makes the pattern and keeps the name and style it was given; the pattern goes to a private folder.
+            QTemporaryDir userData;
+            nvtest::CScopedEnv env{"XDG_DATA_HOME", userData.path().toUtf8().constData()};
+            answerer.Handle([](QWidget* dialog) {
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->findChild<QLineEdit*>("lineEditName")->setText("Shuffle");
+                    dialog->findChild<QComboBox*>("comboBoxStyle")->setCurrentIndex(7);
+                    dialog->findChild<QPushButton*>("btnGenerate")->click();
+                    if (dialog->isVisible())
+                        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+                });
+            });
+            doc->OnCreateAutoDrumTrack();
+            EXPECT_EQ(answerer.UnexpectedCount(), 0);
+            EXPECT_EQ(doc->GetDrumData().GetName(), CString("Shuffle"));
+            EXPECT_EQ(doc->GetDrumData().GetStyle(), 7);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "Source/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "base/logging.h"
@@ -29,9 +30,7 @@ namespace nv {
 
 namespace {
 
-QString ScanDialogText(const char* text) {
-    return QCoreApplication::translate("CMacNativeScanDialog", text);
-}
+constexpr CFormText ScanDialogText{"CMacNativeScanDialog"};
 
 // The form "CMacNativeScanDialog", built in code.
 struct CMacNativeScanForm {
@@ -48,44 +47,37 @@ struct CMacNativeScanForm {
         dialog->setObjectName("CMacNativeScanDialog");
         dialog->resize(868, 451);
         dialog->setWindowTitle(ScanDialogText("Scan Dialog"));
-        horizontalLayout_2 = new QHBoxLayout(dialog);
-        horizontalLayout_2->setObjectName("horizontalLayout_2");
+        horizontalLayout_2 = NamedFormWidget(new QHBoxLayout(dialog), "horizontalLayout_2");
         horizontalLayout_2->setContentsMargins(3, 3, 3, 3);
-        browser = new QWidget(dialog);
-        browser->setObjectName("browser");
+        browser = NamedFormWidget(new QWidget(dialog), "browser");
         QSizePolicy browserPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         browserPolicy.setHorizontalStretch(1);
         browser->setSizePolicy(browserPolicy);
         browser->setMinimumSize(200, 400);
         horizontalLayout_2->addWidget(browser);
-        verticalLayout = new QVBoxLayout();
-        verticalLayout->setObjectName("verticalLayout");
-        scanner = new QWidget(dialog);
-        scanner->setObjectName("scanner");
+        verticalLayout = NamedFormWidget(new QVBoxLayout(), "verticalLayout");
+        scanner = NamedFormWidget(new QWidget(dialog), "scanner");
         QSizePolicy scannerPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         scannerPolicy.setHorizontalStretch(3);
         scannerPolicy.setVerticalStretch(1);
         scanner->setSizePolicy(scannerPolicy);
         scanner->setMinimumSize(650, 400);
         verticalLayout->addWidget(scanner);
-        horizontalLayout = new QHBoxLayout();
-        horizontalLayout->setObjectName("horizontalLayout");
-        label = new QLabel(ScanDialogText("Number of pages scanned:"), dialog);
-        label->setObjectName("label");
+        horizontalLayout = NamedFormWidget(new QHBoxLayout(), "horizontalLayout");
+        label = NamedFormWidget(new QLabel(ScanDialogText("Number of pages scanned:"), dialog), "label");
         QSizePolicy labelPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         labelPolicy.setHorizontalStretch(10);
         label->setSizePolicy(labelPolicy);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         horizontalLayout->addWidget(label);
-        nPagesEdit = new QLineEdit("0", dialog);
-        nPagesEdit->setObjectName("nPagesEdit");
+        nPagesEdit = NamedFormWidget(new QLineEdit("0", dialog), "nPagesEdit");
         nPagesEdit->setReadOnly(true);
         QSizePolicy editPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         editPolicy.setHorizontalStretch(1);
         nPagesEdit->setSizePolicy(editPolicy);
         horizontalLayout->addWidget(nPagesEdit);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         horizontalLayout->addWidget(buttonBox);
         verticalLayout->addLayout(horizontalLayout);
@@ -148,25 +140,20 @@ void CMacNativeScanProxy::SetupViews() {
     m_pScannerPanel = new QWidget;
     m_pScannerPanel->setObjectName("scannerPanel");
     auto* form = new QFormLayout(m_pScannerPanel);
-    m_pKind = new QComboBox(m_pScannerPanel);
-    m_pKind->setObjectName("kindCombo");
+    m_pKind = NamedFormWidget(new QComboBox(m_pScannerPanel), "kindCombo");
     m_pKind->addItems({ScanDialogText("Black & White"), ScanDialogText("Grayscale"), ScanDialogText("Color")});
     m_pKind->setCurrentIndex(1);
     form->addRow(ScanDialogText("Kind:"), m_pKind);
-    m_pResolution = new QSpinBox(m_pScannerPanel);
-    m_pResolution->setObjectName("resolutionSpin");
+    m_pResolution = NamedFormWidget(new QSpinBox(m_pScannerPanel), "resolutionSpin");
     m_pResolution->setRange(50, 1200);
     m_pResolution->setValue(300);
     m_pResolution->setSuffix(" dpi");
     form->addRow(ScanDialogText("Resolution:"), m_pResolution);
-    m_pFolder = new QLabel(m_pScannerPanel);
-    m_pFolder->setObjectName("downloadsLabel");
+    m_pFolder = NamedFormWidget(new QLabel(m_pScannerPanel), "downloadsLabel");
     form->addRow(ScanDialogText("Scan to:"), m_pFolder);
-    m_pScan = new QPushButton(ScanDialogText("Scan"), m_pScannerPanel);
-    m_pScan->setObjectName("scanButton");
+    m_pScan = NamedFormWidget(new QPushButton(ScanDialogText("Scan"), m_pScannerPanel), "scanButton");
     form->addRow(QString(), m_pScan);
-    m_pStatus = new QLabel(m_pScannerPanel);
-    m_pStatus->setObjectName("statusLabel");
+    m_pStatus = NamedFormWidget(new QLabel(m_pScannerPanel), "statusLabel");
     form->addRow(QString(), m_pStatus);
 
     QObject::connect(m_pDeviceList, &QListWidget::itemSelectionChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 
 #include <QCheckBox>
@@ -49,34 +50,27 @@ struct CAudioUnitsPlaybackSetupForm {
         dialog->setObjectName(kContext);
         dialog->resize(719, 519);
         dialog->setWindowTitle(text("Audio Units Playback Setup"));
-        auto* grid = new QGridLayout(dialog);
-        grid->setObjectName("gridLayout");
+        auto* grid = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         grid->setVerticalSpacing(15);
-        auto* scroll = new QScrollArea(dialog);
-        scroll->setObjectName("scrollArea");
+        auto* scroll = NamedFormWidget(new QScrollArea(dialog), "scrollArea");
         scroll->setWidgetResizable(true);
         auto* contents = new QWidget;
         contents->setObjectName("scrollAreaWidgetContents");
         contents->setMinimumWidth(294);
-        auto* column = new QVBoxLayout(contents);
-        column->setObjectName("verticalLayout_2");
+        auto* column = NamedFormWidget(new QVBoxLayout(contents), "verticalLayout_2");
         column->setContentsMargins(0, 0, 0, 0);
-        listWidget = new QListWidget(contents);
-        listWidget->setObjectName("listWidget");
+        listWidget = NamedFormWidget(new QListWidget(contents), "listWidget");
         column->addWidget(listWidget);
         scroll->setWidget(contents);
         grid->addWidget(scroll, 0, 0);
-        buttonBox = new QDialogButtonBox(Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(Qt::Vertical, dialog), "buttonBox");
         buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
         buttonBox->addButton(text("Default Plugins"), QDialogButtonBox::ActionRole)->setObjectName("defaultButton");
         buttonBox->addButton(text("Show Editor"), QDialogButtonBox::ActionRole)->setObjectName("showEditorButton");
         grid->addWidget(buttonBox, 0, 1, 1, 2);
-        checkBox = new QCheckBox(text("Use Mod Wheel Controller for Velocity"), dialog);
-        checkBox->setObjectName("checkBox");
+        checkBox = NamedFormWidget(new QCheckBox(text("Use Mod Wheel Controller for Velocity"), dialog), "checkBox");
         grid->addWidget(checkBox, 1, 0);
-        horizontalButtonBox = new QDialogButtonBox(Qt::Horizontal, dialog);
-        horizontalButtonBox->setObjectName("horizontalButtonBox");
+        horizontalButtonBox = NamedFormWidget(new QDialogButtonBox(Qt::Horizontal, dialog), "horizontalButtonBox");
         for (const auto& [name, caption] :
              {std::pair{"addButton", "Add"}, std::pair{"changeButton", "Change"}, std::pair{"moveUpButton", "Move Up"},
               std::pair{"moveDownButton", "Move Down"}, std::pair{"removeButton", "Remove"}})

@@ -3,6 +3,7 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlaybackSetupDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "base/logging.h"
 
@@ -55,26 +56,21 @@ struct CAudioUnitSelectForm {
         dialog->resize(300, 141);
         dialog->setMinimumWidth(300);
         dialog->setWindowTitle(text("Select Audio Unit"));
-        auto* grid = new QGridLayout(dialog);
-        grid->setObjectName("gridLayout");
+        auto* grid = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         grid->setSpacing(15);
-        auto* label = new QLabel(text("Unit type:"), dialog);
-        label->setObjectName("label");
-        unitTypeComboBox = new QComboBox(dialog);
-        unitTypeComboBox->setObjectName("unitTypeComboBox");
+        auto* label = NamedFormWidget(new QLabel(text("Unit type:"), dialog), "label");
+        unitTypeComboBox = NamedFormWidget(new QComboBox(dialog), "unitTypeComboBox");
         unitTypeComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(label, 1, 0);
         grid->addWidget(unitTypeComboBox, 1, 1);
-        auto* label2 = new QLabel(text("Unit name:"), dialog);
-        label2->setObjectName("label_2");
-        unitNameComboBox = new QComboBox(dialog);
-        unitNameComboBox->setObjectName("unitNameComboBox");
+        auto* label2 = NamedFormWidget(new QLabel(text("Unit name:"), dialog), "label_2");
+        unitNameComboBox = NamedFormWidget(new QComboBox(dialog), "unitNameComboBox");
         unitNameComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(label2, 2, 0);
         grid->addWidget(unitNameComboBox, 2, 1);
         grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         grid->addWidget(buttonBox, 5, 0, 1, 2);
     }

@@ -3,6 +3,7 @@
 #include "Source/MIDI/MidiIterator.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Mac/MacOthers/System/MacCursor.h"
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
 
@@ -282,6 +283,110 @@ TEST_F(MidiOverViewFixture, PagingStopsAtTheFirstAndLastPart) {
     EXPECT_EQ(view.GetDisplayedPart(), doc.m_Midi.GetPart(1));
     view.OnUpdateNextPage(&next);
     EXPECT_FALSE(next.enabled);
+}
+
+// Remembers the cursor the view sets, and how often it sets one.
+class CCursorOverView : public CMidiOverView {
+public:
+    void* SetCursor(void* cursor) override {
+        m_pLastCursor = cursor;
+        ++m_nCursorSets;
+        return CMidiOverView::SetCursor(cursor);
+    }
+    void* m_pLastCursor = nullptr;
+    int m_nCursorSets = 0;
+};
+
+void* OverviewStandardCursor(int id) {
+    return LoadCursorA(nullptr, MAKEINTRESOURCEA(static_cast<unsigned>(id)));
+}
+
+TEST_F(MidiOverViewFixture, ANoteBarOffersTheMoveCursorForItsTopAndBottomEdgesAndSizesOnlyItsEnds) {
+    doc.Note(1, 0, 0, 240, 60); // 0..240 by 208..240 in the first shown line
+    nvtest::MidiViewWindow<CCursorOverView> window(doc);
+    auto& view = *window.view;
+    view.Zoom(1, 1);
+    ASSERT_EQ(view.GetScrollPosition(), CPoint(0, 0));
+    const struct {
+        const char* where;
+        int x, y; // zoomed logic pixels of the measure area
+        int cursor;
+    } cases[] = {
+        {"inside", 120, 224, 32646},           {"top edge", 120, 209, 32646},
+        {"bottom edge", 120, 239, 32646},      {"left end", 1, 224, 32644},
+        {"right end", 239, 224, 32644},        {"top-left corner", 1, 209, 32642},
+        {"bottom-left corner", 1, 239, 32643}, {"top-right corner", 239, 209, 32643},
+        {"beside the bar", 120, 100, 32512},
+    };
+    for (const auto& c : cases) {
+        view.m_cursor = CPoint(view.GetLeftMargin() + c.x, view.GetTopMargin() + c.y);
+        EXPECT_TRUE(view.OnSetCursor(&view, 1, 0)) << c.where;
+        EXPECT_EQ(view.m_pLastCursor, OverviewStandardCursor(c.cursor)) << c.where;
+    }
+
+    // While the header column's edge is dragged the cursor stays whatever lies under the mouse.
+    view.m_cursor = CPoint(view.GetLeftMargin(), view.GetTopMargin() + 100);
+    view.OnSetCursor(&view, 1, 0);
+    ASSERT_EQ(view.GetColumnHandle(), 0);
+    view.OnLButtonDown(0, view.m_cursor);
+    const int sets = view.m_nCursorSets;
+    view.m_cursor = CPoint(view.GetLeftMargin() + 120, view.GetTopMargin() + 224);
+    EXPECT_TRUE(view.OnSetCursor(&view, 1, 0));
+    EXPECT_EQ(view.m_nCursorSets, sets);
+    view.OnLButtonUp(0, CPoint(view.GetLeftMargin(), view.GetTopMargin() + 100));
+}
+
+TEST_F(MidiOverViewFixture, RebuildsReuseTheBlocksYetEveryEventNamesOnlyItsLiveRectangle) {
+    CMidiNote* tied = doc.Note(1, 0, 240, 480 * 2 + 120, 60); // bars 1 to 3
+    CMidiNote* gone = doc.Note(1, 3, 0, 120, 62);
+    CMidiNote* inTrack0 = doc.Note(0, 1, 0, 120, 64);
+    CMidiNote* inTrack2 = doc.Note(2, 1, 0, 120, 50);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    nvtest::MidiViewWindow<CMidiOverView> other(doc);
+    CMidiRect* elsewhere = inTrack2->GetViewRect(other.view);
+    ASSERT_NE(elsewhere, nullptr);
+    view.SetDisplay0Track(true);
+    ASSERT_NE(inTrack0->GetViewRect(&view), nullptr);
+
+    const auto checkLinks = [&view](const char* when) {
+        size_t count = 0;
+        for (const CMidiMeasureLine& line : view.GetLines())
+            for (const CMidiMeasureRect& cell : line)
+                for (CMidiRect* rect : cell.m_lstRects) {
+                    ++count;
+                    EXPECT_EQ(rect->m_pMeasureRect, &cell) << when;
+                    if (!rect->m_pEvent) {
+                        ADD_FAILURE() << when << ": a rectangle without its event";
+                        continue;
+                    }
+                    EXPECT_EQ(rect->m_pEvent->GetViewRect(&view), rect) << when;
+                }
+        return count;
+    };
+    const size_t before = checkLinks("first layout");
+    EXPECT_EQ(before, 6u); // three pieces and three single bars
+    for (int pass = 0; pass < 3; ++pass)
+        view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    EXPECT_EQ(checkLinks("after rebuilds"), before);
+    // The tied chain is whole again: first, middle and last piece.
+    CMidiRect* first = tied->GetViewRect(&view);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->m_pNextTied, nullptr);
+    ASSERT_NE(first->m_pNextTied->m_pNextTied, nullptr);
+    EXPECT_EQ(first->m_pPrevTied, nullptr);
+    EXPECT_EQ(first->m_pNextTied->m_pNextTied->m_pNextTied, nullptr);
+    EXPECT_EQ(first->m_pNextTied->m_pNextTied->m_pPrevTied, first->m_pNextTied);
+
+    // A line that is no longer shown lets go of its events; a note that went is in no rectangle.
+    view.SetDisplay0Track(false);
+    EXPECT_EQ(inTrack0->GetViewRect(&view), nullptr);
+    doc.Measure(1, 3)->RemoveEvent(gone, true);
+    view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    EXPECT_EQ(checkLinks("after the changes"), before - 2);
+    // The other view's rectangles never moved.
+    EXPECT_EQ(inTrack2->GetViewRect(other.view), elsewhere);
+    EXPECT_EQ(elsewhere->m_pEvent, inTrack2);
 }
 
 } // namespace

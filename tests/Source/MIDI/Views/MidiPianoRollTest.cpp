@@ -535,6 +535,57 @@ TEST_F(MidiPianoRollTest, DraggingAnEndMovesOnlyThatEndAndNeverPastTheOther) {
     }
 }
 
+// The drags nothing in the program starts: the velocity follows the vertical movement (one step for the whole
+// drag, the overshoot past an end taken back before the value moves again); the add drag only tracks its place.
+TEST_F(MidiPianoRollTest, AVelocityDragIsOneStepAndAnAddDragTracksTheLineAtThePressTime) {
+    CMidiNote* note = doc.Note(1, 0, 120, 240, 60); // velocity 90
+    Window window(doc);
+    CMidiPianoRoll& view = *window.view;
+    host.m_pUndo = &doc.m_Undo;
+    view.Zoom(0.25, 0.1); // a pixel is ten velocity units
+    view.SetScrollPosition(CPoint(0, 0));
+    view.OnNoteSnap(CMidiView::kCmdSnapFirst + 5); // quarter grid
+    const int lm = view.GetLeftMargin();
+    const int tm = view.GetTopMargin();
+    auto lineY = [&](int pitch) { return tm + static_cast<int>((127 - pitch) * 25.6 + 12); };
+    const int y0 = lineY(60);
+
+    view.BeginNoteDrag(note, CMidiPianoRoll::kStepChangeVelocity, CPoint(lm + 60, y0));
+    ASSERT_TRUE(view.IsNoteDragging());
+    const struct {
+        int dy, velocity;
+    } moves[] = {
+        {-2, 110}, // two pixels up
+        {-4, 127}, // past the top: held at 127, the reference stays two pixels up
+        {-3, 127}, // still above the reference: no change
+        {-1, 117}, // a pixel below the reference
+        {-1, 117}, // no movement since
+    };
+    for (const auto& m : moves) {
+        view.OnMouseMove(0, CPoint(lm + 60, y0 + m.dy));
+        EXPECT_EQ(note->GetVelocity(), m.velocity) << m.dy;
+    }
+    view.OnLButtonUp(0, CPoint(lm + 60, y0 - 1));
+    EXPECT_FALSE(view.IsNoteDragging());
+    EXPECT_TRUE(note->IsSelected());
+    EXPECT_EQ(doc.m_Midi.GetEditMarkTime(), 120);
+    ASSERT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiPianoRoll::kStepChangeVelocity);
+    view.OnEditUndo();
+    EXPECT_EQ(note->GetVelocity(), 90);
+
+    view.BeginNoteDrag(nullptr, CMidiPianoRoll::kStepAddNote, CPoint(lm + 62, lineY(60))); // tick 248
+    ASSERT_TRUE(view.IsNoteDragging());
+    EXPECT_EQ(view.GetNoteDragTime(), 240);
+    view.OnMouseMove(0, CPoint(lm + 100, lineY(64)));
+    EXPECT_EQ(view.GetNoteDragPitch(), 64);
+    EXPECT_EQ(view.GetNoteDragTime(), 240) << "the time is the press's";
+    window.Paint();
+    view.OnLButtonUp(0, CPoint(lm + 100, lineY(64)));
+    EXPECT_FALSE(view.IsNoteDragging());
+    EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0) << "undone velocity only; an add drag changes nothing";
+}
+
 // The keyboard sounds on the first built-in device; what it was sent, as note-on pitches and note-offs.
 class MidiPianoRollKeyboardTest : public nvtest::MidiEngineFixture {
 protected:

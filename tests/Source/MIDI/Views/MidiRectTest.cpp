@@ -129,7 +129,7 @@ TEST(MidiRectTest, SortingKeepsEqualLeftEdgesInOrder) {
         cell.Add(rects[i]);
     }
     cell.Sort();
-    const std::list<CMidiRect*> expected{rects[1], rects[2], rects[0]};
+    const CMidiMeasureRect::Rects expected{rects[1], rects[2], rects[0]};
     EXPECT_EQ(cell.m_lstRects, expected);
 }
 

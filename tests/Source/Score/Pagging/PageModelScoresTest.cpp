@@ -36,13 +36,13 @@ namespace {
 
 constexpr unsigned kSelectTool = 0x100;
 
-// What a note plays after SetVelocity(v) under the mark (null for none): the base is v x 85 / volume, held to the
-// note's byte, and it plays as base x volume / 85, each division a whole-number one.
+// What a note plays after SetVelocity(v) under the mark (null for none): the base is v x 85 / volume rounded up,
+// held to the note's byte, and it plays as base x volume / 85, a whole-number division.
 int VelocityPlayedFor(int v, const CDynaSymbolChunk* mark) {
     if (!mark)
         return v;
-    const int volume = mark->GetVolume();
-    const int base = std::clamp(v * CDynaSymbolChunk::kNeutralVolume / std::max(volume, 1), 0, 0xFF);
+    const int volume = std::max(mark->GetVolume(), 1);
+    const int base = std::clamp((v * CDynaSymbolChunk::kNeutralVolume + volume - 1) / volume, 0, 0xFF);
     return base * volume / CDynaSymbolChunk::kNeutralVolume;
 }
 
@@ -265,8 +265,8 @@ TEST(PageModelScoresTest, TheVelocityLaneHasAPointPerChordAndALineAboveItSetsThe
     EXPECT_TRUE(row->UpdateGrctControllerVerticalEvents(nullptr, -100, 0x8900000, 100000, 0x8900000));
     for (int index : row->GetVelocityRects()) {
         auto* event = static_cast<CVerticalEventChunk*>(score.GetVelocityRectPool().GetAt(index)->GetChunk());
-        // The lane asks for 128 at its top; under a dynamic mark the note keeps the base that plays as that, and
-        // both conversions divide whole numbers, so the event may answer a little less (see the next test).
+        // The lane asks for 128 at its top; under a dynamic mark the note keeps the base that plays as that, unless
+        // the note's byte cannot hold it (see the next test).
         EXPECT_EQ(event->GetVelocity(), VelocityPlayedFor(128, event->GetDyna()));
     }
     EXPECT_FALSE(row->UpdateGrctControllerVerticalEvents(nullptr, 5, 0, 5, 0));
@@ -279,8 +279,8 @@ TEST(PageModelScoresTest, TheVelocityLaneTopPlaysExactlyAsTheMarkAboveTheNotesSc
         int played; // for the lane's top, 128
     } cases[] = {
         {85, 128},  // the neutral volume: the note plays its own velocity
-        {100, 127}, // base 10880 / 100 = 108, played 10800 / 85 = 127
-        {110, 126}, // base 98, played 10780 / 85 = 126
+        {100, 128}, // base 10880 / 100 = 108.8, rounded up to 109, played 10900 / 85 = 128
+        {110, 128}, // base 99, played 10890 / 85 = 128
         {64, 128},  // base 170, played 10880 / 85 = 128
         {40, 120},  // base 272 is held to the byte, 255, played 10200 / 85 = 120
     };

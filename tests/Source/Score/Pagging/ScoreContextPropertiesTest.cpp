@@ -849,4 +849,62 @@ TEST(ScoreContextPropertiesTest, ASlursExtensionAndItsDefaultWithTheNoneBit) {
     EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44105u);
 }
 
+// Each direction of a crescendo word or a hairpin opens on its own record: its title and question, the stored
+// defaults of its direction (the visible settings, in percent) and its factory values; what the dialog keeps for
+// new symbols goes to that direction's settings only.
+TEST(ScoreContextPropertiesTest, CrescendoWordsAndHairpinsOpenOnTheRecordOfTheirDirection) {
+    const struct {
+        bool hairpin;
+        int command;
+        unsigned title, question;
+        unsigned startSetting, endSetting, otherStart, otherEnd;
+        int factoryStart, factoryEnd;
+    } cases[] = {
+        {false, 16506, 61453, 61451, 1028, 1029, 1024, 1023, 70, 130},
+        {false, 16507, 61454, 61452, 1024, 1023, 1028, 1029, 130, 70},
+        {true, 16504, 61450, 61447, 1028, 1029, 1024, 1023, 70, 130},
+        {true, 16505, 61450, 61447, 1024, 1023, 1028, 1029, 130, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PropertiesDocument doc;
+        IPropertiesOwner owner;
+        owner.InitializeProperties(false);
+        for (unsigned id : {1023u, 1024u, 1028u, 1029u})
+            owner.CreateItem_int(id, false, 0);
+        owner.SetPropertyValue_int(c.startSetting, 90);
+        owner.SetPropertyValue_int(c.endSetting, 110);
+        IPropertiesOwner* const earlier = CGProperties::getInstance();
+        CGProperties::getInstance() = &owner;
+        CSelection* stems = doc.SelectStems(1, 3);
+        auto* data = dynamic_cast<CRelativeDynamicChunkData*>(
+            c.hairpin ? doc.context->InsertDynamicHarpin(stems, c.command, false)
+                      : doc.context->InsertDynamic(stems, c.command, false));
+        ASSERT_NE(data, nullptr);
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.start = 55;
+            v.end = 145;
+            v.applyToAll = 0;
+            v.applyToLib = 1;
+        };
+        EXPECT_NE(doc.ClickOn(c.hairpin ? CHarpinChunk::kTag : CCrescendoChunk::kTag), nullptr);
+        CGProperties::getInstance() = earlier;
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        const CTwoValueDialogValues& given = doc.dialogs.givenTwoValue;
+        EXPECT_EQ(given.title, CString::LoadString_(c.title));
+        EXPECT_EQ(given.applyToAllText, CString::LoadString_(c.question));
+        EXPECT_EQ(given.defaultStart, 90);
+        EXPECT_EQ(given.defaultEnd, 110);
+        EXPECT_EQ(given.factoryStart, c.factoryStart);
+        EXPECT_EQ(given.factoryEnd, c.factoryEnd);
+        EXPECT_EQ(given.rising, c.factoryEnd > c.factoryStart);
+        EXPECT_EQ(owner.GetPropertyValue_int(c.startSetting), 55);
+        EXPECT_EQ(owner.GetPropertyValue_int(c.endSetting), 145);
+        EXPECT_EQ(owner.GetPropertyValue_int(c.otherStart), 0);
+        EXPECT_EQ(owner.GetPropertyValue_int(c.otherEnd), 0);
+        EXPECT_EQ(data->GetBeginPermill(), 550);
+        EXPECT_EQ(data->GetEndPermill(), 1450);
+    }
+}
+
 } // namespace score_context_properties_test
