@@ -184,5 +184,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "midi_to_enf: %s was not written\n", options.out);
         return 4;
     }
-    return 0;
+    // The file is written and closed: the process ends without taking the score and the model apart, whose
+    // memory the system takes back at once (the pieces of a long score, one by one, cost a tenth of the run).
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

@@ -371,7 +371,8 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         }
     }
 
-    // Clefs by the mean pitch of each measure.
+    // Clefs by the mean pitch of each measure, and the keys, while the measures are empty: each key inserted sets
+    // up the rest of the row again, and set up once the notes are in that walks every note before it.
     CScoreIdGenerator* ids = score ? score->GetIDGen() : nullptr;
     staff->TurnOffClefRecalculationAndSignatures();
     char used[256] = {};
@@ -402,6 +403,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
                 current = wanted;
             }
         }
+        ConvertKeySignature(midiMeasure, measure, op);
     }
     staff->TurnOnClefRecalculationAndSignatures();
 
@@ -427,6 +429,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         SCMP options;
         options.first = true;
         options.autoVoices = options.autoStemDirs = options.autoBeams = true;
+        options.keySignature = false;
         options.transposition = transposition;
         PendingTies pending;
         i = 0;

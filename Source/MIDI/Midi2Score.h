@@ -134,6 +134,8 @@ public:
 // The options of one measure's conversion.
 struct SCMP {
     bool first = true;
+    // Write the MIDI measure's key signature; the track conversion has written every key before the notes.
+    bool keySignature = true;
     bool autoVoices = false;
     bool autoStemDirs = false;
     bool autoBeams = false;
@@ -259,6 +261,10 @@ public:
     static CMeasure* ScoreMeasureOf(const CMidiMeasure* midiMeasure);
 
 private:
+    // A new score note gets the base velocity that plays velocity under its dynamic mark; oldBase, when not
+    // negative, is tried first.
+    static void ApplyMidiVelocity(CScoreOperator* op, CNoteBaseChunk* chunk, int oldBase, int velocity);
+
     std::unique_ptr<CPageInfo> m_pPageInfo;
     static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.

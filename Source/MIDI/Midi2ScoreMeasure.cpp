@@ -16,6 +16,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -196,7 +197,8 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     if (!midiMeasure || !measure)
         return measure;
     midiMeasure->SortEventsByDisplayTime();
-    ConvertKeySignature(midiMeasure, measure, op);
+    if (options.keySignature)
+        ConvertKeySignature(midiMeasure, measure, op);
 
     std::list<CMidiTrackEvent*> voices[4];
     bool hasNotes = false;
@@ -617,6 +619,32 @@ void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasu
 
 // ---- what the user had set on the old notation
 
+// The MIDI velocity is what the note plays under its dynamic mark, so the score note gets a base that plays it
+// there: the old note's own base when that plays it already, else the smallest base that plays it (the base the
+// score's own inverse gives, rounded down, plays a step less under a soft mark, and the note would lose a step
+// at each pass). The new events learn their mark first; without it the velocity would be taken as the base and the
+// mark would scale it a second time once it is known.
+void CMidi2Score::ApplyMidiVelocity(CScoreOperator* op, CNoteBaseChunk* chunk, int oldBase, int velocity) {
+    if (!chunk)
+        return;
+    CDurationChunk* stem = chunk->GetParent();
+    if (CMeasure* measure = stem ? stem->GetParentMeasure() : nullptr)
+        measure->SetupDynamicsInVEs();
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    const CDynaSymbolChunk* mark = event ? event->GetDyna() : nullptr;
+    const long long volume = mark ? std::max(mark->GetVolume(), 1) : CDynaSymbolChunk::kNeutralVolume;
+    const auto plays = [volume](long long base) { return base * volume / CDynaSymbolChunk::kNeutralVolume; };
+    long long base = oldBase;
+    if (oldBase < 0 || plays(oldBase) != velocity) {
+        base = std::clamp<long long>(static_cast<long long>(velocity) * CDynaSymbolChunk::kNeutralVolume / volume, 0,
+                                     0xFF);
+        if (plays(base) < velocity && base < 0xFF && plays(base + 1) == velocity)
+            ++base;
+    }
+    if (chunk->GetBaseVelocity() != base)
+        chunk->SetBaseVelocity(op, static_cast<int>(base));
+}
+
 void CMidi2Score::ConvertNoteProperties(CMidiNote* note, CScoreOperator* op) {
     if (!note || !note->GetFirstScoreNote())
         return;
@@ -646,7 +674,7 @@ void CMidi2Score::ConvertNoteProperties(CMidiNote* note, CScoreOperator* op) {
         }
         if (noteChunk)
             noteChunk->SetParam(op, COpNoteParam::ptNotehead, old->GetParam(COpNoteParam::ptNotehead));
-        chunk->SetVelocity(op, note->GetVelocity());
+        ApplyMidiVelocity(op, chunk, old->GetBaseVelocity(), note->GetVelocity());
         if (chunk == note->GetLastScoreNote())
             break;
     }

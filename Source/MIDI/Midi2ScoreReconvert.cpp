@@ -8,13 +8,16 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace nv {
@@ -62,6 +66,105 @@ CMeasure* ScratchMeasureAt(CPart* scratchPart, int barIndex, CScoreOperator* scr
             return nullptr;
     CStaff* staff = manager->GetNumOfStaffs() > 0 ? manager->GetStaffRef(0) : nullptr;
     return staff ? staff->GetMeasureRef(barIndex) : nullptr;
+}
+
+// The sung lines of one vertical event of the old notation, and the MIDI notes that sounded its notes: the lines
+// go with those notes into the new notation, every verse of them (the MIDI holds the first verse only).
+struct COldLyrics {
+    CMeasure* measure = nullptr;
+    int time = 0;
+    std::vector<CLyricSyllabe> lines;
+    std::vector<CMidiNote*> notes;
+};
+
+CVerticalEventChunk* EventOfNote(const CNoteBaseChunk* note) {
+    const CDurationChunk* stem = note ? note->GetParent() : nullptr;
+    return stem ? stem->GetVerticalEvent() : nullptr;
+}
+
+// Taken while the MIDI notes still point at their old score notes. The MIDI's lyric events that mirror these
+// lines are deleted: the lines themselves come back with their notes, and converted by their times as well they
+// would be written twice, or under the rest that a moved note left behind. A lyric event of no score event is
+// converted by its time.
+std::vector<COldLyrics> TakeOldLyrics(const std::vector<std::pair<CMidiMeasure*, CMeasure*>>& pairs) {
+    std::vector<COldLyrics> old;
+    std::map<const CVerticalEventChunk*, size_t> index;
+    for (const auto& [midiMeasure, measure] : pairs)
+        for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+             chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag)) {
+            auto* event = static_cast<CVerticalEventChunk*>(chunk);
+            if (event->GetNumNonEmptyLyric() == 0 || index.count(event))
+                continue;
+            COldLyrics lyrics;
+            lyrics.measure = measure;
+            lyrics.time = event->GetTimePos();
+            for (int line = 0; line < event->GetNumLyricLines(); ++line)
+                lyrics.lines.push_back(event->GetLyric(line));
+            index.emplace(event, old.size());
+            old.push_back(std::move(lyrics));
+        }
+    for (const auto& [midiMeasure, measure] : pairs)
+        for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
+            if (CMidiNote* note = NoteOf(event)) {
+                if (auto found = index.find(EventOfNote(note->GetCorrespondingScoreNote())); found != index.end())
+                    old[found->second].notes.push_back(note);
+            } else if (event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+                       event->GetEventSubType() == CMidiMetaEvent::MetaLyric) {
+                auto* lyric = dynamic_cast<CMidiLyricText*>(event);
+                if (lyric && lyric->GetCorrespondingVE())
+                    lyric->RemoveSelfFromMeasure(midiMeasure, true);
+            }
+        }
+    return old;
+}
+
+// Where an old event's lines go: to the new event at its own time that holds one of its notes (the notes that
+// stayed keep their syllable, a chord keeps it when one of its tones moves away); else to the new event that took
+// most of its notes, the earliest of equals (a moved note takes its syllable along); else, for an event without
+// notes, to the new event at its time.
+CVerticalEventChunk* NewHomeOf(const COldLyrics& old) {
+    std::vector<std::pair<CVerticalEventChunk*, int>> counts;
+    for (CMidiNote* note : old.notes) {
+        CVerticalEventChunk* event = EventOfNote(note->GetFirstScoreNote());
+        if (!event)
+            continue;
+        if (event->GetParentMeasure() == old.measure && event->GetTimePos() == old.time)
+            return event;
+        auto at = std::find_if(counts.begin(), counts.end(), [event](const auto& c) { return c.first == event; });
+        if (at == counts.end())
+            counts.emplace_back(event, 1);
+        else
+            ++at->second;
+    }
+    if (!counts.empty())
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    return old.notes.empty() ? old.measure->FindVEforTime(old.time, false) : nullptr;
+}
+
+// Two notes that became one sing both syllables, in their order, rather than lose one: a word that ended keeps
+// its blank before the next.
+void GiveLyrics(CScoreOperator* op, const COldLyrics& old) {
+    CVerticalEventChunk* home = NewHomeOf(old);
+    if (!home)
+        return;
+    for (size_t line = 0; line < old.lines.size(); ++line) {
+        const CLyricSyllabe& syllable = old.lines[line];
+        if (syllable.IsEmpty())
+            continue;
+        const int verse = static_cast<int>(line);
+        const CLyricSyllabe there = home->GetLyric(verse);
+        if (there.IsEmpty()) {
+            home->SetLyricLine(op, verse, syllable);
+            continue;
+        }
+        CString text = there.GetText();
+        if (there.GetSeparator() == ' ')
+            text += CString(" ");
+        text += syllable.GetText();
+        home->SetLyricLine(op, verse, CLyricSyllabe(text, syllable.GetSeparator(), there.GetLine()));
+    }
 }
 
 } // namespace
@@ -109,6 +212,8 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             for (const auto& [midiMeasure, measure] : pairs)
                 RecordOrExecute(op, new COpMidiMeasureRenew(midiMeasure, false));
 
+            const std::vector<COldLyrics> lyrics = TakeOldLyrics(pairs);
+
             // Each MIDI measure meets its old notation in the copy, at the bar index of its score measure (a
             // list of measures that are not neighbours still finds each its own).
             std::vector<CMeasure*> scratchMeasures(pairs.size(), nullptr);
@@ -146,6 +251,13 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 measure->RemoveAll(op, CVerticalEventChunk::kTag, false);
                 measure->RemoveAll(op, CTupletChunk::kTag, false);
                 midiMeasure->ResetVoicesFromNotes();
+                // The score notes of the last conversion are gone with the events: a note that is not written
+                // again (a voice beyond the four) must not lead to them.
+                for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+                    if (CMidiNote* note = NoteOf(event)) {
+                        note->SetFirstScoreNote(nullptr);
+                        note->SetLastScoreNote(nullptr);
+                    }
             }
 
             // The voices are the notes' own: nothing is assigned, turned or beamed automatically.
@@ -161,6 +273,21 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                     pairs[k].second->SetupLogicalPositions(op, copy);
                     pairs[k].second->SetupBeams(op, copy);
                 }
+            for (const COldLyrics& old : lyrics)
+                GiveLyrics(op, old);
+            // A note without a partner in the old notation (moved, or given another pitch) still plays as loud
+            // as the MIDI note that the user edited.
+            for (const auto& [midiMeasure, measure] : pairs)
+                for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+                    if (CMidiNote* note = NoteOf(event); note && !note->GetCorrespondingScoreNote()) {
+                        int guard = 0;
+                        for (CNoteBaseChunk* chunk = note->GetFirstScoreNote(); chunk && guard < 4096;
+                             chunk = chunk->GetNextTiedNote(), ++guard) {
+                            ApplyMidiVelocity(op, chunk, -1, note->GetVelocity());
+                            if (chunk == note->GetLastScoreNote())
+                                break;
+                        }
+                    }
 
             for (const auto& [midiMeasure, measure] : pairs)
                 midiMeasure->DetachEvents();

@@ -254,21 +254,21 @@ int CVoiceTracer::EvaluateMatchValue(const CVoicesStruct* reference, const CVoic
 }
 
 void CVoiceTracer::GeneratePerm(CVerticalEventChunk* event, const int perm[4]) {
-    auto snapshot = std::make_unique<CVoicesStruct>(event, perm);
+    // The order is judged before a snapshot is taken: with fewer than four voices most of the 24 permutations
+    // repeat an order already among the candidates, and a snapshot of each cost more than the whole choice.
     for (const auto& candidate : m_Candidates) {
-        if (candidate->HasEqualOrder(snapshot.get())) {
-            m_Rejected.push_back(std::move(snapshot));
-            return;
+        bool same = true;
+        for (int k = 0; k < kPositions && same; ++k) {
+            const CVoiceStruct* position = candidate->GetPosition(k);
+            same = (position ? position->GetChunk() : nullptr) == event->GetStem(perm[k]);
         }
-    }
-    for (int k = 0; k < kPositions; ++k) {
-        const CVoiceStruct* position = snapshot->GetPosition(k);
-        if (position && !MayStandIn(position->GetChunk(), k)) {
-            m_Rejected.push_back(std::move(snapshot));
+        if (same)
             return;
-        }
     }
-    m_Candidates.push_back(std::move(snapshot));
+    for (int k = 0; k < kPositions; ++k)
+        if (const CDurationChunk* chunk = event->GetStem(perm[k]); chunk && !MayStandIn(chunk, k))
+            return;
+    m_Candidates.push_back(std::make_unique<CVoicesStruct>(event, perm));
 }
 
 void CVoiceTracer::GeneratePerms(CVerticalEventChunk* event) {
@@ -293,8 +293,6 @@ int CVoiceTracer::ReorderVoices(CVerticalEventChunk* event, int perm[4]) {
         return 1;
 
     GeneratePerms(event);
-    if (m_Candidates.empty())
-        m_Rejected.clear();
     int best = INT_MAX;
     for (const auto& candidate : m_Candidates) {
         const int score = EvaluateMatchValue(reference.get(), candidate.get(), defaultPerm);

@@ -116,7 +116,6 @@ private:
     void GeneratePerm(CVerticalEventChunk* event, const int perm[4]);
 
     std::vector<std::unique_ptr<CVoicesStruct>> m_Candidates;
-    std::vector<std::unique_ptr<CVoicesStruct>> m_Rejected;
 };
 
 } // namespace nv

@@ -11,6 +11,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
+#include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -25,10 +26,14 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/MidiModelInvariants.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace midi2_score_reconversion_test {
@@ -269,6 +274,198 @@ TEST_F(Midi2ScoreReconversionTest, TheMeasuresOfANotesChainJoinTheListInOrder) {
         CMidi2Score::AddNotesMeasures(c.from, list);
         EXPECT_EQ(list, c.expected);
     }
+}
+
+// The syllables of a measure as "verse:text separator", split by whether their vertical event holds a note.
+struct CSung {
+    std::multiset<std::string> onNotes;
+    std::multiset<std::string> elsewhere;
+};
+
+CSung SyllablesOf(const CMeasure* measure) {
+    CSung sung;
+    for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag)) {
+        auto* event = static_cast<CVerticalEventChunk*>(chunk);
+        for (int verse = 0; verse < event->GetNumLyricLines(); ++verse) {
+            const CLyricSyllabe syllable = event->GetLyric(verse);
+            if (syllable.IsEmpty())
+                continue;
+            const std::string text =
+                std::to_string(verse) + ":" + syllable.GetText().GetString() + std::string(1, syllable.GetSeparator());
+            (event->GetNumberNotes() > 0 ? sung.onNotes : sung.elsewhere).insert(text);
+        }
+    }
+    return sung;
+}
+
+// The syllable of a verse under a score note.
+std::string SyllableUnder(const CNoteBaseChunk* note, int verse) {
+    const CDurationChunk* stem = note ? note->GetParent() : nullptr;
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    return event ? std::string(event->GetLyric(verse).GetText().GetString()) : std::string("(no event)");
+}
+
+// Every note of a MIDI measure as start, pitch and velocity, in order.
+std::vector<std::tuple<long, int, int>> Sounding(const CMidiMeasure* measure) {
+    std::vector<std::tuple<long, int, int>> notes;
+    for (CMidiNote* note : NotesOf(measure))
+        notes.emplace_back(note->GetAbsTime(), note->GetPitch(), note->GetVelocity());
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+// A score of two staves and two bars of the builder's music (the first bar of the first staff under p), each
+// note-bearing vertical event singing two verses "v<verse>s<staff><index>" with a hyphen or a blank in turn;
+// converted into the document's MIDI model.
+CPart* BuildSungScore(CLinkedDocument& doc) {
+    CSystemManager* manager = nvtest::BuildMusicScore(doc.m_score, 2, 2);
+    for (int row = 0; row < 2; ++row) {
+        int index = 0;
+        for (int bar = 0; bar < manager->GetNumOfSystems(); ++bar)
+            for (CMeasureChunk* chunk : manager->GetSystemRef(static_cast<size_t>(bar))
+                                            ->GetMeasureRef(static_cast<unsigned>(row))
+                                            ->GetChunks())
+                if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event && event->GetNumberNotes() > 0) {
+                    for (int verse = 0; verse < 2; ++verse) {
+                        const std::string text =
+                            "v" + std::to_string(verse) + "s" + std::to_string(row) + std::to_string(index);
+                        event->SetLyricLineDirect(CLyricSyllabe(CString(text.c_str()), index % 2 ? ' ' : '-', verse),
+                                                  verse);
+                    }
+                    ++index;
+                }
+    }
+    // Velocities that tell the notes apart.
+    int base = 70;
+    for (CMeasureChunk* chunk : manager->GetSystemRef(0)->GetMeasureRef(0u)->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(0)))
+                for (CNoteChunk* note : stem->GetNotes())
+                    note->SetBaseVelocity(nullptr, base += 7);
+    doc.m_score.SetupTimePositions();
+    doc.m_midi.SetNewCorrespondingScore(&doc.m_score);
+    return doc.m_score.GetPart(0);
+}
+
+// The piano roll's entry for a dragged note (a view of the document), with the sung score's first bar of the
+// first staff. The test owns the document: the view leaving it must not close it.
+class CDragView : public CMidiViewBase {
+public:
+    explicit CDragView(CLinkedDocument& document) : m_Doc(document) {
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        bar = MeasureAt(BuildSungScore(document), 0);
+        midiBar = bar->GetCorrespondingMidiMeasure();
+        document.m_bAutoDelete = 0;
+        document.AddView(this);
+    }
+    ~CDragView() override { m_Doc.RemoveView(this); }
+
+    CMeasure* bar = nullptr;
+    CMidiMeasure* midiBar = nullptr;
+
+private:
+    CLinkedDocument& m_Doc;
+};
+
+TEST_F(Midi2ScoreReconversionTest, ADraggedNoteKeepsTheBarsLyricsAndItsVelocityThroughUndoAndRedo) {
+    CDragView view(doc);
+    CMeasure* bar = view.bar;
+    CMidiMeasure* midiBar = view.midiBar;
+    ASSERT_NE(midiBar, nullptr);
+    const CSung sung = SyllablesOf(bar);
+    ASSERT_EQ(sung.onNotes.size(), 8u);
+    const auto before = Sounding(midiBar);
+    const long beat = doc.m_midi.GetDivision();
+
+    struct Case {
+        const char* name;
+        // Which note of the bar (in start order) moves, how far and how many semitones.
+        size_t index;
+        long by;
+        int up;
+        // Whether the syllable over it goes with it (a chord keeps its syllable where most of its tones stay).
+        bool carries;
+    } cases[] = {
+        {"a tone of the opening chord a beat later and a tone up", 0, 1, 2, false},
+        {"the quarter of the third beat onto the rest after it", 5, 1, 0, true},
+        {"an eighth a beat later into the quarter", 4, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CMidiNote*> notes = NotesOf(midiBar);
+        std::sort(notes.begin(), notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
+            return std::make_tuple(a->GetAbsTime(), a->GetPitch()) < std::make_tuple(b->GetAbsTime(), b->GetPitch());
+        });
+        ASSERT_GT(notes.size(), c.index);
+        CMidiNote* note = notes[c.index];
+        const std::string own = SyllableUnder(note->GetCorrespondingScoreNote(), 1);
+        const long start = note->GetAbsDisplayTime();
+        const int pitch = note->GetPitch();
+        const int steps = doc.m_undo.GetUndoStackLength();
+        ASSERT_TRUE(view.HandleUserOperation(note, CMidiViewBase::kStepMoveNote, start + c.by * beat, pitch + c.up));
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1) << "one step";
+
+        const CSung dragged = SyllablesOf(bar);
+        EXPECT_EQ(dragged.onNotes, sung.onNotes) << "every syllable still under a note";
+        EXPECT_TRUE(dragged.elsewhere.empty());
+        const auto afterDrag = Sounding(midiBar);
+        // The moved note sounds at its new place with the velocity it had; the others are untouched.
+        CMidiNote* moved = nullptr;
+        for (CMidiNote* n : NotesOf(midiBar))
+            if (n->GetAbsDisplayTime() == start + c.by * beat && n->GetPitch() == pitch + c.up)
+                moved = n;
+        ASSERT_NE(moved, nullptr);
+        if (c.carries) {
+            EXPECT_EQ(SyllableUnder(moved->GetCorrespondingScoreNote(), 1), own) << "its syllable goes with it";
+        }
+        // Every note keeps its velocity, the moved one too (a note cut in two plays both pieces at it).
+        const auto velocities = [](const std::vector<std::tuple<long, int, int>>& sounding) {
+            std::set<int> all;
+            for (const auto& [time, key, velocity] : sounding)
+                all.insert(velocity);
+            return all;
+        };
+        EXPECT_EQ(velocities(afterDrag), velocities(before));
+        EXPECT_EQ(moved->GetVelocity(), std::get<2>(*std::find_if(before.begin(), before.end(), [&](const auto& n) {
+                      return std::get<0>(n) == start && std::get<1>(n) == pitch;
+                  })));
+
+        ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_EQ(Sounding(midiBar), before);
+        EXPECT_EQ(SyllablesOf(bar).onNotes, sung.onNotes);
+        ASSERT_TRUE(doc.m_undo.Redo());
+        EXPECT_EQ(Sounding(midiBar), afterDrag) << "redo sounds as the drag did";
+        EXPECT_EQ(SyllablesOf(bar).onNotes, sung.onNotes);
+        EXPECT_TRUE(SyllablesOf(bar).elsewhere.empty());
+        ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_EQ(Sounding(midiBar), before);
+        const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+TEST_F(Midi2ScoreReconversionTest, TwoNotesMovedOntoOneEventSingBothSyllablesInTheirOrder) {
+    CDragView view(doc);
+    CMeasure* bar = view.bar;
+    CMidiMeasure* midiBar = view.midiBar;
+    ASSERT_NE(midiBar, nullptr);
+    // The eighth of the second beat a beat later, onto the start of the quarter of the third.
+    CMidiNote* eighth = nullptr;
+    for (CMidiNote* note : NotesOf(midiBar))
+        if (note->GetAbsDisplayTime() == 120)
+            eighth = note;
+    ASSERT_NE(eighth, nullptr);
+    ASSERT_TRUE(view.HandleUserOperation(eighth, CMidiViewBase::kStepMoveNote, 240, eighth->GetPitch()));
+
+    const std::multiset<std::string> expected = {"0:v0s00-", "0:v0s01 v0s03 ", "0:v0s02-",
+                                                 "1:v1s00-", "1:v1s01 v1s03 ", "1:v1s02-"};
+    EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
+    EXPECT_TRUE(SyllablesOf(bar).elsewhere.empty());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(SyllablesOf(bar).onNotes.count("0:v0s03 "), 1u);
+    ASSERT_TRUE(doc.m_undo.Redo());
+    EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
 }
 
 } // namespace midi2_score_reconversion_test

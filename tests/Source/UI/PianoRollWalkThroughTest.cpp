@@ -159,17 +159,11 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
         EXPECT_EQ(FirstMeasureNotes(track), before) << "the bar's other notes keep their times and velocities";
         RollShot(s.Main(), "roll_3_undone");
 
-        // Redo gives the drag back: the bar's notes at the times and pitches they had after the drag.
+        // Redo gives the drag back: the bar's notes at the times, pitches and velocities they had after the drag.
         roll->OnEditRedo();
         QTest::qWait(200);
         EXPECT_NE(NoteAt(track, start + beat, pitch + 2), nullptr);
-        const auto placesOf = [](const std::vector<std::tuple<long, int, int>>& notes) {
-            std::vector<std::pair<long, int>> places;
-            for (const auto& [time, key, velocity] : notes)
-                places.emplace_back(time, key);
-            return places;
-        };
-        EXPECT_EQ(placesOf(FirstMeasureNotes(track)), placesOf(afterDrag));
+        EXPECT_EQ(FirstMeasureNotes(track), afterDrag);
     });
 }
 
