@@ -211,17 +211,11 @@ void CMidiControllersView::UpdateTitle() {
 }
 
 void CMidiControllersView::OnNextPage() {
-    if (CMidiTrack* next = NeighbourTrackOf(GetMidi(), m_pTrack, true)) {
-        SetDisplayedTrack(next);
-        OnUpdate(nullptr, kMidiHintRebuild, nullptr);
-    }
+    ShowNeighbourTrack(*this, m_pTrack, true);
 }
 
 void CMidiControllersView::OnPrevPage() {
-    if (CMidiTrack* prev = NeighbourTrackOf(GetMidi(), m_pTrack, false)) {
-        SetDisplayedTrack(prev);
-        OnUpdate(nullptr, kMidiHintRebuild, nullptr);
-    }
+    ShowNeighbourTrack(*this, m_pTrack, false);
 }
 
 void CMidiControllersView::OnUpdateNextPage(CCmdUI* pCmdUI) {

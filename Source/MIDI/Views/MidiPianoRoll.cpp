@@ -855,17 +855,11 @@ void CMidiPianoRoll::RegisterActions() {
 }
 
 void CMidiPianoRoll::OnNextPage() {
-    if (CMidiTrack* next = NeighbourTrackOf(GetMidi(), m_pTrack, true)) {
-        SetDisplayedTrack(next);
-        OnUpdate(nullptr, kMidiHintRebuild, nullptr);
-    }
+    ShowNeighbourTrack(*this, m_pTrack, true);
 }
 
 void CMidiPianoRoll::OnPrevPage() {
-    if (CMidiTrack* prev = NeighbourTrackOf(GetMidi(), m_pTrack, false)) {
-        SetDisplayedTrack(prev);
-        OnUpdate(nullptr, kMidiHintRebuild, nullptr);
-    }
+    ShowNeighbourTrack(*this, m_pTrack, false);
 }
 
 void CMidiPianoRoll::OnUpdateNextPage(CCmdUI* pCmdUI) {

@@ -161,6 +161,14 @@ void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);
 // The track after (next) or before a shown track in the model, for the per-track views' page commands; null at
 // either end, without a track or without a model.
 CMidiTrack* NeighbourTrackOf(CMidi* midi, CMidiTrack* track, bool next);
+// A per-track view's page command: the neighbour of the shown track (after it when next) shown and the view
+// rebuilt; nothing at either end.
+template <class View> void ShowNeighbourTrack(View& view, CMidiTrack* shown, bool next) {
+    if (CMidiTrack* track = NeighbourTrackOf(view.GetMidi(), shown, next)) {
+        view.SetDisplayedTrack(track);
+        view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    }
+}
 // The undo list of a view's document, through the views' host; null without one.
 CUndoManager* MidiUndoListOf(CDocument* document);
 // Undo (or redo) takes the document's list one step; a score's pages follow, and every view is rebuilt.
