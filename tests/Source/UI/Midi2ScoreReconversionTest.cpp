@@ -244,6 +244,23 @@ TEST_F(Midi2ScoreReconversionTest, ATrackAndAPartReconvertEveryMeasure) {
     EXPECT_EQ(FirstNote(MeasureAt(part, 0))->GetParam(COpNoteParam::ptNotehead), 3);
 }
 
+// A track added to a part that mirrors a score part is a new staff of that part, named after the track, in one
+// step "Create staff" (the New Track button of the record dialog takes this road).
+TEST_F(Midi2ScoreReconversionTest, ATrackAddedToAScorePartIsANewStaffInOneStep) {
+    CPart* part = BuildHalfNoteBeforeTheBarline(doc);
+    CMidiPart* midiPart = doc.m_midi.GetPart(0);
+    ASSERT_NE(midiPart, nullptr);
+    const int staves = part->GetSystemManager()->GetNumOfStaffs();
+    const int steps = doc.m_undo.GetUndoStackLength();
+    CMidiTrack* track = CMidiTrack::OpInsert(&doc.m_operator, midiPart, midiPart->GetNumTracks(false), "Bass");
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(track->GetCorrespondingStaff(), nullptr);
+    EXPECT_EQ(part->GetSystemManager()->GetNumOfStaffs(), staves + 1);
+    EXPECT_EQ(track->GetCorrespondingStaff()->GetName().GetString(), std::string("Bass"));
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44112u);
+}
+
 TEST_F(Midi2ScoreReconversionTest, TheMeasuresOfANotesChainJoinTheListInOrder) {
     CPart* part = doc.AddPart(1, 4);
     AddEvent(doc.m_IDGen, MeasureAt(part, 1), kStart, ENF_DURATION_QUARTER, {0});
