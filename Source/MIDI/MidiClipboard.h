@@ -25,6 +25,19 @@ class CScoreOperator;
 // 0 adds to the events there, 1 replaces the events of the pasted range, 2 moves them later to make room.
 enum MidiPasteMode : int { MidiPasteAdd = 0, MidiPasteReplace = 1, MidiPasteMove = 2 };
 
+// The mode of an entry of the paste dialogs' mode list: entry 2 replaces, entry 3 makes room; every other entry
+// (0 adds, 1 adds into new tracks) adds.
+inline MidiPasteMode MidiPasteModeOfEntry(int entry) {
+    switch (entry) {
+    case 2:
+        return MidiPasteReplace;
+    case 3:
+        return MidiPasteMove;
+    default:
+        return MidiPasteAdd;
+    }
+}
+
 class CMidiClipboard {
 public:
     static constexpr unsigned kStepCut = 44183;   // "Cut"

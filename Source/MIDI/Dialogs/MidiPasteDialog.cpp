@@ -154,14 +154,7 @@ CMidiPasteDialog::CMidiPasteDialog(CMidiPart* part, CWnd* parent)
 }
 
 MidiPasteMode CMidiPasteDialog::PasteModeOf(int modeIndex) {
-    switch (modeIndex) {
-    case 2:
-        return MidiPasteReplace;
-    case 3:
-        return MidiPasteMove;
-    default:
-        return MidiPasteAdd;
-    }
+    return MidiPasteModeOfEntry(modeIndex);
 }
 
 bool CMidiPasteDialog::PasteInto(CMidiClipboard& clipboard) const {

@@ -118,14 +118,7 @@ void UpdateHasClipboard(CCmdUI* pCmdUI, bool timeTypeAllows) {
 // ---- CMidiPerPartView
 
 MidiPasteMode CMidiPerPartView::PasteModeForChoice(int choice) {
-    switch (choice) {
-    case 2:
-        return MidiPasteReplace;
-    case 3:
-        return MidiPasteMove;
-    default:
-        return MidiPasteAdd;
-    }
+    return MidiPasteModeOfEntry(choice);
 }
 
 bool CMidiPerPartView::CopyPartToClipboard() {

@@ -90,44 +90,41 @@ CMidiViewBase* CMidiFrameSync::GetOtherView(CMidiViewBase* view) const {
     return dynamic_cast<CMidiViewBase*>(m_wndSplitter.GetOtherPane(view));
 }
 
-void CMidiFrameSync::SyncMidiViews(CMidiViewBase* view) {
+template <class Mirror> void CMidiFrameSync::MirrorToOther(CMidiViewBase* view, Mirror mirror) {
     if (m_bSyncing)
         return;
-    CMidiViewBase* other = GetOtherView(view);
+    CMidiViewBase* other = view ? GetOtherView(view) : nullptr;
     if (!other)
         return;
     m_bSyncing = true;
-    other->SetLeftMargin(view->GetLeftMargin());
-    other->SetXZoom(view->GetXZoom());
-    other->SetScrollPosition(CPoint(view->GetScrollPosition().x, other->GetScrollPosition().y));
-    other->Invalidate();
+    mirror(other);
     m_bSyncing = false;
+}
+
+void CMidiFrameSync::SyncMidiViews(CMidiViewBase* view) {
+    MirrorToOther(view, [view](CMidiViewBase* other) {
+        other->SetLeftMargin(view->GetLeftMargin());
+        other->SetXZoom(view->GetXZoom());
+        other->SetScrollPosition(CPoint(view->GetScrollPosition().x, other->GetScrollPosition().y));
+        other->Invalidate();
+    });
 }
 
 void CMidiFrameSync::SyncMidiViewsOnTimeTypeChange(CMidiViewBase* view) {
-    if (m_bSyncing)
-        return;
-    CMidiViewBase* other = GetOtherView(view);
-    if (!other)
-        return;
-    m_bSyncing = true;
-    other->SetTimeType(view->GetTimeType());
-    other->Update(view, kMidiHintRebuild, nullptr);
-    m_bSyncing = false;
+    MirrorToOther(view, [view](CMidiViewBase* other) {
+        other->SetTimeType(view->GetTimeType());
+        other->Update(view, kMidiHintRebuild, nullptr);
+    });
 }
 
 void CMidiFrameSync::SyncMidiViewsOnPartTrackChange(CMidiViewBase* view) {
-    if (m_bSyncing)
-        return;
-    m_bSyncing = true;
-    if (CMidiViewBase* other = view ? GetOtherView(view) : nullptr) {
+    MirrorToOther(view, [view](CMidiViewBase* other) {
         other->SetDisplayedPart(view->GetPart());
         auto* source = dynamic_cast<CMidiPerTrackView*>(view);
         auto* target = dynamic_cast<CMidiPerTrackView*>(other);
         if (source && target)
             target->SetDisplayedTrack(source->GetTrack());
-    }
-    m_bSyncing = false;
+    });
     if (view) {
         SyncMidiViewsOnTimeTypeChange(view);
         SyncMidiViews(view);

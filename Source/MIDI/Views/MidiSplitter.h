@@ -48,6 +48,11 @@ public:
 
     CMidiSplitter m_wndSplitter;
     bool m_bSyncing = false;
+
+private:
+    // Runs mirror(other) on the pane beside view, once: a pane changed by mirror reports back here, and that
+    // report must not bounce the change to the first pane again.
+    template <class Mirror> void MirrorToOther(CMidiViewBase* view, Mirror mirror);
 };
 
 } // namespace nv
