@@ -28,7 +28,7 @@ namespace {
 constexpr unsigned kNoID = 0xFFFFFFFF;
 } // namespace
 
-CMidi::CMidi() : CMidiRangeSelectionObject(kNoID) {
+CMidi::CMidi() : CMidiSelectionTree(kNoID) {
     std::fill(std::begin(m_anLVol), std::end(m_anLVol), kDefaultVolume);
     std::fill(std::begin(m_anRVol), std::end(m_anRVol), kDefaultVolume);
 }
@@ -507,24 +507,9 @@ void CMidi::SetTransposition(int semitones) {
 
 // ---- selection
 
-namespace {
-
-// The model's flag operations walk its parts.
-auto EachPartOfModel(const std::vector<CMidiPart*>& parts) {
-    return [&parts](auto f) {
-        for (CMidiPart* part : parts)
-            f(part);
-    };
-}
-
-} // namespace
-
-void CMidi::HighlightAll(bool self) {
-    HighlightTree(self, EachPartOfModel(m_Parts));
-}
-
-void CMidi::UnhighlightAll(bool self) {
-    UnhighlightTree(self, EachPartOfModel(m_Parts));
+void CMidi::ForEachSelectionChild(const SelectionChildVisit& visit) {
+    for (CMidiPart* part : m_Parts)
+        visit(part);
 }
 
 void CMidi::SelectRange(long start, long end, unsigned mask) {
@@ -535,22 +520,6 @@ void CMidi::SelectRange(long start, long end, unsigned mask) {
     Select();
     for (CMidiPart* part : m_Parts)
         part->SelectRange(GetRangeStart(), GetRangeEnd(), mask);
-}
-
-void CMidi::SelectAll(bool self) {
-    SelectTree(self, EachPartOfModel(m_Parts));
-}
-
-void CMidi::UnselectAll(bool self) {
-    UnselectTree(self, EachPartOfModel(m_Parts));
-}
-
-void CMidi::ToCopyAll(bool value, bool self) {
-    ToCopyTree(value, self, EachPartOfModel(m_Parts));
-}
-
-void CMidi::SelectedToCopyAll(bool self) {
-    SelectedToCopyTree(self, EachPartOfModel(m_Parts));
 }
 
 // ---- time

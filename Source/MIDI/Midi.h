@@ -26,7 +26,7 @@ class CScoreIdGenerator;
 class CScoreOperator;
 class IMidiDocument;
 
-class CMidi : public CMidiRangeSelectionObject {
+class CMidi : public CMidiSelectionTree {
 public:
     static constexpr long kDefaultDivision = 120;
     static constexpr int kVolumeSlots = 32;
@@ -162,13 +162,7 @@ public:
     bool GetLoop() const { return m_bLoop; }
 
     // ---- selection
-    void HighlightAll(bool self) override;
-    void UnhighlightAll(bool self) override;
     void SelectRange(long start, long end, unsigned mask) override;
-    void SelectAll(bool self) override;
-    void UnselectAll(bool self) override;
-    void ToCopyAll(bool value, bool self) override;
-    void SelectedToCopyAll(bool self) override;
 
     // ---- automatic drum track (MidiDrumTrack.cpp): the given part gets one and every other part loses its own;
     // null leaves none. The update refills every part's.
@@ -205,6 +199,10 @@ public:
     // The last tempo event of the tempo track at or before absolute time t; the default tempo event when there is
     // none.
     CMidiTempo* GetLastTempoForTime(long t) const;
+
+protected:
+    // The parts, in order.
+    void ForEachSelectionChild(const SelectionChildVisit& visit) override;
 
 private:
     void RemoveAllParts();

@@ -25,7 +25,7 @@
 
 namespace nv {
 
-CMidiPart::CMidiPart(unsigned id, CMidi* midi) : CMidiRangeSelectionObject(id), m_pMidi(midi) {}
+CMidiPart::CMidiPart(unsigned id, CMidi* midi) : CMidiSelectionTree(id), m_pMidi(midi) {}
 
 CMidiPart::~CMidiPart() {
     DeleteTracksAndSystems();
@@ -592,25 +592,10 @@ void CMidiPart::SortByTime(int type) {
 
 // ---- selection
 
-namespace {
-
-// A part's flag operations walk its tracks.
-auto EachTrackOfPart(const std::vector<CMidiTrack*>& tracks) {
-    return [&tracks](auto f) {
-        for (CMidiTrack* track : tracks)
-            if (track)
-                f(track);
-    };
-}
-
-} // namespace
-
-void CMidiPart::HighlightAll(bool self) {
-    HighlightTree(self, EachTrackOfPart(m_Tracks));
-}
-
-void CMidiPart::UnhighlightAll(bool self) {
-    UnhighlightTree(self, EachTrackOfPart(m_Tracks));
+void CMidiPart::ForEachSelectionChild(const SelectionChildVisit& visit) {
+    for (CMidiTrack* track : m_Tracks)
+        if (track)
+            visit(track);
 }
 
 void CMidiPart::SelectRange(long start, long end, unsigned mask) {
@@ -622,22 +607,6 @@ void CMidiPart::SelectRange(long start, long end, unsigned mask) {
     for (CMidiTrack* track : m_Tracks)
         if (track)
             track->SelectRange(GetRangeStart(), GetRangeEnd(), mask);
-}
-
-void CMidiPart::SelectAll(bool self) {
-    SelectTree(self, EachTrackOfPart(m_Tracks));
-}
-
-void CMidiPart::UnselectAll(bool self) {
-    UnselectTree(self, EachTrackOfPart(m_Tracks));
-}
-
-void CMidiPart::ToCopyAll(bool value, bool self) {
-    ToCopyTree(value, self, EachTrackOfPart(m_Tracks));
-}
-
-void CMidiPart::SelectedToCopyAll(bool self) {
-    SelectedToCopyTree(self, EachTrackOfPart(m_Tracks));
 }
 
 // ---- program changes in force

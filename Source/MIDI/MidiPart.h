@@ -25,7 +25,7 @@ class CPlaybackOrder;
 class CScoreOperator;
 class ILinkedItem;
 
-class CMidiPart : public CMidiRangeSelectionObject {
+class CMidiPart : public CMidiSelectionTree {
 public:
     static constexpr unsigned kTextNumber = 24758;        // "%u"
     static constexpr unsigned kTextNumberName = 24759;    // "%u: %s"
@@ -148,13 +148,11 @@ public:
     void RemoveStyle(MidiGroupType type);
     void OnStyleChanged();
     // ---- selection
-    void HighlightAll(bool self) override;
-    void UnhighlightAll(bool self) override;
     void SelectRange(long start, long end, unsigned mask) override;
-    void SelectAll(bool self) override;
-    void UnselectAll(bool self) override;
-    void ToCopyAll(bool value, bool self) override;
-    void SelectedToCopyAll(bool self) override;
+
+protected:
+    // The tracks, in order.
+    void ForEachSelectionChild(const SelectionChildVisit& visit) override;
 
 private:
     friend class CMidiSystem;

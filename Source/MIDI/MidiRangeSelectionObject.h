@@ -1,12 +1,15 @@
-// A MIDI-model node that holds a selected tick range and the recursive flag operations over its children.
+// A MIDI-model node that holds a selected tick range, and the whole-tree flag operations of the levels above the
+// measures.
 //
 // A level whose children are nodes too (the model over its parts, a part over its tracks, a track over its
-// measures) writes each flag operation as one call of the matching ...Tree helper below, handing it a walk of its
-// children: each(f) calls f on every child. A new level needs only that walk; SelectRange stays its own, as each
-// level maps the range onto its children differently.
+// measures) derives from CMidiSelectionTree and gives two members: ForEachSelectionChild, a walk of its children
+// in order, and its own SelectRange, as each level maps the range onto its children differently. Every other flag
+// operation comes from the walk.
 #pragma once
 
 #include "Source/MIDI/MidiObject.h"
+
+#include <functional>
 
 namespace nv {
 
@@ -33,44 +36,54 @@ protected:
         m_nRangeEnd = end;
     }
 
+private:
+    long m_nRangeStart = -1;
+    long m_nRangeEnd = -1;
+};
+
+class CMidiSelectionTree : public CMidiRangeSelectionObject {
+public:
+    using CMidiRangeSelectionObject::CMidiRangeSelectionObject;
+
     // A node takes a flag before its children and loses it after them; selecting or unselecting the whole
     // clears the range.
-    template <class TEach> void HighlightTree(bool self, TEach each) {
+    void HighlightAll(bool self) override {
         if (self)
             Highlight();
-        each([self](CMidiRangeSelectionObject* child) { child->HighlightAll(self); });
+        ForEachSelectionChild([self](CMidiRangeSelectionObject* child) { child->HighlightAll(self); });
     }
-    template <class TEach> void UnhighlightTree(bool self, TEach each) {
-        each([self](CMidiRangeSelectionObject* child) { child->UnhighlightAll(self); });
+    void UnhighlightAll(bool self) override {
+        ForEachSelectionChild([self](CMidiRangeSelectionObject* child) { child->UnhighlightAll(self); });
         if (self)
             Unhighlight();
     }
-    template <class TEach> void SelectTree(bool self, TEach each) {
+    void SelectAll(bool self) override {
         SetRange(-1, -1);
         if (self)
             Select();
-        each([self](CMidiRangeSelectionObject* child) { child->SelectAll(self); });
+        ForEachSelectionChild([self](CMidiRangeSelectionObject* child) { child->SelectAll(self); });
     }
-    template <class TEach> void UnselectTree(bool self, TEach each) {
+    void UnselectAll(bool self) override {
         SetRange(-1, -1);
-        each([self](CMidiRangeSelectionObject* child) { child->UnselectAll(self); });
+        ForEachSelectionChild([self](CMidiRangeSelectionObject* child) { child->UnselectAll(self); });
         if (self)
             Unselect();
     }
-    template <class TEach> void ToCopyTree(bool value, bool self, TEach each) {
-        each([value, self](CMidiRangeSelectionObject* child) { child->ToCopyAll(value, self); });
+    void ToCopyAll(bool value, bool self) override {
+        ForEachSelectionChild([value, self](CMidiRangeSelectionObject* child) { child->ToCopyAll(value, self); });
         if (self)
             SetToCopy(value);
     }
-    template <class TEach> void SelectedToCopyTree(bool self, TEach each) {
-        each([self](CMidiRangeSelectionObject* child) { child->SelectedToCopyAll(self); });
+    void SelectedToCopyAll(bool self) override {
+        ForEachSelectionChild([self](CMidiRangeSelectionObject* child) { child->SelectedToCopyAll(self); });
         if (self)
             SelectedToCopy();
     }
 
-private:
-    long m_nRangeStart = -1;
-    long m_nRangeEnd = -1;
+protected:
+    using SelectionChildVisit = std::function<void(CMidiRangeSelectionObject*)>;
+    // Calls visit on every child, in order; a missing child is skipped.
+    virtual void ForEachSelectionChild(const SelectionChildVisit& visit) = 0;
 };
 
 } // namespace nv

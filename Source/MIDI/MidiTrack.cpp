@@ -21,7 +21,7 @@
 namespace nv {
 
 CMidiTrack::CMidiTrack(unsigned id, CMidiPart* part, bool tempoTrack)
-    : CMidiRangeSelectionObject(id), m_pPart(part), m_bTempoTrack(tempoTrack) {}
+    : CMidiSelectionTree(id), m_pPart(part), m_bTempoTrack(tempoTrack) {}
 
 CMidiTrack::~CMidiTrack() {
     while (CMidiMeasure* measure = GetFirstMeasure()) {
@@ -238,24 +238,9 @@ void CMidiTrack::SetCorrespondingStaff(CStaff* staff) {
 
 // ---- selection
 
-namespace {
-
-// A track's flag operations walk its measures.
-auto EachMeasureOfTrack(const CMidiTrack* track) {
-    return [track](auto f) {
-        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
-            f(m);
-    };
-}
-
-} // namespace
-
-void CMidiTrack::HighlightAll(bool self) {
-    HighlightTree(self, EachMeasureOfTrack(this));
-}
-
-void CMidiTrack::UnhighlightAll(bool self) {
-    UnhighlightTree(self, EachMeasureOfTrack(this));
+void CMidiTrack::ForEachSelectionChild(const SelectionChildVisit& visit) {
+    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
+        visit(m);
 }
 
 void CMidiTrack::SelectRange(long start, long end, unsigned mask) {
@@ -273,22 +258,6 @@ void CMidiTrack::SelectRange(long start, long end, unsigned mask) {
             break;
         m->SelectRange(start < 0 ? -1 : start - s, end < 0 ? -1 : end - s, mask);
     }
-}
-
-void CMidiTrack::SelectAll(bool self) {
-    SelectTree(self, EachMeasureOfTrack(this));
-}
-
-void CMidiTrack::UnselectAll(bool self) {
-    UnselectTree(self, EachMeasureOfTrack(this));
-}
-
-void CMidiTrack::ToCopyAll(bool value, bool self) {
-    ToCopyTree(value, self, EachMeasureOfTrack(this));
-}
-
-void CMidiTrack::SelectedToCopyAll(bool self) {
-    SelectedToCopyTree(self, EachMeasureOfTrack(this));
 }
 
 bool CMidiTrack::HasSelected() const {

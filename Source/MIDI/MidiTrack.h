@@ -24,7 +24,7 @@ class CMidiTrackEvent;
 class CScoreOperator;
 class CStaff;
 
-class CMidiTrack : public CMidiRangeSelectionObject {
+class CMidiTrack : public CMidiSelectionTree {
 public:
     // Display texts.
     static constexpr unsigned kTextPartTrack = 24756;     // "Part %2u, Track %2u"
@@ -201,13 +201,7 @@ public:
     void RemoveStyle(MidiGroupType type);
     void OnStyleChanged();
     // ---- selection
-    void HighlightAll(bool self) override;
-    void UnhighlightAll(bool self) override;
     void SelectRange(long start, long end, unsigned mask) override;
-    void SelectAll(bool self) override;
-    void UnselectAll(bool self) override;
-    void ToCopyAll(bool value, bool self) override;
-    void SelectedToCopyAll(bool self) override;
     bool HasSelected() const;
 
     // ---- forwarders
@@ -217,6 +211,10 @@ public:
     void SortByTime(int type);
     // Every measure's SplitMidi0, first to last.
     void SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack);
+
+protected:
+    // The measures, in order.
+    void ForEachSelectionChild(const SelectionChildVisit& visit) override;
 
 private:
     friend class CMidiPart;
