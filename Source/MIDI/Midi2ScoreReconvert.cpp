@@ -167,6 +167,60 @@ void GiveLyrics(CScoreOperator* op, const COldLyrics& old) {
     }
 }
 
+// A note written again where its old note stood (same time, voice and pitch) and the spelling the user had
+// there: the staff place and the accidental as written.
+struct CSpelling {
+    CNoteChunk* note = nullptr;
+    int pitch = 0;
+    unsigned char accidental = 0;
+};
+
+void Spell(CScoreOperator* op, const CSpelling& spelling) {
+    if (spelling.note->GetPitch() != spelling.pitch)
+        spelling.note->SetPitch(op, spelling.pitch, false);
+    if (spelling.note->GetAccidental() != spelling.accidental)
+        spelling.note->ChangeAccidental(op, spelling.accidental);
+}
+
+// The MIDI holds no spelling, so the conversion spells every note afresh in the key: an A sharp the user wrote in
+// C major would come back as a B flat, and a change of velocities would respell the whole part. The old spelling
+// of the notes that kept their place is written back, in time order, as long as every note of the bar then still
+// sounds its MIDI pitch: where notes moved, the accidentals they relied on may stand elsewhere now, and the bar
+// keeps the spelling of the conversion, whole.
+void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* measure) {
+    const CStaff* staff = measure->GetStaff();
+    if (!staff || staff->IsPercussionStaff())
+        return;
+    std::vector<std::pair<CNoteChunk*, int>> sounding;
+    std::vector<CSpelling> fresh;
+    std::vector<CSpelling> old;
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        CMidiNote* midiNote = NoteOf(event);
+        auto* note = midiNote ? dynamic_cast<CNoteChunk*>(midiNote->GetFirstScoreNote()) : nullptr;
+        if (!note || !note->GetStem() || note->GetStem()->GetParentMeasure() != measure)
+            continue;
+        // Only what sounds right as the conversion wrote it is held to its pitch.
+        if (note->GetMidiPitch(false) == midiNote->GetPitch())
+            sounding.emplace_back(note, midiNote->GetPitch());
+        const auto* was = dynamic_cast<const CNoteChunk*>(midiNote->GetCorrespondingScoreNote());
+        if (!was || (was->GetPitch() == note->GetPitch() && was->GetAccidental() == note->GetAccidental()) ||
+            staffpitch::Relation(was->GetPitch()) != staffpitch::Relation(note->GetPitch()))
+            continue;
+        fresh.push_back({note, note->GetPitch(), note->GetAccidental()});
+        old.push_back({note, was->GetPitch(), was->GetAccidental()});
+    }
+    if (old.empty())
+        return;
+    for (const CSpelling& spelling : old)
+        Spell(op, spelling);
+    const bool soundsAsBefore = std::all_of(sounding.begin(), sounding.end(), [](const auto& entry) {
+        return entry.first->GetMidiPitch(false) == entry.second;
+    });
+    if (!soundsAsBefore)
+        for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
+            Spell(op, *it);
+}
+
 } // namespace
 
 void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op) {
@@ -275,6 +329,8 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 }
             for (const COldLyrics& old : lyrics)
                 GiveLyrics(op, old);
+            for (const auto& [midiMeasure, measure] : pairs)
+                KeepOldSpelling(op, midiMeasure, measure);
             // A note without a partner in the old notation (moved, or given another pitch) still plays as loud
             // as the MIDI note that the user edited.
             for (const auto& [midiMeasure, measure] : pairs)

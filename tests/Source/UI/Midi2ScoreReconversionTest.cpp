@@ -485,4 +485,111 @@ TEST_F(Midi2ScoreReconversionTest, TwoNotesMovedOntoOneEventSingBothSyllablesInT
     EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
 }
 
+// The staff places (steps above the bottom line), accidentals ("b", "#", "n") and sounding pitches of voice 0's
+// notes, in time order: "3#:70" an A sharp written with its sharp.
+std::string SpellingText(const CMeasure* measure) {
+    std::string out;
+    for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag))
+        if (auto* stem = dynamic_cast<CStemChunk*>(static_cast<CVerticalEventChunk*>(chunk)->GetStem(0)))
+            for (CNoteChunk* note : stem->GetNotes()) {
+                if (!out.empty())
+                    out += " ";
+                out += std::to_string(staffpitch::WithoutRelation(note->GetPitch()) - 32768);
+                switch (note->GetAccidental()) {
+                case ACC_FLAT:
+                    out += "b";
+                    break;
+                case ACC_SHARP:
+                    out += "#";
+                    break;
+                case ACC_NATURAL:
+                    out += "n";
+                    break;
+                default:
+                    break;
+                }
+                out += ":" + std::to_string(note->GetMidiPitch(false));
+            }
+    return out;
+}
+
+// A bar of quarters in C major as the user spelt it: A sharp with its sharp, A sharp by the sharp in force, C, D
+// (the conversion spells the pitch as B flat).
+class CSpeltBarView : public CMidiViewBase {
+public:
+    explicit CSpeltBarView(CLinkedDocument& document) : m_Doc(document) {
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        part = document.AddPart(1, 1);
+        bar = MeasureAt(part, 0);
+        const int steps[] = {3, 3, 5, 6};
+        for (int beat = 0; beat < 4; ++beat)
+            AddEvent(document.m_IDGen, bar, kStart + beat * kQuarter, ENF_DURATION_QUARTER, {steps[beat]});
+        FirstNote(bar)->SetAccidentalDirect(ACC_SHARP);
+        bar->SetupTimePositions(false);
+        document.m_midi.SetNewCorrespondingScore(&document.m_score);
+        midiBar = bar->GetCorrespondingMidiMeasure();
+        document.m_bAutoDelete = 0;
+        document.AddView(this);
+    }
+    ~CSpeltBarView() override { m_Doc.RemoveView(this); }
+
+    CMidiNote* NoteAt(long time) const {
+        for (CMidiNote* note : NotesOf(midiBar))
+            if (note->GetAbsDisplayTime() == time)
+                return note;
+        return nullptr;
+    }
+
+    CPart* part = nullptr;
+    CMeasure* bar = nullptr;
+    CMidiMeasure* midiBar = nullptr;
+
+private:
+    CLinkedDocument& m_Doc;
+};
+
+// The MIDI holds no spelling: the notes come back with the user's where the bar still sounds as the MIDI does,
+// and spelt afresh in the key where a moved note took away the accidental that another relied on.
+TEST_F(Midi2ScoreReconversionTest, NotesKeepTheUsersSpellingWhereTheBarStillSoundsRight) {
+    const std::string spelt = "3#:70 3:70 5:72 6:74";
+    struct Case {
+        const char* name;
+        // The note at this time moves by the ticks and semitones; a velocity change of the part without a move.
+        long time;
+        long by;
+        int up;
+        const char* after;
+    } cases[] = {
+        {"a velocity change of the part", -1, 0, 0, "3#:70 3:70 5:72 6:74"},
+        {"the last note a tone up", 360, 0, 2, "3#:70 3:70 5:72 7:76"},
+        // Written as before, the second A would sound A natural once the first sharp has gone: the bar is spelt
+        // afresh, and every note sounds its MIDI pitch.
+        {"the first A sharp two beats later", 0, 240, 0, "4b:70 4:70 5:72 6:74"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLinkedDocument linked;
+        CSpeltBarView view(linked);
+        ASSERT_NE(view.midiBar, nullptr);
+        ASSERT_EQ(SpellingText(view.bar), spelt);
+        const int steps = linked.m_undo.GetUndoStackLength();
+        if (c.time < 0) {
+            linked.m_operator.BeginOperation(0);
+            ASSERT_TRUE(view.NoteAt(120)->OpChangeVelocity(&linked.m_operator, 100));
+            CMidi2Score::ReconvertPart(linked.m_midi.GetPart(0), &linked.m_operator);
+            linked.m_operator.FinishOperation();
+        } else {
+            CMidiNote* note = view.NoteAt(c.time);
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(
+                view.HandleUserOperation(note, CMidiViewBase::kStepMoveNote, c.time + c.by, note->GetPitch() + c.up));
+        }
+        EXPECT_EQ(linked.m_undo.GetUndoStackLength(), steps + 1);
+        EXPECT_EQ(SpellingText(view.bar), c.after);
+        ASSERT_TRUE(linked.m_undo.Undo());
+        EXPECT_EQ(SpellingText(view.bar), spelt);
+    }
+}
+
 } // namespace midi2_score_reconversion_test
