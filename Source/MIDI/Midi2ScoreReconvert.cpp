@@ -17,6 +17,7 @@
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -182,11 +183,27 @@ void Spell(CScoreOperator* op, const CSpelling& spelling) {
         spelling.note->ChangeAccidental(op, spelling.accidental);
 }
 
+// Gives a note that no longer sounds its pitch the sign its letter needs for it, where there is one: an
+// accidental it relied on went elsewhere. False when the letter can't be altered that far.
+bool SignForPitch(CScoreOperator* op, CNoteChunk* note, int pitch) {
+    static constexpr unsigned char kSigns[5] = {ACC_DOUBLE_FLAT, ACC_FLAT, ACC_NATURAL, ACC_SHARP, ACC_DOUBLE_SHARP};
+    const CClefChunk* clef = note->GetClef();
+    const int letter = clef ? clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(note->GetPitch())) : -1;
+    if (letter < 0)
+        return false;
+    const int ottava = note->GetStem() ? note->GetStem()->GetOctavaModifier() : 0;
+    const int alteration = pitch - (CNoteChunk::kStepSemitones[letter % 7] + 12 * (letter / 7 + ottava));
+    if (alteration < -2 || alteration > 2)
+        return false;
+    note->ChangeAccidental(op, kSigns[alteration + 2]);
+    return note->GetMidiPitch(false) == pitch;
+}
+
 // The MIDI holds no spelling, so the conversion spells every note afresh in the key: an A sharp the user wrote in
 // C major would come back as a B flat, and a change of velocities would respell the whole part. The old spelling
-// of the notes that kept their place is written back, in time order, as long as every note of the bar then still
-// sounds its MIDI pitch: where notes moved, the accidentals they relied on may stand elsewhere now, and the bar
-// keeps the spelling of the conversion, whole.
+// of the notes that kept their place is written back. Where notes moved, an accidental that a later note relied
+// on may stand elsewhere now: such a note, in time order, is given the sign its letter needs. A bar that can't
+// sound its MIDI so keeps the spelling of the conversion, whole.
 void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* measure) {
     const CStaff* staff = measure->GetStaff();
     if (!staff || staff->IsPercussionStaff())
@@ -213,12 +230,24 @@ void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* me
         return;
     for (const CSpelling& spelling : old)
         Spell(op, spelling);
-    const bool soundsAsBefore = std::all_of(sounding.begin(), sounding.end(), [](const auto& entry) {
-        return entry.first->GetMidiPitch(false) == entry.second;
-    });
-    if (!soundsAsBefore)
-        for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
-            Spell(op, *it);
+    // A sign changes what holds for the notes after it only, so one pass in time order settles the bar.
+    std::vector<CSpelling> signs;
+    bool sounds = true;
+    for (const auto& [note, pitch] : sounding) {
+        if (note->GetMidiPitch(false) == pitch)
+            continue;
+        signs.push_back({note, note->GetPitch(), note->GetAccidental()});
+        if (!SignForPitch(op, note, pitch)) {
+            sounds = false;
+            break;
+        }
+    }
+    if (sounds)
+        return;
+    for (auto it = signs.rbegin(); it != signs.rend(); ++it)
+        Spell(op, *it);
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
+        Spell(op, *it);
 }
 
 } // namespace

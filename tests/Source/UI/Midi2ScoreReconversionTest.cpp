@@ -549,8 +549,8 @@ private:
     CLinkedDocument& m_Doc;
 };
 
-// The MIDI holds no spelling: the notes come back with the user's where the bar still sounds as the MIDI does,
-// and spelt afresh in the key where a moved note took away the accidental that another relied on.
+// The MIDI holds no spelling: the notes come back with the user's, and where a moved note took away the
+// accidental that another relied on, that note is given the sign it needs.
 TEST_F(Midi2ScoreReconversionTest, NotesKeepTheUsersSpellingWhereTheBarStillSoundsRight) {
     const std::string spelt = "3#:70 3:70 5:72 6:74";
     struct Case {
@@ -563,9 +563,9 @@ TEST_F(Midi2ScoreReconversionTest, NotesKeepTheUsersSpellingWhereTheBarStillSoun
     } cases[] = {
         {"a velocity change of the part", -1, 0, 0, "3#:70 3:70 5:72 6:74"},
         {"the last note a tone up", 360, 0, 2, "3#:70 3:70 5:72 7:76"},
-        // Written as before, the second A would sound A natural once the first sharp has gone: the bar is spelt
-        // afresh, and every note sounds its MIDI pitch.
-        {"the first A sharp two beats later", 0, 240, 0, "4b:70 4:70 5:72 6:74"},
+        // Written as before, the second A would sound A natural once the first sharp has gone, and the moved
+        // note, spelt B by the conversion after a B flat, a B natural: each takes the sign its letter needs.
+        {"the first A sharp two beats later", 0, 240, 0, "3#:70 4b:70 5:72 6:74"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
