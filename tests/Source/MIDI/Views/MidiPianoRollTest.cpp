@@ -7,6 +7,7 @@
 #include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -96,6 +97,13 @@ void AnswerDialog(nvtest::ModalAnswerer& answerer, QDialogButtonBox::StandardBut
 }
 
 struct MidiPianoRollTest : ::testing::Test {
+    // A dragged note sounds its preview, which brings the playback engine and the system's port manager up; they
+    // go with the test, or a later test of the process finds a port manager there already.
+    ~MidiPianoRollTest() override {
+        CMidiNotePlayer::Destroy();
+        delete CMidiPlayback::m_pInstance;
+        delete CMacMIDIMgr::sm_manager;
+    }
     CRollHost host;
     CRollDocument doc{4, 2};
 };
