@@ -97,11 +97,13 @@ void AnswerDialog(nvtest::ModalAnswerer& answerer, QDialogButtonBox::StandardBut
 }
 
 struct MidiPianoRollTest : ::testing::Test {
-    // A dragged note sounds its preview, which brings the playback engine and the system's port manager up; they
-    // go with the test, or a later test of the process finds a port manager there already.
+    // A dragged note sounds its preview, and a program change looks up its instrument: they bring the playback
+    // engine, the system's port manager and the instrument manager up. They go with the test, or a later test of
+    // the process finds them there already, with devices and a mask that are not its own.
     ~MidiPianoRollTest() override {
         CMidiNotePlayer::Destroy();
         delete CMidiPlayback::m_pInstance;
+        delete CMidiInstrumentManager::m_pInstance;
         delete CMacMIDIMgr::sm_manager;
     }
     CRollHost host;
