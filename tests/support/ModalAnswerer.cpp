@@ -50,14 +50,15 @@ int ModalAnswerer::UnexpectedCount() const {
 }
 
 void ModalAnswerer::Poll() {
-    // A handled window can stay on the modal stack until its own loop has run; never answer it twice. Once it
-    // is hidden it may be shown again as a new question.
-    if (m_lastHandled && !m_lastHandled->isVisible())
-        m_lastHandled = nullptr;
+    // A dialog whose handler keeps it open is the active modal widget again once a box it opened has closed, and
+    // under load a poll can come before the dialog's own loop has run on: remembering only the last handled window
+    // took the dialog for a new, unexpected one. So every handled window counts as answered while it shows; once
+    // hidden it may be shown again as a new question.
+    std::erase_if(m_handled, [](const QPointer<QWidget>& handled) { return !handled || !handled->isVisible(); });
     QWidget* widget = QApplication::activeModalWidget();
-    if (!widget || widget == m_lastHandled || !widget->isVisible())
+    if (!widget || !widget->isVisible() || std::find(m_handled.begin(), m_handled.end(), widget) != m_handled.end())
         return;
-    m_lastHandled = widget;
+    m_handled.emplace_back(widget);
 
     Box seen;
     seen.className = QString::fromLatin1(widget->metaObject()->className());

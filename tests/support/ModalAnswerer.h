@@ -73,8 +73,10 @@ private:
     QTimer* m_timer = nullptr;
     std::deque<Step> m_queue;
     std::vector<Box> m_seen;
-    // The widget last handled; it may stay the active modal widget until its loop has ended.
-    QPointer<QWidget> m_lastHandled;
+    // The widgets handled and still shown. A handled window may stay the active modal widget until its loop has
+    // ended, and an outer one handled earlier is the active modal widget again once the window it opened closes:
+    // neither is a new question.
+    std::vector<QPointer<QWidget>> m_handled;
 };
 
 } // namespace nvtest

@@ -12,9 +12,12 @@ namespace {
 
 constexpr CMidiTrackEvent::MidiEventType kPreviewNoteKind = CMidiTrackEvent::MidiNote;
 
-// Ends what the playback singleton sounds as a preview; false when nothing sounded.
+// Ends what the playback singleton sounds as a preview; false when nothing sounded. Before the playback exists
+// nothing can sound: a stop must not bring the engine and its port manager up for the rest of the process.
 bool EndSoundingPreview() {
-    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+    if (!playback)
+        return false;
     CMidiDurationEvent* sounding = playback->GetPlayedEvent();
     playback->SetPlayedEvent(nullptr);
     if (!sounding)

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -83,6 +84,11 @@ CExpressionDlg::CExpressionDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowI
         auto* pUI = new NVQtDialogUIImpl<CExpressionForm>;
         auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->combo1, kIdExpression, kKindComboBox);
+        // When its edit field loses the focus, an editable combo box takes the list entry that matches the text
+        // with its completer's sensitivity to case: a term typed in other capitals ("Dolce") came back spelt as
+        // the glossary has it whenever the dialog had the focus. The caller gets the text as typed.
+        if (QCompleter* pCompleter = pUI->combo1->completer())
+            pCompleter->setCaseSensitivity(Qt::CaseSensitive);
         // The first button stands for the whole group, so the language is exchanged as the group's index.
         SetControlID(pUI->radio1, kIdItalian, kKindGroupRadioButton);
         SetControlID(pUI->radio2, kIdGerman, kKindRadioButton);

@@ -60,20 +60,28 @@ void KeepSaneTestBackEndLoaded() {
     (void)kept;
 }
 
-// A private SANE configuration and user directory for one test.
+// A private SANE configuration and user directory for one test. SANE takes its configuration folder from the
+// environment once per process and looks there at every later initialisation, so every test of the process uses
+// one folder: a test that came first with a folder of its own (without the test back end) left the later ones
+// without any device. Each test writes its back-end list there, or removes it.
 class SaneFolders {
 public:
     explicit SaneFolders(const char* dllConf) {
         KeepSaneTestBackEndLoaded();
+        QFile conf(Config().path() + "/dll.conf");
         if (dllConf) {
-            QFile conf(config.path() + "/dll.conf");
-            conf.open(QIODevice::WriteOnly);
+            conf.open(QIODevice::WriteOnly | QIODevice::Truncate);
             conf.write(dllConf);
+        } else {
+            conf.remove();
         }
     }
-    QTemporaryDir config;
+    static const QTemporaryDir& Config() {
+        static const QTemporaryDir s_config;
+        return s_config;
+    }
     QTemporaryDir data;
-    CScopedEnv saneConfig{"SANE_CONFIG_DIR", config.path().toUtf8().constData()};
+    CScopedEnv saneConfig{"SANE_CONFIG_DIR", Config().path().toUtf8().constData()};
     CScopedEnv userData{"XDG_DATA_HOME", data.path().toUtf8().constData()};
 };
 

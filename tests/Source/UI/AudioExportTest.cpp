@@ -11,6 +11,7 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedTempLocation.h"
 #include "tests/support/StartedApp.h"
 
 #include <QDir>
@@ -28,13 +29,16 @@ namespace audio_export_test {
 using namespace nv;
 
 // The program started with a resource folder whose General MIDI SoundFont is the small one, and one score of
-// rows x bars of music opened.
+// rows x bars of music opened. The program's temporary folder is otherwise the one every test process of the user
+// shares, where the renders of tests running beside this one come and go: the export's check that it leaves none
+// behind needs a folder of its own.
 struct CStartedWithScore {
     CStartedWithScore(int rows, int bars) {
         QFile::link("/usr/share/sounds/sf2/TimGM6mb.sf2", resources.filePath("FluidR3_GM.sf2"));
         nvtest::WriteAll(dir.filePath("Etude.enf"), nvtest::MusicScoreFile(rows, bars));
         doc = started.Open(dir.filePath("Etude.enf"));
     }
+    nvtest::ScopedTempLocation temporary;
     QTemporaryDir resources;
     nvtest::CScopedEnv resourceDir{"NV_RESOURCE_DIR", resources.path().toUtf8().constData()};
     nvtest::CStartedApp<> started;

@@ -15,14 +15,25 @@ class LanguageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         nvtest::EnsureApplication();
+        organization = QCoreApplication::organizationName();
+        application = QCoreApplication::applicationName();
         QCoreApplication::setOrganizationName("Velmora");
         QCoreApplication::setApplicationName("Notavia Reader");
+    }
+    // The names choose the settings store that every later test of the process reads: left as the program's,
+    // a preferences test then read another store's language, announced a change in a message box nobody answered,
+    // and hung.
+    void TearDown() override {
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
     }
     static CString Stored() {
         CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
         return store.GetString("Language", "Language", "<none>");
     }
     nvtest::CSettingsSandbox sandbox;
+    QString organization;
+    QString application;
 };
 
 TEST_F(LanguageManagerTest, NamesAndShortNames) {

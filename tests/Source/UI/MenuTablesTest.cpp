@@ -270,11 +270,13 @@ TEST_F(MenuTablesTest, PlaceholdersOnlyWhereNoClassHandlesTheCommand) {
         EXPECT_EQ(DumpBar(Bar(id)).find("NotImpl"), std::string::npos) << id;
 
     const std::string image = DumpBar(Bar(130));
-    // "&Print..." and the fifteen image-editing entries of the Edit menu.
+    // The fifteen image-editing entries of the Edit menu. "&Print..." is the score view's command (the test
+    // process registers the view's commands, as the program does).
     std::size_t count = 0;
     for (std::size_t at = image.find("NotImpl"); at != std::string::npos; at = image.find("NotImpl", at + 1))
         ++count;
-    EXPECT_EQ(count, 1u + 15u);
+    EXPECT_EQ(count, 15u);
+    EXPECT_NE(image.find("  &Print... [57607]\n"), std::string::npos);
     EXPECT_NE(image.find("&About Notavia Reader ... [57664]"), std::string::npos);
     EXPECT_NE(image.find("    400% [40281]\n&Window"), std::string::npos) << "bar 130's own zoom list ends at 400%";
 

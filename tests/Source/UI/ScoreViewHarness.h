@@ -23,7 +23,8 @@
 
 namespace nvtest {
 
-// The view's commands are registered once per process, before the manager is first used.
+// The view's commands are registered once per process, before the manager is first used (the environment of
+// ScoreViewActionsEnvironment.cpp does it before the first test).
 inline void RegisterScoreViewActions() {
     static const bool done = [] {
         nv::NVQtActionManager::SetRegisterActions("CScrollZoomView", &nv::CScrollZoomView::RegisterActions);

@@ -269,6 +269,9 @@ TEST_F(JukeboxTest, FileNamesAreTheTextAfterTheLastSlash) {
 class CParentWindow : public CWnd {
 public:
     CParentWindow() { SubclassWindow(&m_widget); }
+    // A floating window closed by the test deletes itself later and then tells its parent, this window: that must
+    // happen while the parent still stands, not in whichever event loop runs next.
+    ~CParentWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QWidget m_widget;
 };
 

@@ -7,6 +7,7 @@
 #include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -96,6 +97,15 @@ void AnswerDialog(nvtest::ModalAnswerer& answerer, QDialogButtonBox::StandardBut
 }
 
 struct MidiPianoRollTest : ::testing::Test {
+    // A dragged note sounds its preview, and a program change looks up its instrument: they bring the playback
+    // engine, the system's port manager and the instrument manager up. They go with the test, or a later test of
+    // the process finds them there already, with devices and a mask that are not its own.
+    ~MidiPianoRollTest() override {
+        CMidiNotePlayer::Destroy();
+        delete CMidiPlayback::m_pInstance;
+        delete CMidiInstrumentManager::m_pInstance;
+        delete CMacMIDIMgr::sm_manager;
+    }
     CRollHost host;
     CRollDocument doc{4, 2};
 };

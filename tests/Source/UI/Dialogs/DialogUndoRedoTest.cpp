@@ -7,6 +7,7 @@
 #include "Source/UI/MainFrm.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/CounterStepDouble.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,8 @@ TEST(DialogUndoRedoTest, WithoutAnActiveScoreViewTheReleaseDoesNothingAndTheWind
 }
 
 TEST(DialogUndoRedoTest, TheViewForgetsItselfAsTheActiveScoreViewWhenDestroyed) {
+    // The frame makes widgets: the application must come first, not from whichever test ran before.
+    nvtest::EnsureApplication();
     CMainFrame main;
     {
         ScoreViewWindow window(1, 2);

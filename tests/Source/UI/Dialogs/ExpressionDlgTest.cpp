@@ -5,6 +5,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -220,6 +221,9 @@ TEST(ExpressionDlgTest, ATermInOtherCapitalsSelectsItsLanguageAndShowsItsDefinit
         EXPECT_EQ(controls.combo->currentText(), "Dolce");
         EXPECT_EQ(controls.definition->text(), "sweetly, softly");
         EXPECT_EQ(controls.combo->count(), 145);
+        // As a user has it, the dialog is active with the edit field focused when OK is pressed.
+        QApplication::setActiveWindow(shown);
+        controls.combo->setFocus();
         PressOk(shown);
     });
     EXPECT_EQ(result, IDOK);

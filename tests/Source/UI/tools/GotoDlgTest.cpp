@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/StatusBarMac.h"
+#include "tests/support/ChildChecks.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/StartedApp.h"
@@ -135,24 +136,27 @@ TEST(GotoDlgTest, RangesBeyondSixteenBitsNeverTurnTheSpinLimitsAround) {
     EXPECT_LE(dlg.m_anPos[2], 70000);
 }
 
-// The status bar's panes ask for a kind through the application's flag word; the request is used once.
-TEST(GotoDlgRequestTest, APaneRequestPreselectsItsKindOnceAndStaysRemembered) {
-    nvtest::CStartedApp<> started;
-    ASSERT_TRUE(started.started);
-    CNotavia4App* pApp = CNotavia4App::GetInstance();
-    ASSERT_NE(pApp, nullptr);
-    CGotoDlg::m_enGoTo = 2;
-    const unsigned other = pApp->m_nFlags & ~CGotoDlg::kRequestMask;
-    pApp->m_nFlags |= 2u << CStatusBarMac::kGoToShift; // the page pane
-    {
-        CGotoDlg dlg(nullptr);
-        EXPECT_EQ(CGotoDlg::m_enGoTo, 1);
-        EXPECT_EQ(pApp->m_nFlags, other);
-    }
-    CGotoDlg::m_enGoTo = 0;
-    CGotoDlg next(nullptr);
-    EXPECT_EQ(CGotoDlg::m_enGoTo, 0);
-    CGotoDlg::m_enGoTo = 2;
+// The status bar's panes ask for a kind through the application's flag word; the request is used once. The
+// started application is a Qt application of its own, whose end would leave the rest of the process without one:
+// it runs in a child process.
+TEST(GotoDlgRequestDeathTest, APaneRequestPreselectsItsKindOnceAndStaysRemembered) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> started;
+        ASSERT_TRUE(started.started);
+        CNotavia4App* pApp = CNotavia4App::GetInstance();
+        ASSERT_NE(pApp, nullptr);
+        CGotoDlg::m_enGoTo = 2;
+        const unsigned other = pApp->m_nFlags & ~CGotoDlg::kRequestMask;
+        pApp->m_nFlags |= 2u << CStatusBarMac::kGoToShift; // the page pane
+        {
+            CGotoDlg dlg(nullptr);
+            EXPECT_EQ(CGotoDlg::m_enGoTo, 1);
+            EXPECT_EQ(pApp->m_nFlags, other);
+        }
+        CGotoDlg::m_enGoTo = 0;
+        CGotoDlg next(nullptr);
+        EXPECT_EQ(CGotoDlg::m_enGoTo, 0);
+    });
 }
 
 } // namespace goto_dlg_test

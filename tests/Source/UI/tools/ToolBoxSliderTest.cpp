@@ -33,8 +33,9 @@ void Bind(CNVToolBoxSlider& slider, Recorder& recorder) {
     QObject::connect(&slider, &CNVToolBoxSlider::ValueChanged,
                      [&recorder](int oldValue, int newValue) { recorder.changes.emplace_back(oldValue, newValue); });
     // The slider is the context: the connection ends with it. The registry greys out a command nobody serves once
-    // it runs; the count needs it enabled.
+    // it runs, and any refresh does (an earlier test's may have); the count needs it enabled.
     NVQtAction* pAction = NVQtActionManager::Get()->GetOrCreateAction(kCommand);
+    pAction->setEnabled(true);
     QObject::connect(pAction, &QAction::triggered, &slider, [&recorder, pAction] {
         ++recorder.triggers;
         pAction->setEnabled(true);

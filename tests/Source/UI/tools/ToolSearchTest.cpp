@@ -127,6 +127,9 @@ TEST(ToolSearchTest, ChoosingARowTriggersItsCommandAndDataWithoutACommandRunsNot
     nvtest::EnsureApplication();
     NVQtAction* pAction = NVQtActionManager::Get()->GetOrCreateAction(16403);
     ASSERT_NE(pAction, nullptr);
+    // The score view serves the command; a refresh by an earlier test, with no view to serve it, left it greyed
+    // out, and a greyed-out action does not trigger. Here it stands as an active view would have it.
+    pAction->setEnabled(true);
     // The item links to the action only when the action exists while the model is filled.
     CToolSearchModel model(nullptr);
     CToolSearchWidget box(nullptr);

@@ -74,6 +74,8 @@ TEST(MenuTest, ItemsComeFromTheNodeTreeWithSharedActions) {
     // The item is the command's own action: its state is shared by every menu that shows it.
     EXPECT_EQ(menu.GetActionByCommand(kCommandA), NVQtActionManager::Get()->GetAction(kCommandA));
 
+    // The command serves no target here, and a refresh by an earlier test greyed it out: it starts enabled.
+    menu.GetActionByCommand(kCommandA)->setEnabled(true);
     EXPECT_EQ(menu.EnableMenuItem(kCommandA, MF_ENABLED), 0u);
     EXPECT_EQ(menu.EnableMenuItem(kCommandA, MF_GRAYED), 0u);
     EXPECT_EQ(menu.EnableMenuItem(kCommandA, MF_ENABLED), 3u);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <thread>
@@ -99,6 +102,26 @@ TEST_F(MessageBoxTest, AnswererClosesBoxesNobodyExpectedAsADeclineWould) {
     ASSERT_EQ(answerer.Seen().size(), 3u);
     EXPECT_EQ(answerer.Seen()[2].pressed, QMessageBox::NoButton);
     EXPECT_TRUE(answerer.AllAnswered());
+}
+
+// A dialog that its handler keeps open is the active modal widget again once a box it opened has closed; the
+// polls that come while it stays open must not take it for a new, unexpected window and close it.
+TEST_F(MessageBoxTest, AnswererLeavesADialogItsHandlerKeepsOpenAloneOnceItsBoxHasClosed) {
+    nvtest::ModalAnswerer answerer(1);
+    QDialog dialog;
+    bool stayedOpen = false;
+    answerer.Handle([&](QWidget*) {
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_EQ(MessageBoxA(&dialog, "inner", "", MB_OK), IDOK);
+            stayedOpen = !QTest::qWaitFor([&] { return !dialog.isVisible(); }, 100);
+            dialog.accept();
+        });
+    });
+    answerer.Answer(QMessageBox::Ok);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 TEST_F(MessageBoxTest, NoBoxOffTheUserInterfaceThread) {
