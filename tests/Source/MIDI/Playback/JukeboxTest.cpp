@@ -377,9 +377,6 @@ TEST_F(JukeboxTest, TheFloatingWindowShowsTheNamesPausesWithSpaceAndReopensTheLi
     EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), nullptr);
     ASSERT_TRUE(RunUntil([&] { return reopened > 0; }, 1));
     EXPECT_EQ(reopened, 1);
-    // The closed window deletes itself later; it must go while its parent still stands, or a later test's
-    // event loop would destroy it against a parent gone with this test's stack.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Under a display (xcb, Xvfb): the play-list dialog, then the floating window while the first file plays and after
@@ -417,7 +414,6 @@ TEST_F(JukeboxTest, ScreenshotsOfTheWindows) {
     EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath("jukebox_floating_end")));
     window->OnCancel();
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace jukebox_test
