@@ -31,6 +31,7 @@
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "tests/Source/UI/PianoRollDragPoints.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
@@ -349,11 +350,7 @@ TEST(MidiKaraokeWalkThroughDeathTest, EveryMidiViewOpensFromTheViewMenuAndARollD
         const long beat = doc->GetMidi()->GetDivision();
         EXPECT_TRUE(ListShowsNote(list, start, pitch));
         roll->OnNoteSnap(22406); // quarter notes
-        const long length = note->GetTotalDuration(MidiTimeDisplay);
-        const CPoint middle = roll->LogicToScreen(
-            CPoint(static_cast<int>(start + length / 2), CMidiPianoRoll::GetLogicYPosForPitch(pitch) + 128));
-        const CPoint target = roll->LogicToScreen(
-            CPoint(static_cast<int>(start + length / 2 + beat), CMidiPianoRoll::GetLogicYPosForPitch(pitch + 2) + 128));
+        const auto [middle, target] = nvtest::RollDragPoints(roll, note, beat, 2);
         auto* area = qobject_cast<QAbstractScrollArea*>(roll->GetSafeHwnd());
         ASSERT_NE(area, nullptr);
         QWidget* viewport = area->viewport();

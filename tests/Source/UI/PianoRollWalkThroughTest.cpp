@@ -19,6 +19,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "base/command_line.h"
+#include "tests/Source/UI/PianoRollDragPoints.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/Screenshots.h"
@@ -121,11 +122,7 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
 
         // The middle of the note's bar, and the place a beat later and a tone up.
         roll->OnNoteSnap(22406); // quarter notes
-        const long length = note->GetTotalDuration(MidiTimeDisplay);
-        const CPoint middle = roll->LogicToScreen(
-            CPoint(static_cast<int>(start + length / 2), CMidiPianoRoll::GetLogicYPosForPitch(pitch) + 128));
-        const CPoint target = roll->LogicToScreen(
-            CPoint(static_cast<int>(start + length / 2 + beat), CMidiPianoRoll::GetLogicYPosForPitch(pitch + 2) + 128));
+        const auto [middle, target] = nvtest::RollDragPoints(roll, note, beat, 2);
         // The view's mouse arrives on its scroll area's viewport, in client coordinates.
         auto* area = qobject_cast<QAbstractScrollArea*>(roll->GetSafeHwnd());
         ASSERT_NE(area, nullptr);
