@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+
 namespace nv {
 namespace {
 
@@ -63,6 +66,31 @@ struct MidiOverViewFixture : ::testing::Test {
     CClipboardHost host;
     nvtest::CMidiViewDocument doc{4, 2};
 };
+
+// A track's name is drawn in the row's font only while it fits the header column; the row's font follows the
+// row's height (up to 100 points), so a tall row cut every name to "1..." however much room a smaller size had.
+TEST(MidiOverViewTest, ATrackNameTakesTheLargestSizeThatFitsItsCell) {
+    nvtest::EnsureApplication();
+    const QFont font(QStringLiteral("DejaVu Sans"));
+    const QString name = QStringLiteral("1 Piano");
+    const auto widthAt = [&](int pixels) {
+        QFont sized(font);
+        sized.setPixelSize(pixels);
+        return QFontMetrics(sized).horizontalAdvance(name);
+    };
+    const int cell = 60;
+    ASSERT_GT(widthAt(60), cell);
+    const int pixels = CMidiOverView::GetTrackNameFontPixels(font, 60, name, cell, 9);
+    EXPECT_LT(pixels, 60);
+    EXPECT_GE(pixels, 9);
+    EXPECT_LE(widthAt(pixels), cell);
+    EXPECT_GT(widthAt(pixels + 1), cell) << "a larger size fits as well";
+    // A name that fits keeps the row's font; one too long for the floor gets the floor (and its ellipsis).
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 12, name, 200, 9), 12);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 60, name, 10, 9), 9);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 60, QString(), 10, 9), 60);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 6, name, 10, 9), 6);
+}
 
 TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsideTheLine) {
     doc.Note(1, 0, 0, 120, 60);
