@@ -92,6 +92,30 @@ TEST(MidiOverViewTest, ATrackNameTakesTheLargestSizeThatFitsItsCell) {
     EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 6, name, 10, 9), 6);
 }
 
+// Painted: a named track in a tall row shows its whole name ("1: Piano", seven letters apart), not "1..." or "..."
+// in a font as tall as the row.
+TEST_F(MidiOverViewFixture, ATallRowShowsTheTracksWholeName) {
+    doc.m_pPart->GetTrack(1)->SetName(CString("Piano"));
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    view.Zoom(0.5, 0.5); // rows of 64 pixels, and a font to match
+    const QImage image = window.Paint();
+    const int top = view.GetTopMargin() + 2;
+    const int bottom = view.GetTopMargin() + static_cast<int>(view.GetLineHeight(1) * view.GetYZoom()) - 2;
+    // Runs of columns with dark ink (the glyphs' cores, not their smoothed edges) across the header cell of the first
+    // track's row.
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 3; x < view.GetLeftMargin() - 3; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 140;
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    EXPECT_GE(runs, 5) << "the name is cut";
+}
+
 TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsideTheLine) {
     doc.Note(1, 0, 0, 120, 60);
     doc.Note(1, 0, 120, 120, 64);
