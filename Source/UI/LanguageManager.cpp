@@ -1,10 +1,13 @@
 #include "Source/UI/LanguageManager.h"
 
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
+
+#include <utility>
 
 namespace nv {
 
@@ -19,14 +22,42 @@ CMacPreferences Store() {
                            CMacPreferences::AnyHost);
 }
 
+std::function<bool(QLocale::Language)>& CoverageCheck() {
+    static std::function<bool(QLocale::Language)> s_check;
+    return s_check;
+}
+
 } // namespace
 
 CLanguageManager::CLanguageManager() = default;
 CLanguageManager::~CLanguageManager() = default;
 
 const std::vector<QLocale::Language>& CLanguageManager::GetAvailableLanguages() {
-    static const std::vector<QLocale::Language> kLanguages = {QLocale::English, QLocale::German};
-    return kLanguages;
+    static std::vector<QLocale::Language> s_offered;
+    const std::function<bool(QLocale::Language)>& check = CoverageCheck();
+    s_offered.clear();
+    for (QLocale::Language language : {QLocale::English, QLocale::German}) {
+        if (check ? check(language) : CoversInterface(language))
+            s_offered.push_back(language);
+    }
+    return s_offered;
+}
+
+bool CLanguageManager::CoversInterface(QLocale::Language language) {
+    if (language == QLocale::English)
+        return true;
+    if (language != QLocale::German || !GetUntranslatedStringIds(EStringLanguage::German).empty())
+        return false;
+    if (!QCoreApplication::instance())
+        return false;
+    QTranslator translation;
+    return translation.load(QLocale(language), QStringLiteral("Notavia"), QStringLiteral("_"),
+                            GetTranslationsDirectory()) &&
+           !translation.isEmpty();
+}
+
+void CLanguageManager::SetCoverageCheck(std::function<bool(QLocale::Language)> check) {
+    CoverageCheck() = std::move(check);
 }
 
 CString CLanguageManager::GetLanguageName(QLocale::Language language) {

@@ -38,6 +38,7 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
@@ -79,6 +80,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace nv {
 
@@ -139,6 +141,11 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     QApplication::setPalette(palette);
     CScrollListBox::SetThemeColorSource(
         [](int role) { return CTheme::GetColorRef(static_cast<CTheme::PaletteRole>(role)); });
+    // The rulers, tool boxes and lists that draw in system colours take them from the theme from now on.
+    SetSysColorSource([](int index) -> std::optional<unsigned> {
+        const CTheme* pTheme = CTheme::Get();
+        return pTheme ? pTheme->GetSystemColor(index) : std::nullopt;
+    });
     InstallIconStyleSheets();
     NVQtComboBoxStyle::Install();
 

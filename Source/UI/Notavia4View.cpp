@@ -11,6 +11,7 @@
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
@@ -44,6 +45,7 @@
 #include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
+#include "Source/UI/Themes/Theme.h"
 #include "Source/UI/ZoomWnd.h"
 
 #include <QCursor>
@@ -113,6 +115,15 @@ CString LoadText(unsigned id, const char* fallback) {
     if (!text.LoadString(id) || text.IsEmpty())
         text = fallback;
     return text;
+}
+
+// The desk around the pages is the theme's dark grey (the light theme's is the desk's own 0xCCCCCC), so that a
+// dark theme does not leave the score on a light desk. A print, and a view without a theme, keep the fixed grey.
+COLORREF ScoreDeskColour(const CDC* pDC) {
+    const CTheme* pTheme = CTheme::Get();
+    if (!pTheme || (pDC && pDC->IsPrinting()))
+        return kDeskColour;
+    return FromQColor(pTheme->GetPaletteColor(CTheme::Dark));
 }
 
 } // namespace
@@ -458,7 +469,7 @@ void CNotavia4View::DrawPane(CDC* pDC) {
     CRect visible;
     GetClientRect(&visible);
     visible.OffsetRect(GetScrollPosition());
-    pDC->FillSolidRect(0, 0, visible.Width(), visible.Height(), kDeskColour);
+    pDC->FillSolidRect(0, 0, visible.Width(), visible.Height(), ScoreDeskColour(pDC));
     IScoreViewDocument* doc = ScoreDocument();
     if (doc && doc->IsDuringOperation()) {
         pDC->TextOut(0, 0, LoadText(kWaitText, "Please Wait..."));
@@ -1708,7 +1719,7 @@ bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
 }
 
 void CNotavia4View::PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& bitmap, const CRect& client) {
-    pDC->FillSolidRect(&client, kDeskColour);
+    pDC->FillSolidRect(&client, ScoreDeskColour(pDC));
     // The score is drawn at the zoom that gives its page the size the image's page has in the window's bitmap.
     const CGear& image = *wnd.GetImage();
     const CSize imageSize = image.GetImageSize();

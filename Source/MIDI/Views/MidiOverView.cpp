@@ -17,8 +17,13 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Operations/ScoreOperator.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <typeinfo>
 
 namespace nv {
@@ -28,6 +33,8 @@ IMPLEMENT_DYNCREATE(CMidiOverView, CMidiViewBase)
 namespace {
 
 constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
+// Below this a name is no longer legible; it is cut with an ellipsis instead of shrunk further.
+constexpr int kTrackNameMinPixels = 9;
 
 // The note an event is, or null. A layout asks this of every note of the part: the exact class is a pointer
 // comparison where a cast walks the class tree.
@@ -381,7 +388,55 @@ void CMidiOverView::DrawTrackHeader(CDC* dc, int top, int bottom, int line) {
     dc->SelectObject(oldPen);
     CRect cell(0, top, GetLeftMargin(), bottom);
     cell.DeflateRect(3, 3);
-    dc->DrawText(m_pPart->GetTrack(static_cast<unsigned>(line))->GetDisplayName(true), &cell, kTrackNameFormat);
+    const CString name = m_pPart->GetTrack(static_cast<unsigned>(line))->GetDisplayName(true);
+    CFont* pRowFont = dc->GetCurrentFont();
+    if (!pRowFont) {
+        dc->DrawText(name, &cell, kTrackNameFormat);
+        return;
+    }
+    // The row's font follows the row's height, which leaves a tall row's name far too wide for the header
+    // column: the name gets the largest size in which it fits.
+    QPainter* pPainter = dc->GetPainter();
+    const int rowPixels = std::abs(pRowFont->GetLogFontRef().lfHeight);
+    const int pixels = GetTrackNameFontPixels(pRowFont->ToQFont(pPainter ? pPainter->device() : nullptr), rowPixels,
+                                              QString::fromUtf8(name.GetString()), cell.Width(), kTrackNameMinPixels);
+    if (pixels == rowPixels) {
+        dc->DrawText(name, &cell, kTrackNameFormat);
+        return;
+    }
+    LOGFONTA description = pRowFont->GetLogFontRef();
+    description.lfHeight = description.lfHeight < 0 ? -pixels : pixels;
+    description.lfWidth = 0;
+    CFont nameFont;
+    nameFont.CreateFontIndirect(&description);
+    CFont* oldFont = dc->SelectObject(&nameFont);
+    dc->DrawText(name, &cell, kTrackNameFormat);
+    dc->SelectObject(oldFont);
+}
+
+int CMidiOverView::GetTrackNameFontPixels(const QFont& font, int fontPixels, const QString& name, int cellWidth,
+                                          int minPixels) {
+    const auto widthAt = [&](int pixels) {
+        QFont sized(font);
+        sized.setPixelSize(pixels);
+        return QFontMetrics(sized).horizontalAdvance(name);
+    };
+    if (fontPixels <= 0 || name.isEmpty() || widthAt(fontPixels) <= cellWidth)
+        return fontPixels;
+    // The widest size that fits, searched between the floor and the row's size (widths grow with the size).
+    int low = std::clamp(minPixels, 1, fontPixels);
+    int high = fontPixels - 1;
+    int best = low;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        if (widthAt(middle) <= cellWidth) {
+            best = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best;
 }
 
 int CMidiOverView::TrackHeaderAt(CPoint point) {

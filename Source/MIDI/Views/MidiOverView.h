@@ -7,6 +7,9 @@
 
 #include "Source/MIDI/Views/MidiViewBase.h"
 
+#include <QFont>
+#include <QString>
+
 #include <vector>
 
 namespace nv {
@@ -40,6 +43,11 @@ public:
     static void RegisterActions();
     // The command that converts the model to notation, posted by a new overview of a file opened for conversion.
     static constexpr unsigned kCmdConvertMidiToEnf = 32890;
+    // The pixel height of the font a track's name is drawn in: the row's font (fontPixels) when the name fits the
+    // header cell's width in it, else the largest smaller size in which it fits, measured with the font's metrics,
+    // but never below minPixels (where a name that still does not fit is cut with an ellipsis).
+    static int GetTrackNameFontPixels(const QFont& font, int fontPixels, const QString& name, int cellWidth,
+                                      int minPixels);
     // The band of a track whose notes lie from minPitch to maxPitch (-1 for none).
     static PitchBand MakePitchBand(int minPitch, int maxPitch);
 

@@ -26,6 +26,8 @@
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Staff.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,7 +37,6 @@ IMPLEMENT_DYNCREATE(CMidiPianoRoll, CMidiViewBase)
 
 namespace {
 
-constexpr unsigned kRollKeyLabelFormat = 0x802A; // right, bottom, one line, ellipsis at the end
 constexpr int kRollTransparent = 1;
 constexpr int kRollCursorArrow = 32512;
 constexpr int kRollCursorSizeWE = 32644;
@@ -271,14 +272,35 @@ void CMidiPianoRoll::DrawTrackHeader(CDC* dc, int top, int bottom, int line) {
     int step = 0;
     int sharp = 0;
     CMidiNote::GetMusicPitch(pitch, octave, step, sharp);
-    if (step == 0 && !sharp) {
-        CRect label(0, top, lm, bottom);
-        label.DeflateRect(3, 3);
-        label.right -= 5;
-        label.bottom -= 2;
-        dc->SetBkMode(kRollTransparent);
-        dc->DrawText(CMidiNote::GetReadableNote(pitch), &label, kRollKeyLabelFormat);
+    if (step == 0 && !sharp && dc->GetCurrentFont()) {
+        // Placed from the font's own metrics: a rectangle guessed from the row would cut a tall font and let it
+        // run over the black key above.
+        const CString text = CMidiNote::GetReadableNote(pitch);
+        QPainter* pPainter = dc->GetPainter();
+        QPaintDevice* pDevice = pPainter ? pPainter->device() : nullptr;
+        const QFontMetrics metrics(dc->GetCurrentFont()->ToQFont(pDevice), pDevice);
+        const CRect label = GetKeyLabelRect(metrics, QString::fromUtf8(text.GetString()), top, bottom, lm);
+        if (!label.IsRectEmpty()) {
+            dc->SetBkMode(kRollTransparent);
+            const unsigned oldAlign = dc->SetTextAlign(TA_LEFT | TA_BASELINE);
+            dc->TextOut(label.left, label.bottom, text);
+            dc->SetTextAlign(oldAlign);
+        }
     }
+}
+
+CRect CMidiPianoRoll::GetKeyLabelRect(const QFontMetrics& metrics, const QString& text, int top, int bottom,
+                                      int leftMargin) {
+    // Clear of the keyboard's right edge line on one side and of the key's outer end on the other.
+    constexpr int kGap = 4;
+    const int width = metrics.horizontalAdvance(text);
+    // The label is capitals, digits and a dash: the cap height is all of it that shows.
+    const int inkHeight = metrics.capHeight();
+    const int right = leftMargin - 1 - kGap;
+    if (text.isEmpty() || right - width < kGap || inkHeight <= 0 || inkHeight > bottom - top - 2)
+        return CRect(0, 0, 0, 0);
+    const int baseline = (top + bottom + inkHeight) / 2;
+    return CRect(right - width, baseline - inkHeight, right, baseline);
 }
 
 void CMidiPianoRoll::DrawInternal(CDC* dc) {

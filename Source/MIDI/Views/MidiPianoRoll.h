@@ -12,6 +12,9 @@
 #include "Source/MIDI/Views/MidiPerPartView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 
+#include <QFontMetrics>
+#include <QString>
+
 #include <list>
 
 namespace nv {
@@ -59,6 +62,10 @@ public:
     static bool IsBlackKey(int pitch);
     // Half the thickness of a note bar of the velocity, never below minHalf.
     static int NoteHalfHeight(int velocity, int minHalf);
+    // Where a C key's octave label stands, from the label font's metrics: its capitals and digits centred in the
+    // key's row (top to bottom), its right end a few pixels inside the keyboard's right edge. Empty when the text
+    // is taller than the row or wider than the keyboard, so that a label is never cut or drawn over another key.
+    static CRect GetKeyLabelRect(const QFontMetrics& metrics, const QString& text, int top, int bottom, int leftMargin);
     // The vertical scale of the program-change strip (logic units to pixels).
     double ProgramChangeScale() const { return GetTopMargin() * 0.55 / 256; }
 

@@ -5,8 +5,13 @@
 #include "base/logging.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <mutex>
@@ -18,6 +23,35 @@ namespace {
 
 std::atomic<NVThreadId> g_mainThread{0};
 std::atomic<bool> g_threadingInitialized{false};
+
+// The colour scheme the desktop asks applications for (GNOME and KDE publish it through the settings portal; Qt
+// of this version reads it into no palette). Only a real window system has a desktop: headless and test runs are
+// never asked, and a missing bus or portal, or a slow one, counts as no preference.
+EDesktopColorScheme DesktopColorScheme() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return EDesktopColorScheme::NoPreference;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return EDesktopColorScheme::NoPreference;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    constexpr int kPortalTimeoutMs = 300;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return EDesktopColorScheme::NoPreference;
+    // The value comes wrapped in a variant, by some portals in two.
+    QVariant value = reply.arguments().constFirst();
+    for (int depth = 0; depth < 2 && value.canConvert<QDBusVariant>(); ++depth)
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    if (!ok || scheme > 2)
+        return EDesktopColorScheme::NoPreference;
+    return static_cast<EDesktopColorScheme>(scheme);
+}
 
 std::mutex g_capslockLock;
 std::function<bool()>& CapslockQuery() {
@@ -77,15 +111,27 @@ NVThreadId GetThisThreadId() {
     return pthread_self();
 }
 
-bool IsInDarkMode() {
-    const QByteArray forced = qgetenv("NV_APPEARANCE").trimmed().toLower();
-    if (forced == "dark")
+bool ChooseDarkAppearance(const QByteArray& forced, EDesktopColorScheme desktop, int windowLightness) {
+    const QByteArray value = forced.trimmed().toLower();
+    if (value == "dark")
         return true;
-    if (forced == "light")
+    if (value == "light")
         return false;
+    if (desktop != EDesktopColorScheme::NoPreference)
+        return desktop == EDesktopColorScheme::PreferDark;
+    return windowLightness < 128;
+}
+
+bool IsInDarkMode() {
+    const QByteArray forced = qgetenv("NV_APPEARANCE");
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Window).lightness() < 128;
+        return ChooseDarkAppearance(forced, EDesktopColorScheme::NoPreference, 255);
+    // The portal is asked only when the override does not decide.
+    const QByteArray value = forced.trimmed().toLower();
+    const EDesktopColorScheme desktop =
+        value == "dark" || value == "light" ? EDesktopColorScheme::NoPreference : DesktopColorScheme();
+    return ChooseDarkAppearance(forced, desktop,
+                                QGuiApplication::palette().color(QPalette::Active, QPalette::Window).lightness());
 }
 
 void DisableAutomaticWindowTabbing() {}

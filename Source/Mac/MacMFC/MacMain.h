@@ -4,6 +4,8 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <QByteArray>
+
 #include <pthread.h>
 
 #include <functional>
@@ -28,9 +30,17 @@ NVThreadId GetMainThreadId();
 NVThreadId GetThisThreadId();
 
 // Whether the application's appearance is the dark one. The environment variable NV_APPEARANCE ("dark" or
-// "light") decides when set; otherwise the default palette's window colour does (dark when its lightness is
-// below the middle). Light when there is no GUI application.
+// "light") decides when set; otherwise the desktop's colour-scheme preference does when it states one (the
+// freedesktop settings portal, asked on a real window system only); otherwise the default palette's window
+// colour does (dark when its lightness is below the middle), which is how a platform theme's dark colour scheme
+// shows. Light when there is no GUI application.
 bool IsInDarkMode();
+
+// The desktop's colour-scheme preference, as the settings portal numbers it.
+enum class EDesktopColorScheme { NoPreference = 0, PreferDark = 1, PreferLight = 2 };
+// The decision of IsInDarkMode from what it found: the override's value (empty when unset; other values count as
+// unset), the desktop's preference and the palette's window lightness (0 to 255).
+bool ChooseDarkAppearance(const QByteArray& forced, EDesktopColorScheme desktop, int windowLightness);
 
 // The platform has no automatic window tabbing to switch off.
 void DisableAutomaticWindowTabbing();

@@ -21,6 +21,9 @@ constexpr COLORREF kRulerDefaultLight = 0x00FF00;
 constexpr int kRulerFaceColour = 15;
 constexpr int kRulerLightColour = 22;
 constexpr int kRulerShadowColour = 16;
+// The page's extent and the numbers are drawn in the window colours, so that the ruler follows the theme.
+constexpr int kRulerFieldColour = 5;
+constexpr int kRulerTextColour = 8;
 // Units narrower than this many pixels are numbered every few units, without ticks.
 constexpr double kRulerMinLabelStep = 30;
 // A unit so small that the labels would need more steps than this is not drawn at all.
@@ -120,11 +123,11 @@ void CNVRuler::Draw(CDC* dc) {
     CPen shadowPen;
     shadowPen.CreatePen(PS_SOLID, 1, shadowColour);
     CPen blackPen;
-    blackPen.CreatePen(PS_SOLID, 1, 0x000000);
+    blackPen.CreatePen(PS_SOLID, 1, GetSysColor(kRulerTextColour));
     CBrush faceBrush;
     faceBrush.CreateSolidBrush(face);
     CBrush whiteBrush;
-    whiteBrush.CreateSolidBrush(0xFFFFFF);
+    whiteBrush.CreateSolidBrush(GetSysColor(kRulerFieldColour));
 
     CPen* oldPen = dc->SelectObject(&facePen);
     CBrush* oldBrush = dc->SelectObject(&faceBrush);
@@ -213,7 +216,7 @@ void CNVRuler::DrawMeasure(CDC* dc, int offset, int origin, int extent, double u
     CFont* oldFont = dc->SelectObject(&font);
     const unsigned oldAlign = dc->SetTextAlign(TA_CENTER | TA_BASELINE);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(0x000000);
+    const COLORREF oldColour = dc->SetTextColor(GetSysColor(kRulerTextColour));
 
     const double first = static_cast<int>(offset + (origin - std::trunc(origin / unit) * unit));
     int units = std::max(1, static_cast<int>(std::ceil(kRulerMinLabelStep / unit)));

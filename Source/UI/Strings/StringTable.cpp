@@ -42,4 +42,16 @@ CString GetMFCString(unsigned id) {
     return CString(QCoreApplication::translate("StringTable", text));
 }
 
+std::vector<unsigned> GetUntranslatedStringIds(EStringLanguage language) {
+    std::vector<unsigned> missing;
+    if (language == EStringLanguage::English)
+        return missing;
+    const std::span<const CStringTableEntry> translated = GetGermanStringTable();
+    for (const CStringTableEntry& entry : GetEnglishStringTable()) {
+        if (entry.m_pszText && *entry.m_pszText && !FindText(translated, entry.m_nID))
+            missing.push_back(entry.m_nID);
+    }
+    return missing;
+}
+
 } // namespace nv

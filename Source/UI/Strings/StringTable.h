@@ -3,6 +3,8 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <vector>
+
 namespace nv {
 
 enum class EStringLanguage { English, German };
@@ -15,5 +17,9 @@ EStringLanguage GetStringTableLanguage();
 // through the application's installed translations. An id without a text gives an empty string. Multi-field
 // texts separate their fields with line feeds.
 CString GetMFCString(unsigned id);
+
+// The ids to which the English table gives a text and the language's table none, in increasing order: the texts
+// a user of that language would meet in English. Empty for English.
+std::vector<unsigned> GetUntranslatedStringIds(EStringLanguage language);
 
 } // namespace nv

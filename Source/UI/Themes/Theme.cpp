@@ -102,6 +102,17 @@ void CTheme::SetColors(QPalette& palette) const {
     }
 }
 
+std::optional<unsigned> CTheme::GetSystemColor(int index) const {
+    static const std::map<int, PaletteRole> kRoles = {
+        {5, Base},    {6, Text},  {7, Text},          {8, Text},          {12, Window},
+        {15, Window}, {16, Dark}, {17, DisabledText}, {22, ButtonBorder},
+    };
+    const auto found = kRoles.find(index);
+    if (found == kRoles.end())
+        return std::nullopt;
+    return FromQColor(GetPaletteColor(found->second));
+}
+
 unsigned CTheme::GetKaraokeViewColor(const KaraokeViewRole& role) const {
     IPropertiesOwner* pOwner = CGProperties::getInstance();
     return pOwner ? pOwner->GetPropertyValue_dword(GetPropertyIdForKaraokeRole(role)) : 0;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 namespace nv {
 
@@ -93,6 +94,10 @@ public:
 
     // Puts the theme's colours into the palette's active, inactive and disabled groups; other roles stay.
     void SetColors(QPalette& palette) const;
+    // The theme's colour (COLORREF) for a Win32 system-colour index that draws the interface's own surfaces:
+    // 5 window and 8 window text, 6 window frame, 7 menu text, 12 workspace, 15 button face, 16 button shadow,
+    // 17 grey text, 22 3-D light. Empty for any other index, which keeps its fixed colour.
+    std::optional<unsigned> GetSystemColor(int index) const;
 
     // The karaoke colours live in the application's settings, one set per theme. Without a settings owner the
     // read answers 0 and the store does nothing.

@@ -1,6 +1,7 @@
 // The language choice: names, short names, the stored choice and the translators.
 #include "Source/UI/LanguageManager.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/UI/Strings/StringTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsSandbox.h"
 
@@ -37,8 +38,10 @@ protected:
 };
 
 TEST_F(LanguageManagerTest, NamesAndShortNames) {
+    CLanguageManager::SetCoverageCheck([](QLocale::Language) { return true; });
     EXPECT_EQ(CLanguageManager::GetAvailableLanguages(),
               (std::vector<QLocale::Language>{QLocale::English, QLocale::German}));
+    CLanguageManager::SetCoverageCheck(nullptr);
     EXPECT_EQ(&CLanguageManager::GetAvailableLanguages(), &CLanguageManager::GetAvailableLanguages());
     const struct {
         QLocale::Language language;
@@ -57,6 +60,24 @@ TEST_F(LanguageManagerTest, NamesAndShortNames) {
     EXPECT_EQ(CLanguageManager::GetQLanguage("english"), QLocale::AnyLanguage);
     EXPECT_EQ(CLanguageManager::GetQLanguage("German"), QLocale::AnyLanguage);
     EXPECT_EQ(CLanguageManager::GetQLanguage(""), QLocale::AnyLanguage);
+}
+
+// German used to be offered at the first start although its table held 233 of the English table's 1513 texts and
+// no translation file of the menus and dialogs exists: choosing it changed the About box's subtitle and nothing
+// else. A language is offered only when its texts cover the interface.
+TEST_F(LanguageManagerTest, OnlyALanguageWhoseTextsCoverTheInterfaceIsOffered) {
+    const std::vector<unsigned> untranslated = GetUntranslatedStringIds(EStringLanguage::German);
+    EXPECT_GT(untranslated.size(), 1000u) << "the German table has grown: measure again what German covers";
+    EXPECT_TRUE(GetUntranslatedStringIds(EStringLanguage::English).empty());
+    EXPECT_TRUE(CLanguageManager::CoversInterface(QLocale::English));
+    EXPECT_FALSE(CLanguageManager::CoversInterface(QLocale::German));
+    EXPECT_FALSE(CLanguageManager::CoversInterface(QLocale::French));
+    EXPECT_EQ(CLanguageManager::GetAvailableLanguages(), (std::vector<QLocale::Language>{QLocale::English}));
+    // The check decides what is offered, in the manager's order.
+    CLanguageManager::SetCoverageCheck([](QLocale::Language language) { return language == QLocale::German; });
+    EXPECT_EQ(CLanguageManager::GetAvailableLanguages(), (std::vector<QLocale::Language>{QLocale::German}));
+    CLanguageManager::SetCoverageCheck(nullptr);
+    EXPECT_EQ(CLanguageManager::GetAvailableLanguages(), (std::vector<QLocale::Language>{QLocale::English}));
 }
 
 TEST_F(LanguageManagerTest, TheChoiceLivesInTheStore) {

@@ -609,14 +609,38 @@ bool IsAboutBox(const nvtest::ModalAnswerer::Box& box) {
     return box.caption == "About Notavia Reader";
 }
 
-// Presses OK on the language dialog when it shows.
+// Presses OK on the language dialog when it shows, after choosing the language when one is named. A test that
+// chooses German is about the dialog's mechanics, not about what German covers: it offers every language.
 void AnswerLanguageDialog(nvtest::ModalAnswerer& answerer, const char* language = nullptr) {
+    if (language)
+        CLanguageManager::SetCoverageCheck([](QLocale::Language) { return true; });
     answerer.Handle([language](QWidget* dialog) {
         auto* combo = dialog->findChild<QComboBox*>("comboBox");
         if (combo && language)
             combo->setCurrentText(QString::fromUtf8(language));
         if (auto* box = dialog->findChild<QDialogButtonBox*>())
             box->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+// German's texts do not cover the interface, so the first start offers English alone.
+TEST(Notavia4AppDeathTest, TheFirstStartOffersOnlyTheLanguagesThatCoverTheInterface) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment(false);
+        CTestApp app;
+        nvtest::ModalAnswerer answerer;
+        QStringList offered;
+        answerer.Handle([&offered](QWidget* dialog) {
+            if (auto* combo = dialog->findChild<QComboBox*>("comboBox")) {
+                for (int i = 0; i < combo->count(); ++i)
+                    offered << combo->itemText(i);
+            }
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                box->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+        EXPECT_EQ(offered, QStringList{"English"});
+        EXPECT_EQ(std::string(CAppEnvironment::Store().GetString("Language", "Language", "")), "English");
     });
 }
 

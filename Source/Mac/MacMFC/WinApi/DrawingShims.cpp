@@ -4,7 +4,22 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace nv {
+
+namespace {
+
+SysColorSource& SysColorSourceSlot() {
+    static SysColorSource s_source;
+    return s_source;
+}
+
+} // namespace
+
+void SetSysColorSource(SysColorSource source) {
+    SysColorSourceSlot() = std::move(source);
+}
 
 unsigned GetSysColor(int nIndex) {
     static constexpr unsigned kColors[] = {
@@ -31,6 +46,10 @@ unsigned GetSysColor(int nIndex) {
     constexpr int kLast = 22;
     if (nIndex < kFirst || nIndex > kLast)
         return 0;
+    if (const SysColorSource& source = SysColorSourceSlot()) {
+        if (const std::optional<unsigned> colour = source(nIndex))
+            return *colour;
+    }
     return kColors[nIndex - kFirst];
 }
 

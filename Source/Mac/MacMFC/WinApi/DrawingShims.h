@@ -4,14 +4,22 @@
 
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace nv {
 
 class CGdiObject;
 
-// The fixed colour (0x00BBGGRR) of a Win32 system-colour index 5 to 22; 0 for every other index.
+// The colour (0x00BBGGRR) of a Win32 system-colour index 5 to 22; 0 for every other index. The interface's own
+// surfaces (rulers, tool boxes, list backgrounds) are drawn in these, so the application hands them over to its
+// colour theme through SetSysColorSource; an index the source leaves empty, or every index while no source is
+// installed, keeps the fixed light colour.
 unsigned GetSysColor(int nIndex);
+using SysColorSource = std::function<std::optional<unsigned>(int nIndex)>;
+void SetSysColorSource(SysColorSource source);
 // Ends and frees the painter behind a device-context handle; a context that draws through it lets go of it
 // first. A null handle is ignored. 1.
 int DeleteDC(void* hDC);

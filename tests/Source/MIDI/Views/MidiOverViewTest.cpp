@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+
 namespace nv {
 namespace {
 
@@ -63,6 +66,55 @@ struct MidiOverViewFixture : ::testing::Test {
     CClipboardHost host;
     nvtest::CMidiViewDocument doc{4, 2};
 };
+
+// A track's name is drawn in the row's font only while it fits the header column; the row's font follows the
+// row's height (up to 100 points), so a tall row cut every name to "1..." however much room a smaller size had.
+TEST(MidiOverViewTest, ATrackNameTakesTheLargestSizeThatFitsItsCell) {
+    nvtest::EnsureApplication();
+    const QFont font(QStringLiteral("DejaVu Sans"));
+    const QString name = QStringLiteral("1 Piano");
+    const auto widthAt = [&](int pixels) {
+        QFont sized(font);
+        sized.setPixelSize(pixels);
+        return QFontMetrics(sized).horizontalAdvance(name);
+    };
+    const int cell = 60;
+    ASSERT_GT(widthAt(60), cell);
+    const int pixels = CMidiOverView::GetTrackNameFontPixels(font, 60, name, cell, 9);
+    EXPECT_LT(pixels, 60);
+    EXPECT_GE(pixels, 9);
+    EXPECT_LE(widthAt(pixels), cell);
+    EXPECT_GT(widthAt(pixels + 1), cell) << "a larger size fits as well";
+    // A name that fits keeps the row's font; one too long for the floor gets the floor (and its ellipsis).
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 12, name, 200, 9), 12);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 60, name, 10, 9), 9);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 60, QString(), 10, 9), 60);
+    EXPECT_EQ(CMidiOverView::GetTrackNameFontPixels(font, 6, name, 10, 9), 6);
+}
+
+// Painted: a named track in a tall row shows its whole name ("1: Piano", seven letters apart), not "1..." or "..."
+// in a font as tall as the row.
+TEST_F(MidiOverViewFixture, ATallRowShowsTheTracksWholeName) {
+    doc.m_pPart->GetTrack(1)->SetName(CString("Piano"));
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    view.Zoom(0.5, 0.5); // rows of 64 pixels, and a font to match
+    const QImage image = window.Paint();
+    const int top = view.GetTopMargin() + 2;
+    const int bottom = view.GetTopMargin() + static_cast<int>(view.GetLineHeight(1) * view.GetYZoom()) - 2;
+    // Runs of columns with dark ink (the glyphs' cores, not their smoothed edges) across the header cell of the first
+    // track's row.
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 3; x < view.GetLeftMargin() - 3; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 140;
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    EXPECT_GE(runs, 5) << "the name is cut";
+}
 
 TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsideTheLine) {
     doc.Note(1, 0, 0, 120, 60);

@@ -17,6 +17,8 @@
 #include "tests/support/SettingsSandbox.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,59 @@ TEST_F(MidiPianoRollTest, TheKeyboardDrawsBlackKeysOnTheLeftAndCLabels) {
         for (int dy = -8; dy < 12 && !labelled; ++dy)
             labelled = image.pixel(x, white + dy) != qRgb(255, 255, 255);
     EXPECT_TRUE(labelled) << "the C key carries its name";
+}
+
+// The octave label is placed from the font's metrics: whole inside its key's row and inside the keyboard. The
+// label used to be put in the row less 10 pixels while its font is the row's height less 2, so only the lower
+// third of "C-10" showed, and a taller font ran over the black key above.
+TEST_F(MidiPianoRollTest, TheOctaveLabelStandsWholeInsideItsKey) {
+    Window window(doc);
+    CMidiPianoRoll& view = *window.view;
+    view.Zoom(0.25, 0.1); // 25.6 pixels a line
+    view.SetScrollPosition(CPoint(0, 0));
+    const QImage image = window.Paint();
+    const int tm = view.GetTopMargin();
+    const int lm = view.GetLeftMargin();
+    // Line 7 is pitch 120 (C); above it line 6 (C#) is black on the left and white right of three quarters.
+    const int rowTop = tm + static_cast<int>(7 * 25.6);
+    const int rowBottom = tm + static_cast<int>(8 * 25.6);
+    auto inked = [&](int y) {
+        for (int x = lm * 3 / 4 + 2; x < lm - 3; ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+        return false;
+    };
+    int inkRows = 0;
+    for (int y = rowTop + 2; y < rowBottom - 1; ++y)
+        inkRows += inked(y) ? 1 : 0;
+    EXPECT_GE(inkRows, 10) << "the label is cut";
+    for (int y = rowTop - 10; y < rowTop - 1; ++y)
+        EXPECT_FALSE(inked(y)) << "the label runs into the key above at " << y;
+}
+
+TEST(MidiPianoRollKeysTest, TheLabelRectangleComesFromTheFontsMetrics) {
+    nvtest::EnsureApplication();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("C-5");
+    const CRect label = CMidiPianoRoll::GetKeyLabelRect(metrics, text, 100, 126, 100);
+    ASSERT_FALSE(label.IsRectEmpty());
+    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(text));
+    EXPECT_EQ(label.Height(), metrics.capHeight());
+    EXPECT_EQ(label.right, 95);
+    EXPECT_GE(label.top, 100);
+    EXPECT_LE(label.bottom, 126);
+    // Centred in the row, to a pixel.
+    EXPECT_LE(std::abs((label.top - 100) - (126 - label.bottom)), 1);
+    // A row lower than the capitals, or a keyboard narrower than the text, gets no label rather than a cut one.
+    EXPECT_TRUE(CMidiPianoRoll::GetKeyLabelRect(metrics, text, 100, 100 + metrics.capHeight(), 100).IsRectEmpty());
+    EXPECT_TRUE(
+        CMidiPianoRoll::GetKeyLabelRect(metrics, text, 100, 126, metrics.horizontalAdvance(text) + 8).IsRectEmpty());
+    EXPECT_FALSE(
+        CMidiPianoRoll::GetKeyLabelRect(metrics, text, 100, 126, metrics.horizontalAdvance(text) + 9).IsRectEmpty());
+    EXPECT_TRUE(CMidiPianoRoll::GetKeyLabelRect(metrics, QString(), 100, 126, 100).IsRectEmpty());
 }
 
 TEST_F(MidiPianoRollTest, RemovingTheShownTrackShowsTheNextOrThePreviousAfterTheLast) {

@@ -57,6 +57,28 @@ TEST(MacMain, AppearanceFollowsTheEnvironmentOverrideThenThePalette) {
     app->setPalette(saved);
 }
 
+// A desktop that asks for dark (GNOME's and KDE's colour-scheme setting) gets the dark theme even though this Qt
+// gives it a light palette; the override still decides first, and without a preference the palette does.
+TEST(MacMain, TheDesktopsColourSchemeDecidesBetweenTheOverrideAndThePalette) {
+    using Scheme = EDesktopColorScheme;
+    const struct {
+        const char* forced;
+        Scheme desktop;
+        int lightness;
+        bool dark;
+    } rows[] = {
+        {"", Scheme::PreferDark, 236, true},       {"", Scheme::PreferLight, 30, false},
+        {"", Scheme::NoPreference, 30, true},      {"", Scheme::NoPreference, 236, false},
+        {"", Scheme::NoPreference, 127, true},     {"", Scheme::NoPreference, 128, false},
+        {"light", Scheme::PreferDark, 30, false},  {" DARK ", Scheme::PreferLight, 236, true},
+        {"purple", Scheme::PreferDark, 236, true}, {"purple", Scheme::NoPreference, 236, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ChooseDarkAppearance(QByteArray(row.forced), row.desktop, row.lightness), row.dark)
+            << "'" << row.forced << "' " << static_cast<int>(row.desktop) << " " << row.lightness;
+    }
+}
+
 TEST(MacMain, CapsLockIsOffUnlessAQueryAnswersOtherwise) {
     EXPECT_FALSE(IsCapslockOn());
     bool state = true;

@@ -1,6 +1,7 @@
 // The score view's ruler: its scale at the zooms and units a user meets, the pick of a marker by the pressed
 // half and the tolerance, the drag kept on the page, and a zoom of 0.
 #include "Source/Score/Pagging/NVRuler.h"
+#include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
 #include "tests/support/RulerViewDouble.h"
@@ -9,6 +10,7 @@
 
 #include <QColor>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,40 @@ TEST(NVRulerTest, DrawShowsThePageBandAndTheMarkers) {
     // Left of the page the band is the ruler's face, on the page it is white.
     EXPECT_EQ(QColor(dc.Image().pixel(40, 10)).rgb() & 0xFFFFFF, 0xEFEFEFu);
     EXPECT_EQ(QColor(dc.Image().pixel(200, 5)).rgb() & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The application hands the system colours over to its theme: a dark theme's ruler is dark all over, its page
+// band in the theme's window colour and its numbers in the theme's text colour (they were fixed white and black).
+TEST(NVRulerTest, TheRulerIsDrawnInTheSystemColoursTheApplicationInstalls) {
+    EnsureApplication();
+    SetSysColorSource([](int index) -> std::optional<unsigned> {
+        switch (index) {
+        case 5:
+            return 0x1E1E1Eu;
+        case 8:
+            return 0xDDDDDDu;
+        case 15:
+            return 0x3A3A3Au;
+        case 16:
+            return 0x757575u;
+        case 22:
+            return 0x525252u;
+        default:
+            return std::nullopt;
+        }
+    });
+    CRulerViewDouble view;
+    CNVRuler ruler(false);
+    ruler.Initialize(&view);
+    CRecordingDC dc(400, 20);
+    ruler.Draw(&dc);
+    SetSysColorSource(nullptr);
+    EXPECT_EQ(QColor(dc.Image().pixel(40, 10)).rgb() & 0xFFFFFF, 0x3A3A3Au);
+    EXPECT_EQ(QColor(dc.Image().pixel(200, 5)).rgb() & 0xFFFFFF, 0x1E1E1Eu);
+    // The page band's outline is drawn in the text colour too.
+    EXPECT_EQ(QColor(dc.Image().pixel(200, 3)).rgb() & 0xFFFFFF, 0xDDDDDDu);
+    // Without a source the fixed light colours are back.
+    EXPECT_EQ(GetSysColor(15), 0xEFEFEFu);
 }
 
 struct PickCase {

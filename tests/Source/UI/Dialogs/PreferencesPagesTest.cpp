@@ -398,8 +398,11 @@ protected:
         application = QCoreApplication::applicationName();
         QCoreApplication::setOrganizationName("Velmora");
         QCoreApplication::setApplicationName("Notavia Reader");
+        // The page's mechanics need a second language to choose, whatever German covers.
+        CLanguageManager::SetCoverageCheck([](QLocale::Language) { return true; });
     }
     void TearDown() override {
+        CLanguageManager::SetCoverageCheck(nullptr);
         PreferencesPagesTest::TearDown();
         QCoreApplication::setOrganizationName(organization);
         QCoreApplication::setApplicationName(application);

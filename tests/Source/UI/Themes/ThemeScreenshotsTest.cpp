@@ -4,9 +4,12 @@
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         NV_APPEARANCE=dark build/test/tests/nv_ui_tests --gtest_filter='ThemeScreenshots*'
+#include "Source/Mac/MacMFC/GDI/ColorRef.h"
+#include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/Themes/Theme.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/Screenshots.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace theme_screenshots_test {
 
@@ -88,6 +92,46 @@ TEST(ThemeScreenshotsDeathTest, AScoreWindowAndAToolTip) {
         EXPECT_EQ(tipShot.pixelColor(tipShot.width() / 2, 2).name(), "#ffffc0");
         QToolTip::hideText();
     });
+}
+
+// The parts of a score window that draw themselves: the rulers in the theme's window colour and the desk around
+// the page in its dark grey. Both were fixed light colours, so a dark theme showed a light ruler and desk.
+TEST(ThemeColoursDeathTest, TheRulersAndTheDeskAroundThePageTakeTheThemesColours) {
+    for (const char* appearance : {"dark", "light"}) {
+        NV_EXPECT_CHILD_PASSES([appearance] {
+            qputenv("NV_APPEARANCE", appearance);
+            nvtest::CStartedApp<> s;
+            ASSERT_TRUE(s.started);
+            QTemporaryDir dir;
+            const QString path = dir.filePath("Etude.enf");
+            nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 8));
+            CNotavia4Doc* doc = s.Open(path);
+            ASSERT_NE(doc, nullptr);
+            CMainFrame* pMain = s.Main();
+            ASSERT_NE(pMain, nullptr);
+            pMain->resize(1500, 900);
+            pMain->show();
+            QTest::qWait(200);
+            POSITION pos = doc->GetFirstViewPosition();
+            CView* view = nullptr;
+            // The score pane, the one that has rulers (the other shows the page images).
+            while (pos) {
+                CView* candidate = doc->GetNextView(pos);
+                if (candidate && candidate->GetSafeHwnd() && candidate->GetSafeHwnd()->isVisible() &&
+                    candidate->GetSafeHwnd()->height() > 100)
+                    view = candidate;
+            }
+            ASSERT_NE(view, nullptr);
+            const QImage pane = view->GetSafeHwnd()->grab().toImage();
+            const bool dark = std::string(appearance) == "dark";
+            // Between the vertical ruler and the page's left edge: the horizontal ruler's face at the top, the desk
+            // below it; on the page, the horizontal ruler's band in the window colour.
+            EXPECT_EQ(pane.pixelColor(30, 5).name(), dark ? "#3a3a3a" : "#ececec");
+            EXPECT_EQ(pane.pixelColor(30, pane.height() / 2).name(), dark ? "#757575" : "#cccccc");
+            EXPECT_EQ(pane.pixelColor(pane.width() / 2, 5).name(), dark ? "#1e1e1e" : "#ffffff");
+            EXPECT_EQ(GetSysColor(15), FromQColor(CTheme::GetColor(CTheme::Window)));
+        });
+    }
 }
 
 } // namespace theme_screenshots_test

@@ -58,6 +58,27 @@ TEST_F(ThemeTest, SetColorsFillsTheGroupsAndLeavesOtherRoles) {
     EXPECT_EQ(palette.color(QPalette::Active, QPalette::AlternateBase), alternate);
 }
 
+// The interface's own surfaces (rulers, tool boxes, lists) draw in system colours; a theme answers them from its
+// table, so that the dark theme's rulers are not left light.
+TEST_F(ThemeTest, SystemColoursOfTheInterfaceSurfacesComeFromTheTheme) {
+    CLightTheme light;
+    CDarkTheme dark;
+    const struct {
+        int index;
+        const char* light;
+        const char* dark;
+    } rows[] = {{5, "#ffffff", "#1e1e1e"},  {6, "#3a393a", "#dddddd"},  {7, "#3a393a", "#dddddd"},
+                {8, "#3a393a", "#dddddd"},  {12, "#ececec", "#3a3a3a"}, {15, "#ececec", "#3a3a3a"},
+                {16, "#cccccc", "#757575"}, {17, "#939393", "#777777"}, {22, "#d3d3d3", "#525252"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(light.GetSystemColor(row.index), FromQColor(QColor(row.light))) << row.index;
+        EXPECT_EQ(dark.GetSystemColor(row.index), FromQColor(QColor(row.dark))) << row.index;
+    }
+    // The highlight and the rest keep their fixed colours.
+    for (int index : {-1, 4, 13, 14, 18, 23})
+        EXPECT_FALSE(dark.GetSystemColor(index).has_value()) << index;
+}
+
 TEST_F(ThemeTest, IconStylesKaraokeSettingsAndSliderIcons) {
     CLightTheme light;
     CDarkTheme dark;
