@@ -296,10 +296,12 @@ TEST(JukeboxPlaybackDeathTest, MidiToNotationOpensANewScoreDocumentFromTheMidiDo
         EXPECT_TRUE(converted->IsModified());
         EXPECT_EQ(std::string(converted->GetTitle().GetString()), "Song");
         EXPECT_TRUE(converted->GetPathName().IsEmpty());
-        nvtest::ModalAnswerer ask;
-        ask.Answer(QMessageBox::No);
+        const size_t seen = answerer.Seen().size();
+        answerer.Answer(QMessageBox::No);
         EXPECT_TRUE(converted->SaveModified());
-        EXPECT_EQ(ask.Seen().size(), 1u) << "closing asks to save the converted score";
+        ASSERT_EQ(answerer.Seen().size(), seen + 1) << "closing asks to save the converted score";
+        EXPECT_TRUE(answerer.Seen().back().isMessageBox);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 
