@@ -19,6 +19,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -354,6 +355,43 @@ TEST(Midi2ScoreRoundTripTest, AQuartetKeepsItsInstrumentsAndItsTempoThroughTheSc
         const CMidiTempo* tempo = again.midi.GetLastTempoForTime(1);
         ASSERT_NE(tempo, nullptr);
         EXPECT_EQ(std::lround(60000000.0 / static_cast<double>(tempo->GetTempo())), 84);
+    }
+}
+
+// A piano file whose left hand comes in after two silent bars: its staff starts in the bass clef, and keeps it.
+TEST(Midi2ScoreRoundTripTest, APianoLeftHandThatComesInLateStartsInTheBassClef) {
+    using namespace smf_bytes;
+    CSyncConversion sync;
+    Bytes right = {0x00, 0xC0, 0x00};
+    for (int n = 0; n < 16; ++n)
+        right = Cat({right,
+                     {0x00, 0x90, static_cast<unsigned char>(72 + n % 5), 80},
+                     Vlq(480),
+                     {0x80, static_cast<unsigned char>(72 + n % 5), 0}});
+    Bytes left = {0x00, 0xC1, 0x00};
+    for (int n = 0; n < 8; ++n)
+        left = Cat({left,
+                    Vlq(n == 0 ? 480 * 8 : 0),
+                    {0x91, static_cast<unsigned char>(43 + n % 4), 80},
+                    Vlq(480),
+                    {0x81, static_cast<unsigned char>(43 + n % 4), 0}});
+    const Bytes tempo = Cat({{0x00, 0xFF, 0x51, 0x03}, Big(500000, 3), EndOfTrack()});
+    CReadFile file(File(1, 480, {tempo, Cat({right, EndOfTrack()}), Cat({left, EndOfTrack()})}));
+    ASSERT_TRUE(file.read);
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    options.m_bByChannel = !file.midi.IsSplitDone();
+    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+    CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        CStaff* staff = manager->GetStaffRef(row);
+        ASSERT_NE(staff->GetMeasureRef(0)->GetBeginingClef(), nullptr);
+        EXPECT_EQ(staff->GetMeasureRef(0)->GetBeginingClef()->GetClefType(), row == 0 ? ctTreble : ctBass);
+        // No change of clef anywhere after the first.
+        for (int bar = 1; bar < staff->GetNumOfMeasures(); ++bar)
+            EXPECT_EQ(staff->GetMeasureRef(bar)->GetFirstChunk(CClefChunk::kTag), nullptr) << "bar " << bar;
     }
 }
 
