@@ -273,9 +273,12 @@ TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsSt
 // and four tracks, each named, on a channel of its own, with its program change before its first note. Where
 // the programs are set in the tempo track instead (a file made for one synthesizer), they still belong to the
 // tracks that play on those channels.
-smf_bytes::Bytes QuartetFile(bool programsInTempoTrack) {
+smf_bytes::Bytes QuartetFile(bool programsInTempoTrack, bool templateNames) {
     using namespace smf_bytes;
-    static const char* const kNames[4] = {"Violin I", "Violin II", "Viola", "Cello"};
+    // Named as the voice table's templates, or as nothing in it (the staff then holds the program itself).
+    static const char* const kTemplateNames[4] = {"Violin I", "Violin II", "Viola", "Cello"};
+    static const char* const kOtherNames[4] = {"First", "Second", "Third", "Fourth"};
+    const char* const* kNames = templateNames ? kTemplateNames : kOtherNames;
     static const unsigned char kPrograms[4] = {40, 40, 41, 42};
     static const unsigned char kPitches[4] = {76, 69, 60, 48};
     Bytes tempo = Cat({{0x00, 0xFF, 0x51, 0x03}, Big(714286, 3), {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}});
@@ -317,10 +320,12 @@ std::vector<int> TrackPrograms(CMidi& midi) {
 }
 
 TEST(Midi2ScoreRoundTripTest, AQuartetKeepsItsInstrumentsAndItsTempoThroughTheScore) {
-    for (const bool inTempoTrack : {false, true}) {
+    for (const auto& [inTempoTrack, templateNames] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
         SCOPED_TRACE(inTempoTrack ? "programs in the tempo track" : "programs in the tracks");
+        SCOPED_TRACE(templateNames ? "named as the voice table's templates" : "named as no template");
         CSyncConversion sync;
-        CReadFile file(QuartetFile(inTempoTrack));
+        CReadFile file(QuartetFile(inTempoTrack, templateNames));
         ASSERT_TRUE(file.read);
         CRenderedScore converted;
         CMidi2ScoreOptions options;
