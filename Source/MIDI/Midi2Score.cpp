@@ -51,6 +51,7 @@ constexpr int kSemitonesOfStep[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kAccidentalCodes[5] = {48, 32, 0, 128, 192};
 constexpr unsigned char kFlatKey = 32;
 constexpr unsigned char kSharpKey = 128;
+constexpr long kMicrosecondsAMinute = 60000000;
 
 // "C", "Db", "Ebb", "F#", "C##" ... as a spelling.
 constexpr CMidi2Score::MusicNote N(const char* name) {
@@ -163,6 +164,15 @@ ENF_DURATION DenominatorNoteValue(int denominator) {
     return (denominator > 0 && (denominator & (denominator - 1)) == 0 && denominator <= 128)
                ? static_cast<ENF_DURATION>(value)
                : ENF_DURATION_QUARTER;
+}
+
+// A file's tempo counts microseconds a quarter, which seldom divide a minute evenly (84 beats a minute are
+// 714,286): the score writes the nearest whole beat, where the division's quotient would lose one.
+int NearestBPM(const CMidiTempo* tempo) {
+    const long micros = tempo ? tempo->GetTempo() : 0;
+    if (micros <= 0 || micros > kMicrosecondsAMinute)
+        return 0;
+    return static_cast<int>((kMicrosecondsAMinute + micros / 2) / micros);
 }
 
 bool HoldsNotes(const CMidiTrack* track) {
@@ -298,7 +308,7 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
                 const double cut = std::floor(static_cast<double>(event->GetTime()) * factor / beat) / factor;
                 const int position = static_cast<int>(static_cast<double>(beat) / duration * cut * 32768.0);
                 if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID()))
-                    mark->SetData(ENF_DURATION_QUARTER, 0, static_cast<int>(tempo->GetBPM()), false);
+                    mark->SetData(ENF_DURATION_QUARTER, 0, NearestBPM(tempo), false);
             }
         }
     }
@@ -333,7 +343,7 @@ void CMidi2Score::ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOpe
         signature->GetNumDenom(numerator, denominator);
     }
     const ENF_DURATION value = DenominatorNoteValue(denominator);
-    const int count = CScore2Midi::GetScoreTempoFromBPM(static_cast<int>(tempo->GetBPM()), value, 0);
+    const int count = CScore2Midi::GetScoreTempoFromBPM(NearestBPM(tempo), value, 0);
     score->SetDefaultTempo(op, value, 0, std::max(1, count));
 }
 
@@ -362,8 +372,11 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         }
         if (templateIndex < 0) {
             staff->SetNameAndNameAbbr(op, track->GetName(), track->GetName());
-            for (int slot = 0; slot < 4; ++slot)
+            // A new row has no instruments yet: the program needs one in each voice to be held by.
+            for (int slot = 0; slot < 4; ++slot) {
+                staff->GetInstrument(slot, document);
                 staff->SetInstrumentNumber(op, slot, program);
+            }
         } else {
             staff->SetTemplateIndex(op, templateIndex);
             instrument->SetTransposition(score->GetVoices().GetVoice(templateIndex).transposition);
@@ -376,6 +389,21 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
     CScoreIdGenerator* ids = score ? score->GetIDGen() : nullptr;
     staff->TurnOffClefRecalculationAndSignatures();
     char used[256] = {};
+    // The mean pitch of a measure's notes, as written; 0 for a measure without notes.
+    auto meanPitch = [transposition](CMidiMeasure* midiMeasure, char* pitches) {
+        int sum = 0;
+        int count = 0;
+        midiMeasure->GetTotalMidiPitches(sum, count, pitches);
+        return count ? (static_cast<double>(sum) - static_cast<double>(count) * transposition) / count : 0.0;
+    };
+    // The silent bars at the start take the clef of the first bar that sounds: a part that comes in later (a
+    // left hand, a cello) would otherwise start in treble and change only at its first notes.
+    double firstMean = 0;
+    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure && firstMean == 0;
+         midiMeasure = track->GetNextMeasure(midiMeasure)) {
+        char scratch[256] = {};
+        firstMean = meanPitch(midiMeasure, scratch);
+    }
     ClefType current = ctTreble;
     int i = 0;
     for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
@@ -387,18 +415,16 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         }
         if (!measure)
             continue;
-        int sum = 0;
-        int count = 0;
-        midiMeasure->GetTotalMidiPitches(sum, count, used);
-        const double mean = count ? (static_cast<double>(sum) - static_cast<double>(count) * transposition) / count : 0;
+        const double mean = meanPitch(midiMeasure, used);
         if (i == 0) {
-            current = percussion ? ctPercussion : (mean == 0 || mean >= 60 ? ctTreble : ctBass);
+            current = percussion ? ctPercussion : (firstMean == 0 || firstMean >= 60 ? ctTreble : ctBass);
             measure->SetBeginingClef(op, current);
         } else if (!percussion && mean > 0) {
             const double threshold = current == ctTreble ? 50 : 70;
             const ClefType wanted = mean >= threshold ? ctTreble : ctBass;
             if (wanted != current) {
-                if (CClefChunk* clef = CClefChunk::InsertClef(op, measure, 1, op->GetNewID()))
+                // At the very start of the measure, so that it is in force for the notes at its first beat.
+                if (CClefChunk* clef = CClefChunk::InsertClef(op, measure, 0, op->GetNewID()))
                     clef->SetClefType(op, wanted);
                 current = wanted;
             }
@@ -485,8 +511,15 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         const int voice = note->GetVoice();
         if (!event || voice < 0 || voice > 3)
             return nullptr;
-        auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(voice));
-        return stem ? stem->FindNoteWithMidiPitch(note->GetPitch()) : nullptr;
+        // The note's own voice first; the measure's automatic voices may have moved its stem to another slot
+        // (a chord above it takes the first voice), and a held note is tied wherever its piece stands.
+        for (int k = 0; k < 4; ++k) {
+            const int slot = (voice + k) % 4;
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot)))
+                if (CNoteBaseChunk* found = stem->FindNoteWithMidiPitch(note->GetPitch()))
+                    return found;
+        }
+        return nullptr;
     };
     for (const auto& [a, b] : pending) {
         if (!a || !b || !a->GetMeasure() || !b->GetMeasure())

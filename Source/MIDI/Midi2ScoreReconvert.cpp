@@ -6,6 +6,7 @@
 #include "Source/MIDI/Midi2Score.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
@@ -385,7 +386,14 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
 
             CreatePostponedTies(op, PendingTies(pending), part);
 
-            // The MIDI becomes the image of the new notation.
+            // The MIDI becomes the image of the new notation. The track's automatic program changes stand in its
+            // first measure and come only with an instrument's first use: while later measures keep the
+            // instrument in use none comes back by itself, so those that the cleared measures held are put back.
+            std::vector<std::pair<CMidiTrack*, CMidiInstrument*>> automatic;
+            for (const auto& [midiMeasure, measure] : pairs)
+                for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+                    if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->IsDefault())
+                        automatic.emplace_back(midiMeasure->GetTrack(), change->GetInstrument());
             for (const auto& [midiMeasure, measure] : pairs)
                 midiMeasure->RemoveAllEvents(true);
             if (CMidiTrack* track = pairs.front().first->GetTrack())
@@ -393,6 +401,9 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             CScore2Midi::SetOn(true);
             for (const auto& [midiMeasure, measure] : pairs)
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
+            for (const auto& [track, instrument] : automatic)
+                if (track && instrument && track->GetInstrumentUsage(instrument) > 0)
+                    track->InsertAutoProgramChangeFromScore(instrument);
             if (CStaff* first = pairs.front().second->GetStaff())
                 first->CheckLongSymbols();
             for (const auto& [midiMeasure, measure] : pairs)

@@ -487,6 +487,10 @@ void CScore2Midi::ConvertTie(CNoteChunk* from, CNoteChunk* to) {
 }
 
 void CScore2Midi::RemoveTie(CNoteChunk* to) {
+    // While the conversion is off the score is being written from the MIDI: its untying a note on the way (old
+    // notes removed before the new ones are tied) must not break the MIDI's chain.
+    if (!m_bOn)
+        return;
     if (CMidiNote* note = to ? to->GetCorrespondingMidiNote() : nullptr)
         note->SetPrevTiedNote(nullptr);
 }

@@ -155,11 +155,12 @@ CString CStaff::GetInstrumentName(int slot) const {
 }
 
 void CStaff::SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program) {
-    if (!CScoreOperator::IsRecording(op))
+    if (!op)
         return;
     if (static_cast<int>(program) == VoiceTableProgram())
         program = CMidiInstrument::kTemplateProgram;
-    op->ExecuteAtom(new COpStaffVoiceInstr(this, slot, program));
+    // An operator without an undo list (a conversion, a template) still makes the change, unrecorded.
+    RecordOrApply<COpStaffVoiceInstr>(op, this, slot, program);
 }
 
 void CStaff::SetInstrumentNumberDirect(int slot, unsigned char program) {

@@ -259,7 +259,10 @@ std::unique_ptr<CMenuBarTable> BuildMenuBars() {
                         ViewSwitches(b)));
     const Node options20753 = B::Sub("&Options", {B::Sub("&Snap to", SnapEntries(b)), b.Cmd("&File Settings...", 22418),
                                                   b.Cmd("S&huttle on", 32924)});
-    table->bars[20753] = {docFile, languageEdit, midiView20753, options20753, midiPlayback("&Playback"), window};
+    // The MIDI frames' Edit menu holds the conversion to notation that opening a MIDI file points the user to.
+    const Node midiEdit20753 =
+        B::Sub("&Edit", {b.Cmd("&Change language", 64779), B::Sep(), b.Cmd("Convert MIDI to &ENF...", 32890)});
+    table->bars[20753] = {docFile, midiEdit20753, midiView20753, options20753, midiPlayback("&Playback"), window};
 
     table->handled = std::move(b.handled);
     return table;

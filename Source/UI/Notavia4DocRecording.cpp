@@ -23,6 +23,8 @@
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/tools/MiniConsole.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace nv {
@@ -222,6 +224,19 @@ void CNotavia4Doc::OnUpdateMidiMetronome(CCmdUI* pCmdUI) {
 
 // ---- MIDI to notation
 
+namespace {
+
+// The name of the MIDI file a model was read from, without its folder and extension; empty for a model that
+// came from no file.
+CString ConvertedScoreTitle(CMidi* midi) {
+    auto* source = midi ? dynamic_cast<CDocument*>(midi->GetDocument()) : nullptr;
+    if (!source || source->GetPathName().IsEmpty())
+        return CString();
+    return CString(QFileInfo(QString(source->GetPathName())).completeBaseName());
+}
+
+} // namespace
+
 void CNotavia4Doc::OnConvertMidiToEnf() {
     if (!m_pMidi)
         return;
@@ -271,6 +286,11 @@ int CNotavia4Doc::NewDocMidiToScore() {
     if (result) {
         m_pScore->RearrangePages(nullptr);
         m_pScore->RearrangePages(nullptr);
+        // The converted score exists nowhere else: closing it, or quitting, asks to save it first, and the save
+        // proposes the name of the MIDI file it came from.
+        if (const CString title = ConvertedScoreTitle(converter->m_pMidi); !title.IsEmpty())
+            SetTitle(title);
+        SetModifiedFlag(true);
     }
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->m_nFlags &= ~kNewDocMidiToScore;

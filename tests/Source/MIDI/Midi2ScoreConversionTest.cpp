@@ -369,6 +369,114 @@ TEST(Midi2ScoreConversionTest, VoicesForNotesThatOverlap) {
     }
 }
 
+// A staff whose first bars are silent (a left hand that comes in later, a cello that waits) takes its first
+// clef from its first bar of notes, so that those notes don't stand on ledger lines under a clef that nothing
+// asked for. A change of clef later stands at the start of its bar, ahead of the bar's first notes, which it
+// governs.
+TEST(Midi2ScoreConversionTest, TheFirstClefComesFromTheFirstBarThatHoldsNotes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<long, int>> notes; // start, pitch: half notes
+        ClefType first;
+        int changeBar; // the bar that holds a clef change, -1 for none
+    } cases[] = {
+        {"bass after two empty bars", {{960, 43}, {1200, 47}, {1440, 50}}, ctBass, -1},
+        {"treble after an empty bar", {{480, 72}, {720, 74}}, ctTreble, -1},
+        {"treble, then bass", {{0, 72}, {240, 74}, {480, 40}, {720, 43}}, ctTreble, 1},
+        {"an empty bar, bass, then treble", {{480, 40}, {960, 76}, {1200, 79}}, ctBass, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(4, 2);
+        for (int bar = 0; bar < 4; ++bar)
+            conversion.Note(1, bar * 480, 480, 72); // the right hand plays throughout
+        for (const auto& [start, pitch] : c.notes)
+            conversion.Note(2, start, 240, pitch);
+        ASSERT_TRUE(conversion.Convert());
+        ASSERT_NE(conversion.Measure(1, 0)->GetBeginingClef(), nullptr);
+        EXPECT_EQ(conversion.Measure(1, 0)->GetBeginingClef()->GetClefType(), c.first);
+        for (int bar = 0; bar < 4; ++bar) {
+            SCOPED_TRACE(bar);
+            CMeasure* measure = conversion.Measure(1, bar);
+            // The first bar holds the staff's first clef.
+            EXPECT_EQ(CountChunks(measure, CClefChunk::kTag), (bar == 0 ? 1 : 0) + (bar == c.changeBar ? 1 : 0));
+            if (bar != c.changeBar)
+                continue;
+            auto* clef = measure->GetFirstChunk(CClefChunk::kTag);
+            auto* first = measure->GetFirstChunk(CVerticalEventChunk::kTag);
+            ASSERT_NE(clef, nullptr);
+            ASSERT_NE(first, nullptr);
+            EXPECT_LT(clef->GetLogicalPos(), first->GetLogicalPos());
+            auto* stem = dynamic_cast<CStemChunk*>(static_cast<CVerticalEventChunk*>(first)->GetStem(0));
+            ASSERT_NE(stem, nullptr);
+            ASSERT_FALSE(stem->GetNotes().empty());
+            EXPECT_EQ(stem->GetNotes().front()->GetClef(), clef);
+        }
+    }
+}
+
+// A file's tempo is a count of microseconds a quarter, which seldom divides a minute: the score's mark is the
+// nearest whole beat, not the one below.
+TEST(Midi2ScoreConversionTest, TempoMarksSayTheNearestBeat) {
+    struct Case {
+        long micros;
+        int bpm;
+    } cases[] = {{714286, 84}, {845070, 71}, {500000, 120}, {500001, 120}, {1000000, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.micros);
+        CConversion conversion(2, 1);
+        conversion.Note(1, 0, 960, 67);
+        conversion.Tempo(1, 0, 60);
+        dynamic_cast<CMidiTempo*>(conversion.m_Model.Measure(0, 1)->GetEvents().front())->SetTempo(c.micros);
+        ASSERT_TRUE(conversion.Convert());
+        auto* mark = dynamic_cast<CTempoMarkChunk*>(conversion.Measure(0, 1)->GetFirstChunk(CTempoMarkChunk::kTag));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetBPM(), c.bpm);
+    }
+}
+
+// With four voices, a note held for five and a half beats is cut at the barline into two pieces, which may land
+// in different voices of their bars: the second is tied from the first wherever it lands.
+TEST(Midi2ScoreConversionTest, AHeldNoteCutByTheConversionIsTiedInWhateverVoice) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<long, long, int>> others; // start, length, pitch
+    } cases[] = {
+        {"alone", {}},
+        {"under a melody", {{0, 240, 72}, {240, 240, 74}, {480, 240, 76}, {720, 240, 77}}},
+        {"with a chord at the barline", {{480, 120, 64}, {480, 120, 67}}},
+        {"with a note before it in the next bar's voice", {{0, 120, 55}, {480, 60, 52}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(2, 1);
+        conversion.Note(1, 0, 660, 60);
+        for (const auto& [start, length, pitch] : c.others)
+            conversion.Note(1, start, length, pitch);
+        ASSERT_TRUE(conversion.Convert(3));
+        // Every piece of pitch 60 but the last is tied on, to a note of pitch 60 that starts where it ends.
+        std::vector<CNoteChunk*> pieces;
+        for (int bar = 0; bar < 2; ++bar) {
+            CMeasure* measure = conversion.Measure(0, bar);
+            for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+                 chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag))
+                for (int slot = 0; slot < 4; ++slot)
+                    if (auto* stem = dynamic_cast<CStemChunk*>(static_cast<CVerticalEventChunk*>(chunk)->GetStem(slot)))
+                        for (CNoteChunk* note : stem->GetNotes())
+                            if (note->GetMidiPitch(false) == 60)
+                                pieces.push_back(note);
+        }
+        ASSERT_GE(pieces.size(), 2U);
+        int untied = 0;
+        for (CNoteChunk* piece : pieces)
+            if (!piece->GetNextTiedNote())
+                ++untied;
+        EXPECT_EQ(untied, 1) << Voice(conversion.Measure(0, 0), 0) << " | " << Voice(conversion.Measure(0, 0), 1)
+                             << " || " << Voice(conversion.Measure(0, 1), 0) << " | "
+                             << Voice(conversion.Measure(0, 1), 1);
+    }
+}
+
 // A score document that starts a second conversion as the first one marks it busy.
 class CReentrantDocument : public nvtest::CAtomTestDocument {
 public:

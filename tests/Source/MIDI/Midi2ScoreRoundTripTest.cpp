@@ -10,17 +10,23 @@
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/MIDI/SmfBytes.h"
@@ -39,7 +45,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -258,6 +266,137 @@ TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsSt
         for (int i = 0; i < c.count; ++i)
             expected.push_back(i * c.step);
         EXPECT_EQ(starts, expected);
+    }
+}
+
+// A string quartet as a sequencer writes it: a tempo track (84 beats a minute, 714,286 microseconds a quarter)
+// and four tracks, each named, on a channel of its own, with its program change before its first note. Where
+// the programs are set in the tempo track instead (a file made for one synthesizer), they still belong to the
+// tracks that play on those channels.
+smf_bytes::Bytes QuartetFile(bool programsInTempoTrack, bool templateNames) {
+    using namespace smf_bytes;
+    // Named as the voice table's templates, or as nothing in it (the staff then holds the program itself).
+    static const char* const kTemplateNames[4] = {"Violin I", "Violin II", "Viola", "Cello"};
+    static const char* const kOtherNames[4] = {"First", "Second", "Third", "Fourth"};
+    const char* const* kNames = templateNames ? kTemplateNames : kOtherNames;
+    static const unsigned char kPrograms[4] = {40, 40, 41, 42};
+    static const unsigned char kPitches[4] = {76, 69, 60, 48};
+    Bytes tempo = Cat({{0x00, 0xFF, 0x51, 0x03}, Big(714286, 3), {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}});
+    std::vector<Bytes> tracks;
+    for (int t = 0; t < 4; ++t) {
+        const auto channel = static_cast<unsigned char>(t);
+        const Bytes program = {0x00, static_cast<unsigned char>(0xC0 | channel), kPrograms[t]};
+        if (programsInTempoTrack)
+            tempo = Cat({tempo, program});
+        Bytes body = Cat({{0x00, 0xFF, 0x03, static_cast<unsigned char>(std::strlen(kNames[t]))}, Text(kNames[t])});
+        if (!programsInTempoTrack)
+            body = Cat({body, program});
+        // Two bars of half notes.
+        for (int n = 0; n < 4; ++n)
+            body = Cat({body,
+                        {0x00, static_cast<unsigned char>(0x90 | channel), kPitches[t], 80},
+                        Vlq(960),
+                        {static_cast<unsigned char>(0x80 | channel), kPitches[t], 0}});
+        tracks.push_back(Cat({body, EndOfTrack()}));
+    }
+    tempo = Cat({tempo, EndOfTrack()});
+    return File(1, 480, {tempo, tracks[0], tracks[1], tracks[2], tracks[3]});
+}
+
+// The programs of a model's tracks that hold notes, in track order.
+std::vector<int> TrackPrograms(CMidi& midi) {
+    std::vector<int> programs;
+    for (int p = 0; p < midi.GetNumParts(); ++p) {
+        CMidiPart* part = midi.GetPart(p);
+        for (int t = 0; t < part->GetNumTracks(false); ++t) {
+            CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+            if (!track || track->IsTempoTrack())
+                continue;
+            CMidiInstrument* instrument = track->GetDefaultInstrumentForTrack();
+            programs.push_back(instrument ? instrument->GetBasicInstrument() : -1);
+        }
+    }
+    return programs;
+}
+
+TEST(Midi2ScoreRoundTripTest, AQuartetKeepsItsInstrumentsAndItsTempoThroughTheScore) {
+    for (const auto& [inTempoTrack, templateNames] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        SCOPED_TRACE(inTempoTrack ? "programs in the tempo track" : "programs in the tracks");
+        SCOPED_TRACE(templateNames ? "named as the voice table's templates" : "named as no template");
+        CSyncConversion sync;
+        CReadFile file(QuartetFile(inTempoTrack, templateNames));
+        ASSERT_TRUE(file.read);
+        CRenderedScore converted;
+        CMidi2ScoreOptions options;
+        options.m_bByChannel = !file.midi.IsSplitDone();
+        ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+
+        // Every voice of every staff plays its track's program.
+        CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(manager->GetNumOfStaffs(), 4);
+        const std::vector<int> expected = {40, 40, 41, 42};
+        for (int row = 0; row < 4; ++row)
+            for (int slot = 0; slot < 4; ++slot)
+                EXPECT_EQ(manager->GetStaffRef(row)->GetInstrumentNumber(slot), expected[static_cast<size_t>(row)])
+                    << "row " << row << " voice " << slot;
+
+        // 60,000,000 / 714,286 is 83.99996 beats a minute: the score says 84, at its start and in its mark.
+        ENF_DURATION value = ENF_DURATION_QUARTER;
+        int dots = 0;
+        int bpm = 0;
+        converted.m_Score.GetDefaultTempo(value, dots, bpm);
+        EXPECT_EQ(CTempoMarkChunk::GetBPMFromScoreTempo(value, dots, bpm), 84);
+        CMeasure* first = manager->GetStaffRef(0)->GetMeasureRef(0);
+        auto* mark = dynamic_cast<CTempoMarkChunk*>(first->GetFirstChunk(CTempoMarkChunk::kTag));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->GetBPM(), 84);
+
+        // Written as a file again, the tracks keep their programs and the tempo is 84 to the nearest beat.
+        converted.Render();
+        CReadFile again(WriteSmf(converted.m_Midi));
+        ASSERT_TRUE(again.read);
+        EXPECT_EQ(TrackPrograms(again.midi), expected);
+        const CMidiTempo* tempo = again.midi.GetLastTempoForTime(1);
+        ASSERT_NE(tempo, nullptr);
+        EXPECT_EQ(std::lround(60000000.0 / static_cast<double>(tempo->GetTempo())), 84);
+    }
+}
+
+// A piano file whose left hand comes in after two silent bars: its staff starts in the bass clef, and keeps it.
+TEST(Midi2ScoreRoundTripTest, APianoLeftHandThatComesInLateStartsInTheBassClef) {
+    using namespace smf_bytes;
+    CSyncConversion sync;
+    Bytes right = {0x00, 0xC0, 0x00};
+    for (int n = 0; n < 16; ++n)
+        right = Cat({right,
+                     {0x00, 0x90, static_cast<unsigned char>(72 + n % 5), 80},
+                     Vlq(480),
+                     {0x80, static_cast<unsigned char>(72 + n % 5), 0}});
+    Bytes left = {0x00, 0xC1, 0x00};
+    for (int n = 0; n < 8; ++n)
+        left = Cat({left,
+                    Vlq(n == 0 ? 480 * 8 : 0),
+                    {0x91, static_cast<unsigned char>(43 + n % 4), 80},
+                    Vlq(480),
+                    {0x81, static_cast<unsigned char>(43 + n % 4), 0}});
+    const Bytes tempo = Cat({{0x00, 0xFF, 0x51, 0x03}, Big(500000, 3), EndOfTrack()});
+    CReadFile file(File(1, 480, {tempo, Cat({right, EndOfTrack()}), Cat({left, EndOfTrack()})}));
+    ASSERT_TRUE(file.read);
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    options.m_bByChannel = !file.midi.IsSplitDone();
+    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+    CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        CStaff* staff = manager->GetStaffRef(row);
+        ASSERT_NE(staff->GetMeasureRef(0)->GetBeginingClef(), nullptr);
+        EXPECT_EQ(staff->GetMeasureRef(0)->GetBeginingClef()->GetClefType(), row == 0 ? ctTreble : ctBass);
+        // No change of clef anywhere after the first.
+        for (int bar = 1; bar < staff->GetNumOfMeasures(); ++bar)
+            EXPECT_EQ(staff->GetMeasureRef(bar)->GetFirstChunk(CClefChunk::kTag), nullptr) << "bar " << bar;
     }
 }
 

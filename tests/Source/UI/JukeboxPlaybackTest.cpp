@@ -13,6 +13,7 @@
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/JukeboxDocument.h"
 #include "Source/UI/MainFrm.h"
@@ -28,6 +29,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +282,25 @@ TEST(JukeboxPlaybackDeathTest, MidiToNotationOpensANewScoreDocumentFromTheMidiDo
         });
         midiDoc->OnConvertMidiToEnf();
         EXPECT_EQ(s.app.GetOpenDocumentCount(), before + 1) << "a new score document";
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+
+        // The converted score is nowhere on disk yet: it counts as changed, so closing it or quitting asks to
+        // save it, under the MIDI file's name.
+        CNotavia4Doc* converted = nullptr;
+        if (CDocTemplate* scores = s.app.GetTemplate(1))
+            for (POSITION pos = scores->GetFirstDocPosition(); pos;)
+                if (auto* doc = dynamic_cast<CNotavia4Doc*>(scores->GetNextDoc(pos)); doc && doc != midiDoc)
+                    converted = doc;
+        ASSERT_NE(converted, nullptr);
+        ASSERT_TRUE(converted->HasScore());
+        EXPECT_TRUE(converted->IsModified());
+        EXPECT_EQ(std::string(converted->GetTitle().GetString()), "Song");
+        EXPECT_TRUE(converted->GetPathName().IsEmpty());
+        const size_t seen = answerer.Seen().size();
+        answerer.Answer(QMessageBox::No);
+        EXPECT_TRUE(converted->SaveModified());
+        ASSERT_EQ(answerer.Seen().size(), seen + 1) << "closing asks to save the converted score";
+        EXPECT_TRUE(answerer.Seen().back().isMessageBox);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }

@@ -186,6 +186,8 @@ TEST_F(MenuTablesTest, MidiBarAndTheKaraokeBar) {
                                    "  Quit Notavia 64 [57665]\n"
                                    "&Edit\n"
                                    "  &Change language [64779]\n"
+                                   "  -\n"
+                                   "  Convert MIDI to &ENF... [32890]\n"
                                    "&View\n"
                                    "  Task Window... [32899]\n"
                                    "  Show &Track 0 [32940]\n"

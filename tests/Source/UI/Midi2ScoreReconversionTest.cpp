@@ -6,6 +6,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
@@ -168,9 +169,11 @@ TEST_F(Midi2ScoreReconversionTest, ANoteHeldAcrossTheBarlineComesBackTiedWithWha
         int notehead;
         int fermata;
         bool accent;
+        bool firstAlone; // the measure of the first piece is written again on its own
     } cases[] = {
-        {"with the copy of the old notation", true, 3, 1, true},
-        {"without a copy nothing of the old note stays", false, 0, 0, false},
+        {"with the copy of the old notation", true, 3, 1, true, false},
+        {"without a copy nothing of the old note stays", false, 0, 0, false, false},
+        {"and then the first measure alone", true, 3, 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +190,10 @@ TEST_F(Midi2ScoreReconversionTest, ANoteHeldAcrossTheBarlineComesBackTiedWithWha
         ASSERT_TRUE(first->GetTrack()->SetNoteLength(NotesOf(first)[0], 480));
         ASSERT_EQ(NotesOf(second).size(), 1u);
         CMidi2Score::ReconvertMeasures({first, second}, &linked.m_operator);
+        // Written again, the first measure alone (an edit there): its old notes go, which unties the second
+        // measure's note, still linked to its MIDI piece; the MIDI chain must hold for the new notes to be tied.
+        if (c.firstAlone)
+            CMidi2Score::ReconvertMeasures({first}, &linked.m_operator);
 
         EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), "r2 2:64~");
         EXPECT_EQ(VoiceText(MeasureAt(part, 1), 0), "2:64 r2");
@@ -212,6 +219,45 @@ TEST_F(Midi2ScoreReconversionTest, ANoteHeldAcrossTheBarlineComesBackTiedWithWha
         const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
     }
+}
+
+// The automatic program changes of a track (one per instrument in use, at the start of its first measure).
+std::vector<CMidiInstrument*> AutomaticPrograms(const CMidiMeasure* measure) {
+    std::vector<CMidiInstrument*> instruments;
+    for (CMidiTrackEvent* e : measure->GetEvents())
+        if (auto* change = dynamic_cast<CMidiProgramChange*>(e); change && change->IsDefault())
+            instruments.push_back(change->GetInstrument());
+    return instruments;
+}
+
+// An edit in the first measure of a track whose instrument plays on in later measures (an erase in the event
+// list, say) writes that measure again: the track's program change at its start is no note and not asked for,
+// and stays, through the edit and through its undo.
+TEST_F(Midi2ScoreReconversionTest, AnEditInTheFirstMeasureKeepsTheTracksProgramChange) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CPart* part = BuildHalfNoteBeforeTheBarline(doc);
+    CMidiMeasure* first = MeasureAt(part, 0)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* second = MeasureAt(part, 1)->GetCorrespondingMidiMeasure();
+    ASSERT_TRUE(first->GetTrack()->SetNoteLength(NotesOf(first)[0], 480));
+    CMidi2Score::ReconvertMeasures({first, second}, &doc.m_operator);
+    const std::vector<CMidiInstrument*> programs = AutomaticPrograms(first);
+    ASSERT_EQ(programs.size(), 1u);
+    const std::string bar0 = VoiceText(MeasureAt(part, 0), 0);
+    const std::string bar1 = VoiceText(MeasureAt(part, 1), 0);
+
+    doc.m_operator.BeginOperation(0);
+    CMidi2Score::ReconvertMeasures({first}, &doc.m_operator);
+    doc.m_operator.FinishOperation();
+    EXPECT_EQ(AutomaticPrograms(first), programs);
+    EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), bar0);
+    EXPECT_EQ(VoiceText(MeasureAt(part, 1), 0), bar1);
+
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(AutomaticPrograms(first), programs);
+    EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), bar0);
+    EXPECT_EQ(VoiceText(MeasureAt(part, 1), 0), bar1);
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
 }
 
 TEST_F(Midi2ScoreReconversionTest, WhatHasNoScorePartnerChangesNothing) {
