@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -86,22 +87,27 @@ struct Outcome {
 };
 
 // Types the text into the field's spin box as a user does, over the selected old text, and presses OK.
+void TypeAndPressOk(QWidget* shown, const char* spinName, const char* text, Outcome& outcome) {
+    auto* box = shown->findChild<QDialogButtonBox*>("buttonBox");
+    if (auto* spin = shown->findChild<NVQtSpinBox*>(spinName)) {
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, text);
+    } else {
+        ADD_FAILURE() << "no spin box " << spinName;
+    }
+    box->button(QDialogButtonBox::Ok)->click();
+    outcome.stayedOpen = shown->isVisible();
+    if (outcome.stayedOpen)
+        box->button(QDialogButtonBox::Cancel)->click();
+}
+
 Outcome TypeAndPressOk(CDialog& dialog, const char* spinName, const char* text) {
     Outcome outcome;
     ModalAnswerer answerer;
+    // The steps run from the dialog's own event loop, where the answerer meets the prompt that OK may open.
     answerer.Handle([&](QWidget* shown) {
-        auto* box = shown->findChild<QDialogButtonBox*>("buttonBox");
-        if (auto* spin = shown->findChild<NVQtSpinBox*>(spinName)) {
-            spin->selectAll();
-            QTest::keyClick(spin, Qt::Key_Delete);
-            QTest::keyClicks(spin, text);
-        } else {
-            ADD_FAILURE() << "no spin box " << spinName;
-        }
-        box->button(QDialogButtonBox::Ok)->click();
-        outcome.stayedOpen = shown->isVisible();
-        if (outcome.stayedOpen)
-            box->button(QDialogButtonBox::Cancel)->click();
+        QTimer::singleShot(0, shown, [&, shown] { TypeAndPressOk(shown, spinName, text, outcome); });
     });
     answerer.Answer(QMessageBox::Ok);
     outcome.result = dialog.DoModal();
@@ -120,8 +126,7 @@ TEST(IntegerFieldsTest, TextThatIsNoWholeNumberKeepsTheDialogOpenWithThePrompt) 
             const Outcome outcome = TypeAndPressOk(*dialog, field.spin, text);
             EXPECT_TRUE(outcome.stayedOpen);
             EXPECT_EQ(outcome.result, 2);
-            ASSERT_EQ(outcome.prompts.size(), 1u);
-            EXPECT_EQ(outcome.prompts[0], "Please enter an integer");
+            EXPECT_EQ(outcome.prompts, std::vector<QString>{"Please enter an integer"});
             EXPECT_EQ(field.member(*dialog), before);
         }
     }
@@ -145,8 +150,9 @@ TEST(IntegerFieldsTest, EmptiedFieldsAndNumbersBeyondTheArrowsAreTakenAsTheyStan
         {"empty pages: measures", "", nullptr, 0},
         {"empty pages: systems", "150", nullptr, 150},
         {"empty pages: measures", "57", nullptr, 57},
-        // The staff's measures keep to 1 to 20 by the exchange's range check, not by refusing the keys.
-        {"staff properties: measures", "25", "Please enter an integer between 1 and 20.", 4},
+        // The staff's measures keep to 1 to 20 by the exchange's range check, not by refusing the keys; the
+        // check comes after the number was read.
+        {"staff properties: measures", "25", "Please enter an integer between 1 and 20.", 25},
         {"staff properties: measures", "12", nullptr, 12},
     };
     for (const auto& c : cases) {
@@ -156,12 +162,7 @@ TEST(IntegerFieldsTest, EmptiedFieldsAndNumbersBeyondTheArrowsAreTakenAsTheyStan
         const Outcome outcome = TypeAndPressOk(*dialog, field.spin, c.typed);
         EXPECT_EQ(outcome.stayedOpen, c.prompt != nullptr);
         EXPECT_EQ(outcome.result, c.prompt ? 2 : 1);
-        if (c.prompt) {
-            ASSERT_EQ(outcome.prompts.size(), 1u);
-            EXPECT_EQ(outcome.prompts[0], c.prompt);
-        } else {
-            EXPECT_TRUE(outcome.prompts.empty());
-        }
+        EXPECT_EQ(outcome.prompts, c.prompt ? std::vector<QString>{c.prompt} : std::vector<QString>{});
         EXPECT_EQ(field.member(*dialog), c.read);
     }
 }

@@ -55,8 +55,8 @@ TEST(GotoDlgTest, NumbersAreReadByLeadingDigitsAndHeldInTheRange) {
         const char* text;
         bool typed;
         int expected;
-    } cases[] = {{"57", false, 40}, {"-3", false, 1},    {"12", false, 12},   {"12abc", false, 12},
-                 {"57", true, 40},  {"12abc", true, 12}, {"abc", true, 1},    {"9", true, 9}};
+    } cases[] = {{"57", false, 40}, {"-3", false, 1},    {"12", false, 12}, {"12abc", false, 12},
+                 {"57", true, 40},  {"12abc", true, 12}, {"abc", true, 1},  {"9", true, 9}};
     for (const auto& c : cases) {
         CGotoDlg dlg(nullptr);
         MeasuresOneToForty(dlg);
