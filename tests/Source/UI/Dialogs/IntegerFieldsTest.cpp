@@ -8,11 +8,13 @@
 #include "Source/UI/Dialogs/TrillTupletDialogs.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +166,38 @@ TEST(IntegerFieldsTest, EmptiedFieldsAndNumbersBeyondTheArrowsAreTakenAsTheyStan
         EXPECT_EQ(outcome.result, c.prompt ? 2 : 1);
         EXPECT_EQ(outcome.prompts, c.prompt ? std::vector<QString>{c.prompt} : std::vector<QString>{});
         EXPECT_EQ(field.member(*dialog), c.read);
+    }
+}
+
+// The fields as they look with a text typed into them that is no whole number, and over it the prompt of OK.
+TEST(IntegerFieldsTest, Screenshot) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "screenshots are taken under Xvfb";
+    nvtest::EnsureApplication();
+    for (const Field& field : {FieldNamed("tuplet division"), FieldNamed("empty pages: measures")}) {
+        std::unique_ptr<CDialog> dialog = field.open();
+        const QString name = QString("integer_field_%1").arg(field.spin);
+        ModalAnswerer answerer;
+        answerer.Handle([&](QWidget* shown) {
+            QTimer::singleShot(0, shown, [&, shown] {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+                auto* spin = shown->findChild<NVQtSpinBox*>(field.spin);
+                spin->selectAll();
+                QTest::keyClicks(spin, "12a");
+                shown->grab().save(nvtest::ScreenshotPath(name));
+                shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+                shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            });
+        });
+        answerer.Handle([&](QWidget* box) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            box->grab().save(nvtest::ScreenshotPath(name + "_prompt"));
+            if (auto* message = qobject_cast<QMessageBox*>(box); message && message->button(QMessageBox::Ok))
+                message->button(QMessageBox::Ok)->click();
+            else
+                box->close();
+        });
+        EXPECT_EQ(dialog->DoModal(), 2);
     }
 }
 
