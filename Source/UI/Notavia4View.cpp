@@ -147,8 +147,8 @@ void CNotavia4View::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     using V = CNotavia4View;
     RegisterViewCommands({
-        {kNextPageCommand, &V::OnNextPage},
-        {kPrevPageCommand, &V::OnPrevPage},
+        {kNextPageCommand, &V::OnNextPage, &V::OnUpdateNextPage},
+        {kPrevPageCommand, &V::OnPrevPage, &V::OnUpdatePrevPage},
         {kScorePropertiesCommand, &V::OnScoreProperties},
         {kCancelCommand, &V::OnCancel},
     });
@@ -1563,6 +1563,14 @@ void CNotavia4View::OnPrevPage() {
         pane->OnVScroll2(SB_THUMBTRACK, pos.y);
         pane->OnHScroll2(SB_THUMBTRACK, pos.x);
     }
+}
+
+void CNotavia4View::OnUpdateNextPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && !m_pContext->IsCurrentPageLast());
+}
+
+void CNotavia4View::OnUpdatePrevPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->GetCurrentPageIndex() != 0);
 }
 
 void CNotavia4View::BeginScoreModify() {

@@ -213,6 +213,9 @@ public:
     void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnNextPage();
     void OnPrevPage();
+    // Next Page is offered below the last page, Previous Page above the first.
+    void OnUpdateNextPage(CCmdUI* pCmdUI);
+    void OnUpdatePrevPage(CCmdUI* pCmdUI);
     // Escape and the cancel command: the properties arrow becomes the tool and no palette command stays checked.
     void OnCancel();
 

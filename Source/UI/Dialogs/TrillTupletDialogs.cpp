@@ -1,11 +1,14 @@
 #include "Source/UI/Dialogs/TrillTupletDialogs.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +94,20 @@ struct CTrillPropForm {
         dialog->setWindowTitle(FormText(context, "Trill Properties"));
     }
 };
+
+// A count of the tuplet as the integer text of its field. An emptied field is no count either: the framework's
+// exchange would read it as 0 and the tuplet would silently become 1, so it gets the same prompt as other text.
+void ExchangeTupletCount(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->m_bSaveAndValidate) {
+        CString text;
+        DDX_Text(pDX, nIDC, text);
+        if (text.IsEmpty()) {
+            AfxMessageBox(AFX_IDP_PARSE_INT, 0, AFX_IDP_PARSE_INT);
+            pDX->Fail();
+        }
+    }
+    DDX_Text(pDX, nIDC, value);
+}
 
 // The form "CTupletPropertiesDlg", built in code.
 struct CTupletPropertiesForm {
@@ -272,18 +289,9 @@ void CTupletPropertiesDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kIdDivisionSpin, m_DivisionSpin);
     DDX_Control(pDX, kIdValueSpin, m_ValueSpin);
-    // The counts come from the spin boxes, which always hold a number.
-    for (auto [spin, value] : {std::pair{&m_DivisionSpin, &m_nDivision}, std::pair{&m_ValueSpin, &m_nValue}}) {
-        auto* box = qobject_cast<QSpinBox*>(spin->GetSafeHwnd());
-        if (!box)
-            continue;
-        if (pDX->m_bSaveAndValidate) {
-            *value = box->value();
-        } else {
-            const QSignalBlocker blocker(box);
-            box->setValue(*value);
-        }
-    }
+    // The counts are read from the fields' text, as the user left it.
+    ExchangeTupletCount(pDX, kIdDivision, m_nDivision);
+    ExchangeTupletCount(pDX, kIdValue, m_nValue);
     DDX_Check(pDX, kIdHideValue, m_bHideValue);
     DDX_CBIndex(pDX, kIdValueScope, m_nValueScope);
     DDX_Check(pDX, kIdHideSymbol, m_bHideSymbol);

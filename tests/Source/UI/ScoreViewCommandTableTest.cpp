@@ -210,7 +210,13 @@ protected:
         nvtest::RegisterScoreViewActions();
         nvtest::EnsureApplication();
         manager = NVQtActionManager::Get();
-        window = std::make_unique<nvtest::ScoreViewWindow>(2, 8);
+        Open(2, 8);
+    }
+    // A window on rows x bars of music in place of the one open.
+    void Open(int rows, int bars) {
+        AfxGetModuleState()->m_pMainWnd = nullptr;
+        window.reset();
+        window = std::make_unique<nvtest::ScoreViewWindow>(rows, bars);
         // The document's settings as the application declares them.
         window->doc.AddDocumentSetting(8194, 0);
         window->doc.AddDocumentSetting(8240, 5);
@@ -449,6 +455,32 @@ TEST_F(ScoreViewCommandTableTest, MeasureNumbersOffAndOnRestoreTheKeptValue) {
 }
 
 // The voice colour commands reach the painting of the score.
+TEST_F(ScoreViewCommandTableTest, NextPageEndsAtTheLastPageAndPreviousPageAtTheFirst) {
+    constexpr unsigned kNext = 32808;
+    constexpr unsigned kPrev = 32807;
+    Open(2, 160);
+    CScoreContext* context = window->Context();
+    const int pages = static_cast<int>(window->doc.m_score.GetPages().size());
+    ASSERT_GE(pages, 3);
+    EXPECT_FALSE(StateOf(kPrev).enabled) << "on the first page";
+    EXPECT_TRUE(StateOf(kNext).enabled);
+    for (int page = 1; page < pages; ++page) {
+        Trigger(kNext);
+        EXPECT_EQ(context->GetCurrentPageIndex(), page);
+        EXPECT_TRUE(StateOf(kPrev).enabled) << page;
+        EXPECT_EQ(StateOf(kNext).enabled, page < pages - 1) << page;
+    }
+    // Page Down on the last page runs the command itself and leaves the view there.
+    window->Score()->OnNextPage();
+    EXPECT_FALSE(StateOf(kNext).enabled);
+    for (int page = pages - 2; page >= 0; --page) {
+        Trigger(kPrev);
+        EXPECT_EQ(context->GetCurrentPageIndex(), page);
+        EXPECT_EQ(StateOf(kPrev).enabled, page > 0) << page;
+        EXPECT_TRUE(StateOf(kNext).enabled) << page;
+    }
+}
+
 TEST_F(ScoreViewCommandTableTest, VoiceColoursChangeHowTheScoreIsPainted) {
     for (const auto& [id, coloured] : {std::pair{116u, true}, {115u, false}, {117u, true}}) {
         SCOPED_TRACE(id);

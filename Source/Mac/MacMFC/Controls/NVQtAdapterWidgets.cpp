@@ -71,16 +71,49 @@ int ParseWholeNumber(const QString& text) {
 
 NVQtSpinBox::NVQtSpinBox(QWidget* parent) : QSpinBox(parent), m_pLineEdit(new QLineEdit(this)) {
     m_pLineEdit->setMaximumSize(0, 0);
-    connect(m_pLineEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setValue(ParseWholeNumber(text)); });
+    // Text written into the line edit stays there as written; the box shows it and takes the value it reads as.
+    connect(m_pLineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        TakeText(text);
+        setValue(ParseWholeNumber(text));
+    });
+    // What the user types reaches the line edit keystroke by keystroke, also when the value stays the same.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        TakeText(text);
+        m_pLineEdit->setText(text);
+    });
+    // A value set by the program or by the arrows shows as its number.
     connect(this, &QSpinBox::textChanged, this, [this](const QString& text) {
         NVQtSignalBlock block({this});
         m_pLineEdit->setText(text);
     });
 }
 
+void NVQtSpinBox::TakeText(const QString& text) {
+    m_strText = text;
+    m_nTextValue = std::clamp(ParseWholeNumber(text), minimum(), maximum());
+    m_bHasText = true;
+}
+
+QValidator::State NVQtSpinBox::validate(QString&, int&) const {
+    return QValidator::Acceptable;
+}
+
+int NVQtSpinBox::valueFromText(const QString& text) const {
+    return ParseWholeNumber(text);
+}
+
+QString NVQtSpinBox::textFromValue(int value) const {
+    if (m_bHasText && value == m_nTextValue)
+        return m_strText;
+    return QSpinBox::textFromValue(value);
+}
+
 void NVQtSpinBox::stepBy(int steps) {
+    // An arrow shows the number it steps to, also when it stays at a limit the typed text was beyond.
+    m_bHasText = false;
     QSpinBox::stepBy(m_bReverse ? -steps : steps);
+    if (m_pLineEdit->text() != text())
+        m_pLineEdit->setText(text());
 }
 
 QAbstractSpinBox::StepEnabled NVQtSpinBox::stepEnabled() const {

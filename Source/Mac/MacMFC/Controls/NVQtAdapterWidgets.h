@@ -75,8 +75,12 @@ public:
     explicit NVQtScrollBar(QWidget* parent = nullptr) : QSlider(parent) {}
 };
 
-// A spin box whose value is mirrored in a hidden line edit (the buddy of the framework's spin control) and
+// A spin box whose text is mirrored in a hidden line edit (the buddy of the framework's spin control) and
 // that can run backwards: reversed, the up arrow lowers the value.
+//
+// The box is the number field of its dialog, and the dialog's data exchange judges the field's text: so the box
+// takes every text as it is typed, a number beyond the range or a text that is no number at all, and keeps it in
+// view and in the line edit. Only its value is held to the range; the arrows step from that value and show it.
 class NVQtSpinBox : public QSpinBox {
     Q_OBJECT
 public:
@@ -87,13 +91,23 @@ public:
     bool IsReversed() const { return m_bReverse; }
 
     void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
 
 protected:
     StepEnabled stepEnabled() const override;
+    int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
 
 private:
+    // The text typed into the box or written into the line edit, and the value of the range it stands for.
+    void TakeText(const QString& text);
+
     QLineEdit* m_pLineEdit;
     bool m_bReverse = false;
+    // While the value is the one the last text stands for, the box shows that text rather than the number.
+    QString m_strText;
+    int m_nTextValue = 0;
+    bool m_bHasText = false;
 };
 
 // A combo box that can hide its drop-down arrow. It draws with a style of its own, made for it by the factory the

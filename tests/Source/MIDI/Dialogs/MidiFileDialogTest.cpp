@@ -104,8 +104,8 @@ TEST(MidiFileDialogTest, OkRefusesAWrongTimeBaseOrTempo) {
     struct Case {
         const char* timeBase;
         const char* tempo;
-    } cases[] = {{"0", "96"},  {"-120", "96"}, {"32768", "96"},       {"ticks", "96"},
-                 {"120", "0"}, {"120", ""},    {"120", "99999999999"}};
+    } cases[] = {{"0", "96"},  {"-120", "96"}, {"32768", "96"},        {"ticks", "96"},
+                 {"120", "0"}, {"120", ""},    {"120", "99999999999"}, {"120", "12a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.timeBase) + " / " + c.tempo);
         CSixEightModel doc;

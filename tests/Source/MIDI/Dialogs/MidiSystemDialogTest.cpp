@@ -107,7 +107,10 @@ TEST(MidiSystemDialogTest, OkRefusesATempoTheModelCannotHold) {
     struct Case {
         const char* name;
         std::string typed;
-    } cases[] = {{"an empty field", ""}, {"no time at all", "0"}, {"beyond the model's range", "60000001"}};
+    } cases[] = {{"an empty field", ""},
+                 {"no time at all", "0"},
+                 {"beyond the model's range", "60000001"},
+                 {"no whole number", "12a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMidiSystemDialog dialog(nullptr);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,13 @@ NVQtSpinBox* Spin(QWidget* pDialog) {
 TEST(GotoDlgTest, NumbersAreReadByLeadingDigitsAndHeldInTheRange) {
     nvtest::EnsureApplication();
     CGotoDlg::m_enGoTo = 2;
+    // Each text is written into the number box, or typed into its spin control as a user types it.
     const struct {
         const char* text;
+        bool typed;
         int expected;
-    } cases[] = {{"57", 40}, {"-3", 1}, {"12", 12}};
+    } cases[] = {{"57", false, 40}, {"-3", false, 1},    {"12", false, 12}, {"12abc", false, 12},
+                 {"57", true, 40},  {"12abc", true, 12}, {"abc", true, 1},  {"9", true, 9}};
     for (const auto& c : cases) {
         CGotoDlg dlg(nullptr);
         MeasuresOneToForty(dlg);
@@ -63,19 +67,24 @@ TEST(GotoDlgTest, NumbersAreReadByLeadingDigitsAndHeldInTheRange) {
             measureChecked = pDialog->findChild<QRadioButton*>("radioButton3")->isChecked();
             EXPECT_FALSE(pDialog->findChild<QWidget*>("checkBox1")->isVisibleTo(pDialog));
             EXPECT_EQ(Spin(pDialog)->GetRelatedLineEdit()->text(), "7");
-            Spin(pDialog)->GetRelatedLineEdit()->setText(c.text);
+            if (c.typed) {
+                Spin(pDialog)->selectAll();
+                QTest::keyClick(Spin(pDialog), Qt::Key_Delete);
+                QTest::keyClicks(Spin(pDialog), c.text);
+            } else {
+                Spin(pDialog)->GetRelatedLineEdit()->setText(c.text);
+            }
         });
         EXPECT_EQ(result, 1);
         EXPECT_EQ(label, "1 ... 40");
         EXPECT_TRUE(measureChecked);
         EXPECT_EQ(CGotoDlg::m_enGoTo, 2);
-        EXPECT_EQ(dlg.m_anPos[2], c.expected) << c.text;
+        EXPECT_EQ(dlg.m_anPos[2], c.expected) << c.text << (c.typed ? " typed" : " written");
         EXPECT_EQ(dlg.m_bNewView, 0);
     }
 }
 
-// The number box mirrors its spin control, so text that is not a whole number never stays in it; the reading rule
-// itself goes by the leading digits.
+// The reading rule goes by the leading digits.
 TEST(GotoDlgTest, TextCountsByItsLeadingDigits) {
     const struct {
         const char* text;

@@ -1,5 +1,6 @@
 // The framework's small widgets: MDI arrangement, the splitter's ratio and orientation, the spin box that runs
-// backwards, self-sizing lists, radio groups, the double spin control, the splash dialog and the form host.
+// backwards and keeps what is typed, self-sizing lists, radio groups, the double spin control, the splash dialog
+// and the form host.
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFormWidget.h"
@@ -161,6 +162,50 @@ TEST_F(AdapterWidgetsTest, ReversedSpinBoxStepStates) {
               int(QAbstractSpinBox::StepUpEnabled) | int(QAbstractSpinBox::StepDownEnabled));
     spin.setReadOnly(true);
     EXPECT_EQ(spin.stepEnabled().toInt(), int(QAbstractSpinBox::StepNone));
+}
+
+// The spin box is a number field: whatever is typed stays in it and in its line edit for the dialog's data
+// exchange to judge, while the value keeps to the range and the arrows step from it.
+TEST_F(AdapterWidgetsTest, SpinBoxKeepsWhatIsTypedAndHoldsOnlyItsValueToTheRange) {
+    QWidget window;
+    auto* spin = new NVQtSpinBox(&window);
+    spin->setRange(1, 40);
+    spin->setValue(7);
+    window.show();
+    const struct {
+        const char* typed;
+        int value;
+    } cases[] = {{"57", 40}, {"12abc", 1}, {"-3", 1}, {"3.5", 1}, {"", 1}, {"25", 25}};
+    for (const auto& c : cases) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, c.typed);
+        EXPECT_EQ(spin->text(), c.typed);
+        EXPECT_EQ(spin->GetRelatedLineEdit()->text(), c.typed);
+        EXPECT_EQ(spin->value(), c.value) << c.typed;
+        // Confirming the entry, or leaving the box, keeps the text as typed.
+        QTest::keyClick(spin, Qt::Key_Return);
+        spin->clearFocus();
+        EXPECT_EQ(spin->GetRelatedLineEdit()->text(), c.typed);
+    }
+
+    // A text written into the line edit stays there as written.
+    spin->GetRelatedLineEdit()->setText("12abc");
+    EXPECT_EQ(spin->GetRelatedLineEdit()->text(), "12abc");
+    EXPECT_EQ(spin->text(), "12abc");
+    EXPECT_EQ(spin->value(), 1);
+
+    // The arrows show the number they step to, also from a text beyond the range.
+    spin->stepBy(1);
+    EXPECT_EQ(spin->GetRelatedLineEdit()->text(), "2");
+    spin->GetRelatedLineEdit()->setText("99");
+    spin->stepBy(1);
+    EXPECT_EQ(spin->value(), 40);
+    EXPECT_EQ(spin->text(), "40");
+    EXPECT_EQ(spin->GetRelatedLineEdit()->text(), "40");
+    spin->setValue(9);
+    EXPECT_EQ(spin->GetRelatedLineEdit()->text(), "9");
 }
 
 TEST_F(AdapterWidgetsTest, AutoSizeListAsksForItsVisibleRows) {
