@@ -94,7 +94,7 @@ void BM_RefreshRows(benchmark::State& state) {
     nv::NVQtMidiConsoleChannelsWidget table;
     auto rows = BuildRows(doc, table);
     for (auto _ : state)
-        nv::CTrPlayCtrls::UpdateAllRows(0, nv::CTrPlayCtrls::kControls - 1);
+        nv::CTrPlayCtrls::UpdateAllInstances(nullptr, 0, nv::CTrPlayCtrls::kControls - 1);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(rows.size()));
 }
 BENCHMARK(BM_RefreshRows)->Unit(benchmark::kMillisecond);

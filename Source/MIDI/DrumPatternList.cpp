@@ -238,20 +238,27 @@ bool CDrumData::Load(bool withStrokes) {
         return true;
 
     const QByteArray data = file.readAll();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const int64_t size = data.size();
-    if (size < kHeaderBytes || std::memcmp(bytes, kPatternMagic, 4) != 0 || LittleEndian(bytes + 4, 2) >= 2)
+    try {
+        ReadPattern(reinterpret_cast<const unsigned char*>(data.constData()), data.size(), withStrokes);
+    } catch (const LoadError&) {
         return false;
+    }
+    return true;
+}
+
+void CDrumData::ReadPattern(const unsigned char* bytes, int64_t size, bool withStrokes) {
+    if (size < kHeaderBytes || std::memcmp(bytes, kPatternMagic, 4) != 0 || LittleEndian(bytes + 4, 2) >= 2)
+        throw LoadError();
     m_nStyle = bytes[6];
     m_nBeats = static_cast<uint16_t>(LittleEndian(bytes + 7, 2));
     m_nMeasures = static_cast<uint16_t>(LittleEndian(bytes + 9, 2));
     // A pattern of no measures has nothing to scan.
     if (m_nMeasures == 0)
-        return false;
+        throw LoadError();
     if (!withStrokes)
-        return true;
+        return;
     if (size < kHeaderBytes + 4)
-        return false;
+        throw LoadError();
     const unsigned count = LittleEndian(bytes + kHeaderBytes, 4);
     const unsigned char* stroke = bytes + kHeaderBytes + 4;
     const int64_t available = (size - kHeaderBytes - 4) / kStrokeBytes;
@@ -267,7 +274,8 @@ bool CDrumData::Load(bool withStrokes) {
         event.velocity = stroke[8];
         AddEvent(event);
     }
-    return n == static_cast<int64_t>(count);
+    if (n != static_cast<int64_t>(count))
+        throw LoadError();
 }
 
 void CDrumData::AddEvent(const CDrumEvent& event) {

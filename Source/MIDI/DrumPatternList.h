@@ -39,6 +39,9 @@ public:
     // The folder a pattern file is looked up in.
     enum Source { sBuiltIn = 0, sUser = 1, sDefault = 2 };
     static constexpr uint32_t kToTheEnd = 0x7FFFFFFF;
+    // Thrown by the pattern reader at the first damaged field and caught by Load, which reports the file as
+    // damaged; it never leaves Load.
+    struct LoadError {};
 
     CDrumData() = default;
 
@@ -103,6 +106,10 @@ public:
     const CDrumEvent* GetNext();
 
 private:
+    // The pattern from a file's bytes; throws LoadError where the bytes are not a pattern. The strokes read
+    // before a damaged one stay.
+    void ReadPattern(const unsigned char* bytes, int64_t size, bool withStrokes);
+
     std::list<CDrumEvent> m_Events;
     CString m_strName;
     uint8_t m_nStyle = 0;

@@ -276,6 +276,11 @@ void CMidi::SortByTime(MidiTimeType type) {
         part->SortByTime(type);
 }
 
+void CMidi::DetachPartEvents() {
+    for (CMidiPart* part : m_Parts)
+        part->DetachTrackEvents();
+}
+
 void CMidi::ChangeDivision(long division) {
     const long old = m_nDivision;
     m_nDivision = division;
@@ -641,6 +646,18 @@ CMidiTempo* CMidi::GetLastTempoForTime(long t) const {
                 tempoTrack->GetLastEventForTime(t + 1, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTempo)))
             return tempo;
     return m_pDefaultTempo.get();
+}
+
+CMidiTempo* CMidi::GetNextTempoForTime(long t) const {
+    CMidiTrack* tempoTrack = GetTempoTrack();
+    if (!tempoTrack)
+        return nullptr;
+    return dynamic_cast<CMidiTempo*>(
+        tempoTrack->GetNextEventForTime(t, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTempo));
+}
+
+CMidiTempo* CMidi::GetFirstTempo() const {
+    return GetLastTempoForTime(0);
 }
 
 } // namespace nv

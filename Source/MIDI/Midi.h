@@ -91,6 +91,8 @@ public:
     void OpChangeDivision(CScoreOperator* op, long division);
     // Every measure's events in the order of the time of the kind.
     void SortByTime(MidiTimeType type);
+    // Unlinks the whole model from the score (every part's DetachTrackEvents).
+    void DetachPartEvents();
     // Every part recalculates the measures marked for it, in order.
     void RecalculateAllParts(bool groups);
 
@@ -199,6 +201,10 @@ public:
     // The last tempo event of the tempo track at or before absolute time t; the default tempo event when there is
     // none.
     CMidiTempo* GetLastTempoForTime(long t) const;
+    // The first tempo event of the tempo track at or after absolute time t; null without one.
+    CMidiTempo* GetNextTempoForTime(long t) const;
+    // The tempo the music starts with: the tempo track's event at tick 0, else the default tempo event.
+    CMidiTempo* GetFirstTempo() const;
 
 protected:
     // The parts, in order.

@@ -228,6 +228,13 @@ public:
     static void DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
                                                     int start, int length, int beat, int voice,
                                                     const std::vector<int>* splitPoints);
+    // A length that one note value (dotted or not) can't write goes into on-beat pieces of half the beat; one that
+    // it can is split only at the split times. A zero length or beat writes nothing.
+    static void DivideInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure, int pitch,
+                                          int start, int length, int beat, int voice, CNoteBaseChunk*& first,
+                                          CNoteBaseChunk*& last, const std::vector<int>* splitPoints);
+    static void DivideInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure, int start,
+                                          int length, int beat, int voice, const std::vector<int>* splitPoints);
     // The set bits form one unbroken run (0 counts as one).
     static bool IsDurationDottable(int duration);
     static int GetNextBeat(int position, int beat);

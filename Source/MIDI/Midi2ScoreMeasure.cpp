@@ -617,6 +617,29 @@ void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasu
     }
 }
 
+void CMidi2Score::DivideInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure, int pitch,
+                                            int start, int length, int beat, int voice, CNoteBaseChunk*& first,
+                                            CNoteBaseChunk*& last, const std::vector<int>* splitPoints) {
+    if (length == 0 || beat == 0)
+        return;
+    if (!IsDurationDottable(length))
+        DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, start, length, beat / 2, voice, first, last,
+                                         splitPoints);
+    else
+        DivideOnDivTimesInsertNoteToMeasure(op, measure, midiMeasure, pitch, start, length, beat, voice, first, last,
+                                            splitPoints);
+}
+
+void CMidi2Score::DivideInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure, int start,
+                                            int length, int beat, int voice, const std::vector<int>* splitPoints) {
+    if (length == 0 || beat == 0)
+        return;
+    if (!IsDurationDottable(length))
+        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, start, length, beat / 2, voice, splitPoints);
+    else
+        DivideOnDivTimesInsertRestToMeasure(op, measure, midiMeasure, start, length, beat, voice, splitPoints);
+}
+
 // ---- what the user had set on the old notation
 
 // The MIDI velocity is what the note plays under its dynamic mark, so the score note gets a base that plays it

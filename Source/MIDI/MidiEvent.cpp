@@ -372,7 +372,7 @@ bool CMidiEvent::OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrum
 bool CMidiChannelPressure::OpChangePressure(CScoreOperator* op, int pressure) {
     if (pressure == GetPressure())
         return true;
-    if (auto* symbol = dynamic_cast<CChanPressureChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScoreChanPressure()) {
         symbol->SetPressure(op, pressure);
         return true;
     }
@@ -382,7 +382,7 @@ bool CMidiChannelPressure::OpChangePressure(CScoreOperator* op, int pressure) {
 bool CMidiKeyPressure::OpChangePitch(CScoreOperator* op, int key) {
     if (key == GetPitch())
         return true;
-    if (auto* symbol = dynamic_cast<CKeyPressureChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScoreKeyPressure()) {
         symbol->SetKey(op, key);
         return true;
     }
@@ -433,7 +433,7 @@ int CMidiControlEvent::GetVoiceOrChannel() const {
 bool CMidiPitchBend::OpChangeBend(CScoreOperator* op, int bend) {
     if (bend == GetBend())
         return true;
-    if (auto* symbol = dynamic_cast<CPitchBendChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScorePitchBend()) {
         symbol->SetBend(op, bend);
         return true;
     }
@@ -499,7 +499,7 @@ CMidiTrackEvent* CMidiChannelPressure::OpInsertCopy(CScoreOperator* op, CMidiMea
 
 void CMidiChannelPressure::OpRemove(CScoreOperator* op) {
     CMidiEventStep step(op, kStepDeleteEvent);
-    if (auto* symbol = dynamic_cast<CChanPressureChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScoreChanPressure()) {
         symbol->Remove(op, nullptr);
         return;
     }
@@ -525,7 +525,7 @@ CMidiTrackEvent* CMidiKeyPressure::OpInsertCopy(CScoreOperator* op, CMidiMeasure
 
 void CMidiKeyPressure::OpRemove(CScoreOperator* op) {
     CMidiEventStep step(op, kStepDeleteEvent);
-    if (auto* symbol = dynamic_cast<CKeyPressureChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScoreKeyPressure()) {
         symbol->Remove(op, nullptr);
         return;
     }
@@ -575,7 +575,7 @@ CMidiTrackEvent* CMidiPitchBend::OpInsertCopy(CScoreOperator* op, CMidiMeasure* 
 
 void CMidiPitchBend::OpRemove(CScoreOperator* op) {
     CMidiEventStep step(op, kStepDeleteEvent);
-    if (auto* symbol = dynamic_cast<CPitchBendChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScorePitchBend()) {
         symbol->Remove(op, nullptr);
         return;
     }
@@ -587,7 +587,7 @@ bool CMidiProgramChange::OpChangeInstrumentKind(CScoreOperator* op, unsigned cha
     if (program == GetInstrumentType())
         return true;
     if (!IsDefault()) {
-        if (auto* symbol = dynamic_cast<CProgramChangeChunk*>(GetCorrespondingScoreObject())) {
+        if (auto* symbol = GetCorrespondingScoreProgramChange()) {
             symbol->SetInstrumentType(op, program);
             return true;
         }
@@ -624,7 +624,7 @@ CMidiTrackEvent* CMidiProgramChange::OpInsertCopy(CScoreOperator* op, CMidiMeasu
 
 void CMidiProgramChange::OpRemove(CScoreOperator* op) {
     CMidiEventStep step(op, kStepDeleteEvent);
-    if (auto* symbol = dynamic_cast<CProgramChangeChunk*>(GetCorrespondingScoreObject())) {
+    if (auto* symbol = GetCorrespondingScoreProgramChange()) {
         symbol->Remove(op, nullptr);
         return;
     }
@@ -659,6 +659,40 @@ void CMidiEvent::RepairInstrumentsAfterMove(CScoreOperator* op) {
 void CMidiProgramChange::RepairInstrumentsAfterMove(CScoreOperator* op) {
     if (CMidiTrack* track = GetTrack(); track && track->GetPart())
         track->GetPart()->CorrectInstruments(op);
+}
+
+// ---- typed score links
+
+CChanPressureChunk* CMidiChannelPressure::GetCorrespondingScoreChanPressure() const {
+    return dynamic_cast<CChanPressureChunk*>(GetCorrespondingScoreObject());
+}
+
+void CMidiChannelPressure::SetCorrespondingScoreChanPressure(CChanPressureChunk* symbol) {
+    SetCorrespondingScoreObject(symbol);
+}
+
+CKeyPressureChunk* CMidiKeyPressure::GetCorrespondingScoreKeyPressure() const {
+    return dynamic_cast<CKeyPressureChunk*>(GetCorrespondingScoreObject());
+}
+
+void CMidiKeyPressure::SetCorrespondingScoreKeyPressure(CKeyPressureChunk* symbol) {
+    SetCorrespondingScoreObject(symbol);
+}
+
+CPitchBendChunk* CMidiPitchBend::GetCorrespondingScorePitchBend() const {
+    return dynamic_cast<CPitchBendChunk*>(GetCorrespondingScoreObject());
+}
+
+void CMidiPitchBend::SetCorrespondingScorePitchBend(CPitchBendChunk* symbol) {
+    SetCorrespondingScoreObject(symbol);
+}
+
+CProgramChangeChunk* CMidiProgramChange::GetCorrespondingScoreProgramChange() const {
+    return dynamic_cast<CProgramChangeChunk*>(GetCorrespondingScoreObject());
+}
+
+void CMidiProgramChange::SetCorrespondingScoreProgramChange(CProgramChangeChunk* symbol) {
+    SetCorrespondingScoreObject(symbol);
 }
 
 } // namespace nv

@@ -8,7 +8,11 @@
 
 namespace nv {
 
+class CChanPressureChunk;
+class CKeyPressureChunk;
 class CMidiInstrument;
+class CPitchBendChunk;
+class CProgramChangeChunk;
 class CScoreOperator;
 class IControlChange;
 
@@ -69,6 +73,9 @@ public:
 
     int GetPressure() const { return m_nPressure; }
     void SetPressure(int pressure) { m_nPressure = pressure; }
+    // The score symbol the event mirrors (null for none or another kind); the setter links both ways, without undo.
+    CChanPressureChunk* GetCorrespondingScoreChanPressure() const;
+    void SetCorrespondingScoreChanPressure(CChanPressureChunk* symbol);
     // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
     bool OpChangePressure(CScoreOperator* op, int pressure);
     // A new event in measure at t (from the system start), in its own step; null when none was made.
@@ -99,6 +106,8 @@ public:
     int GetPitch() const { return m_nKey; }
     // Held within 0..127.
     void SetPitch(int key);
+    CKeyPressureChunk* GetCorrespondingScoreKeyPressure() const;
+    void SetCorrespondingScoreKeyPressure(CKeyPressureChunk* symbol);
     // Undoable, like the pressure; the key and the pressure go together.
     bool OpChangePitch(CScoreOperator* op, int key);
     static CMidiKeyPressure* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
@@ -214,6 +223,8 @@ public:
     int GetBend() const { return m_nBend; }
     // Held within -8192..8191 (0 is the centre).
     void SetBend(int bend);
+    CPitchBendChunk* GetCorrespondingScorePitchBend() const;
+    void SetCorrespondingScorePitchBend(CPitchBendChunk* symbol);
     // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
     bool OpChangeBend(CScoreOperator* op, int bend);
     static CMidiPitchBend* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
@@ -247,6 +258,8 @@ public:
     bool IsDefault() const { return m_bDefault; }
     // A default change follows its instrument's program.
     void SetDefault(bool on) { m_bDefault = on; }
+    CProgramChangeChunk* GetCorrespondingScoreProgramChange() const;
+    void SetCorrespondingScoreProgramChange(CProgramChangeChunk* symbol);
     // Undoable: a change of its own program through the score symbol it mirrors or an atom. A default change
     // follows its instrument, whose program is changed instead.
     bool OpChangeInstrumentKind(CScoreOperator* op, unsigned char program);

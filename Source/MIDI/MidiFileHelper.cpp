@@ -1,6 +1,7 @@
 #include "Source/MIDI/MidiFileHelper.h"
 
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiIterator.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -301,6 +302,30 @@ bool MidiTrackEventComparerSameMidi(const CMidiTrackEvent* a, const CMidiTrackEv
     if (ta != tb)
         return ta < tb;
     return SameTimeBefore(a, b, false);
+}
+
+bool MidiTrackPlayLocationComparer(const CMidiLocation& a, const CMidiLocation& b) {
+    bool answer = false;
+    if (NullLast(a.m_pEvent, b.m_pEvent, answer))
+        return answer;
+    return a.GetEventTime() < b.GetEventTime();
+}
+
+bool MidiTrackPlayLocationComparerForWriting(const CMidiLocation& a, const CMidiLocation& b) {
+    bool answer = false;
+    if (NullLast(a.m_pEvent, b.m_pEvent, answer))
+        return answer;
+    const long ta = a.GetEventTime();
+    const long tb = b.GetEventTime();
+    if (ta != tb)
+        return ta < tb;
+    const CMidiTrack* trackA = a.m_pEvent->GetTrack();
+    const CMidiTrack* trackB = b.m_pEvent->GetTrack();
+    return (trackA ? trackA->GetAbsTrackNo() : 0) < (trackB ? trackB->GetAbsTrackNo() : 0);
+}
+
+bool MidiIteratorComparerOnlyTime(const CMidiTrackIterator* a, const CMidiTrackIterator* b) {
+    return a->GetCurrentAbsRealTime() < b->GetCurrentAbsRealTime();
 }
 
 bool MidiNoteByPitchSorter(const CMidiNote* a, const CMidiNote* b) {

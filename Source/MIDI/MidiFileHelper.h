@@ -20,6 +20,8 @@ class CMidiInstrument;
 class CMidiMeasure;
 class CMidiNote;
 class CMidiTrackEvent;
+class CMidiTrackIterator;
+struct CMidiLocation;
 
 class CMidiFileHelper {
 public:
@@ -102,6 +104,12 @@ bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, con
 // Nulls sort last in these two.
 bool MidiTrackEventComparerSamePart(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 bool MidiTrackEventComparerSameMidi(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
+// Locations of a walk by the time their event sounds in its part; a location without an event sorts last. The
+// writer's variant puts events of one time in the order of their tracks.
+bool MidiTrackPlayLocationComparer(const CMidiLocation& a, const CMidiLocation& b);
+bool MidiTrackPlayLocationComparerForWriting(const CMidiLocation& a, const CMidiLocation& b);
+// Track iterators by their current real time alone.
+bool MidiIteratorComparerOnlyTime(const CMidiTrackIterator* a, const CMidiTrackIterator* b);
 // By the position of the measure's system, then the measure of the higher absolute track number first.
 bool MidiMeasureComparer(const CMidiMeasure* a, const CMidiMeasure* b);
 // Lowest pitch first; at one pitch by the position of the system, then by the time in it.

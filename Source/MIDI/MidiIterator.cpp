@@ -1,6 +1,7 @@
 #include "Source/MIDI/MidiIterator.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -26,6 +27,12 @@ CMidiMeasure* SoundingMeasure(CMidiMeasure* measure) {
     return measure;
 }
 
+CMidiMeasure* CMidiLocation::GetPlayingMeasure() const {
+    if (m_pPlayingMeasure)
+        return m_pPlayingMeasure;
+    return m_pEvent ? m_pEvent->GetMeasure() : nullptr;
+}
+
 long CMidiLocation::GetEventTime(MidiTimeType type) const {
     if (!m_pEvent)
         return 0;
@@ -44,18 +51,18 @@ CMidiTrackIterator::~CMidiTrackIterator() {
         delete m_pOrder;
 }
 
-CMidiSystem* CMidiTrackIterator::FirstSystem(int& index) const {
+CMidiSystem* CMidiTrackIterator::FirstSystem(int& index, bool forward) const {
     index = -1;
     if (m_pOrder) {
         if (m_pOrder->IsEmpty())
             return nullptr;
-        index = m_bForward ? 0 : m_pOrder->GetSize() - 1;
+        index = forward ? 0 : m_pOrder->GetSize() - 1;
         return m_pOrder->GetMidiSystem(index);
     }
     CMidiPart* part = m_pTrack ? m_pTrack->GetPart() : nullptr;
     if (!part)
         return nullptr;
-    return m_bForward ? part->GetFirstSystem() : part->GetLastSystem();
+    return forward ? part->GetFirstSystem() : part->GetLastSystem();
 }
 
 CMidiSystem* CMidiTrackIterator::SystemAfter(CMidiSystem* system, int index, int& nextIndex, bool forward) const {
@@ -78,11 +85,28 @@ long CMidiTrackIterator::SystemStart(CMidiSystem* system, int index) const {
     return system ? system->GetStartTime() : 0;
 }
 
-CMidiMeasure* CMidiTrackIterator::EventMeasure(CMidiSystem* system) const {
+CMidiMeasure* CMidiTrackIterator::GetMeasureForSystem(CMidiSystem* system) const {
     return system ? SoundingMeasure(system->GetMeasureByTrack(m_pTrack)) : nullptr;
 }
 
-void CMidiTrackIterator::EnterSystem(CMidiSystem* system, int index) {
+int CMidiTrackIterator::FindNearestOrderSystem(CMidiSystem* system) const {
+    CSystem* bar = system ? system->GetCorrespondingScoreSystem() : nullptr;
+    if (!m_pOrder || !bar)
+        return -1;
+    return m_pOrder->FindNearestSystem(bar, m_bForward, !m_bForward);
+}
+
+CMidiSystem* CMidiTrackIterator::GetPrevSystemInternal() const {
+    int index = -1;
+    return SystemAfter(m_pSystem, m_nOrderIndex, index, false);
+}
+
+CMidiSystem* CMidiTrackIterator::GetNextSystemInternal() const {
+    int index = -1;
+    return SystemAfter(m_pSystem, m_nOrderIndex, index, true);
+}
+
+void CMidiTrackIterator::EnterSystem(CMidiSystem* system, int index, bool forward) {
     // A step to the neighbouring entry of the order moves the start by one bar instead of summing every entry
     // before it again, so that the walk costs the same on a long score as on a short one.
     if (m_pOrder && m_pSystem && m_nOrderIndex >= 0 && index >= 0 && std::abs(index - m_nOrderIndex) == 1) {
@@ -94,11 +118,12 @@ void CMidiTrackIterator::EnterSystem(CMidiSystem* system, int index) {
     }
     m_pSystem = system;
     m_nOrderIndex = index;
-    m_pMeasure = EventMeasure(system);
-    m_nEvent = m_bForward ? -1 : (m_pMeasure ? m_pMeasure->GetNumEvents() : 0);
+    m_pMeasure = GetMeasureForSystem(system);
+    m_nEvent = forward ? -1 : (m_pMeasure ? m_pMeasure->GetNumEvents() : 0);
 }
 
-void CMidiTrackIterator::PlaceInSystem(MidiTimeType type, long offset) {
+void CMidiTrackIterator::ResetFromSystem(MidiTimeType type, long offset) {
+    m_pMeasure = GetMeasureForSystem(m_pSystem);
     if (!m_pMeasure)
         return;
     const std::vector<CMidiTrackEvent*>& events = m_pMeasure->GetEvents();
@@ -116,34 +141,61 @@ void CMidiTrackIterator::Finish() {
     m_Location.Empty();
 }
 
-bool CMidiTrackIterator::Deliver() {
+bool CMidiTrackIterator::Deliver(bool forward) {
     const std::vector<CMidiTrackEvent*>& events = m_pMeasure->GetEvents();
     CMidiTrackEvent* event = events[static_cast<size_t>(m_nEvent)];
     // The events of a measure lie wherever they were made: the next ones are fetched while this one is used.
-    const long ahead = m_bForward ? m_nEvent + kPrefetchAhead : m_nEvent - kPrefetchAhead;
+    const long ahead = forward ? m_nEvent + kPrefetchAhead : m_nEvent - kPrefetchAhead;
     if (ahead >= 0 && ahead < static_cast<long>(events.size()))
         __builtin_prefetch(events[static_cast<size_t>(ahead)]);
     CMidiMeasure* own = m_pSystem->GetMeasureByTrack(m_pTrack);
     m_Location.m_pEvent = event;
     // An event of the list is the measure's own: no need to read it for its measure.
     m_Location.m_pPlayingMeasure = own != m_pMeasure ? own : nullptr;
-    m_Location.m_nMessage = m_bForward ? 1 : -1;
+    m_Location.m_nMessage = forward ? 1 : -1;
     return true;
 }
 
 bool CMidiTrackIterator::MoveNext() {
+    return Step(m_bForward);
+}
+
+bool CMidiTrackIterator::MoveNextEvent() {
+    return Step(true);
+}
+
+bool CMidiTrackIterator::MovePrevEvent() {
+    return Step(false);
+}
+
+bool CMidiTrackIterator::MoveNextMeasure() {
+    // Standing past the measure's last event, the step itself goes on to the next bar.
+    if (!m_bBefore && m_pMeasure)
+        m_nEvent = m_pMeasure->GetNumEvents();
+    m_bPendingBoundary = false;
+    return Step(true);
+}
+
+bool CMidiTrackIterator::MovePrevMeasure() {
+    if (!m_bBefore && m_pMeasure)
+        m_nEvent = -1;
+    m_bPendingBoundary = false;
+    return Step(false);
+}
+
+bool CMidiTrackIterator::Step(bool forward) {
     if (m_bAfter)
         return false;
     if (m_bBefore) {
         m_bBefore = false;
         if (!m_pSystem) {
             int index = -1;
-            CMidiSystem* first = FirstSystem(index);
+            CMidiSystem* first = FirstSystem(index, forward);
             if (!first) {
                 Finish();
                 return false;
             }
-            EnterSystem(first, index);
+            EnterSystem(first, index, forward);
         }
     }
     for (;;) {
@@ -155,22 +207,22 @@ bool CMidiTrackIterator::MoveNext() {
             return true;
         }
         if (m_pMeasure) {
-            const long next = m_bForward ? m_nEvent + 1 : m_nEvent - 1;
+            const long next = forward ? m_nEvent + 1 : m_nEvent - 1;
             if (next >= 0 && next < m_pMeasure->GetNumEvents()) {
                 m_nEvent = next;
-                return Deliver();
+                return Deliver(forward);
             }
         }
         int index = -1;
         CMidiSystem* left = m_pSystem;
-        CMidiSystem* next = SystemAfter(left, m_nOrderIndex, index, m_bForward);
+        CMidiSystem* next = SystemAfter(left, m_nOrderIndex, index, forward);
         if (!next) {
             Finish();
             return false;
         }
         // Playback that goes on elsewhere than in the neighbouring bar tells the jump once.
-        const bool jumped = m_pOrder && next != (m_bForward ? left->GetNextSystem() : left->GetPrevSystem());
-        EnterSystem(next, index);
+        const bool jumped = m_pOrder && next != (forward ? left->GetNextSystem() : left->GetPrevSystem());
+        EnterSystem(next, index, forward);
         m_bPendingBoundary = jumped;
     }
 }
@@ -210,8 +262,8 @@ void CMidiTrackIterator::Reset(MidiTimeType type, long t) {
     }
     if (!system)
         return;
-    EnterSystem(system, index);
-    PlaceInSystem(type, t - m_nSystemStart);
+    EnterSystem(system, index, m_bForward);
+    ResetFromSystem(type, t - m_nSystemStart);
     // Starting before the system's first event after an entry of the order that is not the bar before it, the walk
     // has jumped to get here: the bar boundary comes first, as when the walk itself arrives.
     if (m_pOrder && m_bForward && m_nEvent < 0 && index > 0)
@@ -231,15 +283,14 @@ void CMidiTrackIterator::ResetScoreTime(MidiTimeType type, long t) {
     }
     Reset(type, -1);
     CMidiSystem* system = part->GetSystemForTime(t, false);
-    CSystem* bar = system ? system->GetCorrespondingScoreSystem() : nullptr;
-    const int index = bar ? m_pOrder->FindNearestSystem(bar, m_bForward, !m_bForward) : -1;
+    const int index = FindNearestOrderSystem(system);
     CMidiSystem* played = index >= 0 ? m_pOrder->GetMidiSystem(index) : nullptr;
     if (!played)
         return;
-    EnterSystem(played, index);
+    EnterSystem(played, index, m_bForward);
     // In the bar itself the offset counts; a nearest bar is walked from its start (or end, backwards).
     const long offset = played == system ? t - system->GetStartTime() : (m_bForward ? LONG_MIN : LONG_MAX);
-    PlaceInSystem(type, offset);
+    ResetFromSystem(type, offset);
 }
 
 void CMidiTrackIterator::ResetDirScoreTime(bool forward, MidiTimeType type, long t) {
@@ -526,10 +577,7 @@ void CMidiFlatIterator::SetForward(bool forward) {
     }
     m_bForward = forward;
     std::reverse(m_Iterators.begin(), m_Iterators.end());
-    std::stable_sort(m_Iterators.begin(), m_Iterators.end(),
-                     [](const CMidiTrackIterator* a, const CMidiTrackIterator* b) {
-                         return a->GetCurrentAbsRealTime() < b->GetCurrentAbsRealTime();
-                     });
+    std::stable_sort(m_Iterators.begin(), m_Iterators.end(), MidiIteratorComparerOnlyTime);
     m_Location = Front() ? Front()->GetLocation() : CMidiLocation();
 }
 

@@ -30,6 +30,8 @@ struct CMidiLocation {
 
     void Empty() { *this = CMidiLocation(); }
     bool IsEmpty() const { return !m_pEvent && !m_pPlayingMeasure; }
+    // The bar that plays: the stored one, else the event's own measure; null for an empty location.
+    CMidiMeasure* GetPlayingMeasure() const;
     // The event's time in its part: its time plus the start of the bar that plays it. 0 without event.
     long GetEventTime(MidiTimeType type = MidiTimeReal) const;
 };
@@ -80,6 +82,30 @@ public:
     // A switch of direction: before becomes finished and finished becomes before; a position in between stays.
     void SetForward(bool forward);
 
+    // Steps in a fixed direction, whatever the walk's own: the next or previous event, moving on to the
+    // neighbouring bar when the measure runs out.
+    bool MoveNextEvent();
+    bool MovePrevEvent();
+    // Leaves the current bar for the next (previous) one and stands on its first (last) event, passing over
+    // empty bars; a jump of the playback order is told first by a bar-boundary position.
+    bool MoveNextMeasure();
+    bool MovePrevMeasure();
+    // Positions the walk in the current system so that the next step delivers the first event at or after the
+    // offset (forwards) or the last one before it (backwards).
+    void ResetFromSystem(MidiTimeType type, long offset);
+
+    // The measure whose events play in the system (the previous bar's for a repeating bar); null for null.
+    CMidiMeasure* GetMeasureForSystem(CMidiSystem* system) const;
+    // The order entry that plays the system's bar first in the walk's direction (else the nearest); -1 without
+    // order or score bar.
+    int FindNearestOrderSystem(CMidiSystem* system) const;
+    // The neighbouring systems of the current one in the part's or the order's own sense ...
+    CMidiSystem* GetPrevSystemInternal() const;
+    CMidiSystem* GetNextSystemInternal() const;
+    // ... and in the walk's direction.
+    CMidiSystem* GetPrevSystem() const { return m_bForward ? GetPrevSystemInternal() : GetNextSystemInternal(); }
+    CMidiSystem* GetNextSystem() const { return m_bForward ? GetNextSystemInternal() : GetPrevSystemInternal(); }
+
     const CMidiLocation& GetLocation() const { return m_Location; }
     CMidiTrack* GetTrack() const { return m_pTrack; }
     CPlaybackOrder* GetOrder() const { return m_pOrder; }
@@ -87,15 +113,14 @@ public:
     int GetOrderIndex() const { return m_nOrderIndex; }
 
 private:
-    CMidiSystem* FirstSystem(int& index) const;
+    CMidiSystem* FirstSystem(int& index, bool forward) const;
     CMidiSystem* SystemAfter(CMidiSystem* system, int index, int& nextIndex, bool forward) const;
     long SystemStart(CMidiSystem* system, int index) const;
-    // The measure that holds the events played in the system (the previous bar's for a repeating bar).
-    CMidiMeasure* EventMeasure(CMidiSystem* system) const;
-    void EnterSystem(CMidiSystem* system, int index);
-    void PlaceInSystem(MidiTimeType type, long offset);
+    void EnterSystem(CMidiSystem* system, int index, bool forward);
     void Finish();
-    bool Deliver();
+    bool Deliver(bool forward);
+    // One step towards the end (forward) or the start of the part.
+    bool Step(bool forward);
 
     CMidiLocation m_Location;
     CMidiTrack* m_pTrack;

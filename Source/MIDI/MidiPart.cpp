@@ -590,6 +590,13 @@ void CMidiPart::SortByTime(int type) {
             track->SortByTime(type);
 }
 
+void CMidiPart::DetachTrackEvents() {
+    for (CMidiTrack* track : m_Tracks)
+        if (track)
+            track->DetachMeasureEvents();
+    GetRecalculator().RecalculateDirtyMeasures(true);
+}
+
 // ---- selection
 
 void CMidiPart::ForEachSelectionChild(const SelectionChildVisit& visit) {

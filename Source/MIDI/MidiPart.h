@@ -129,6 +129,8 @@ public:
     void StopPlaybackOnMidiChange();
     void ChangeDivision(long oldDivision, long newDivision);
     void SortByTime(int type);
+    // Unlinks every track's events from the score, then brings the measures the unlinking dirtied up to date.
+    void DetachTrackEvents();
     // A part read from a format-0 file, all its events in the tempo track: by channel, a new track for each channel
     // the tempo track's instruments play on, in channel order after the tempo track; otherwise one new track at the
     // end for all of them. The events then move over (CMidiTrack::SplitMidi0).

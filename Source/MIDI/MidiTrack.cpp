@@ -292,6 +292,11 @@ void CMidiTrack::SortByTime(int type) {
         m->SortByTime(static_cast<MidiTimeType>(type));
 }
 
+void CMidiTrack::DetachMeasureEvents() {
+    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
+        m->DetachEvents();
+}
+
 // ---- instruments
 
 namespace {

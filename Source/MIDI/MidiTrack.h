@@ -209,6 +209,8 @@ public:
     void GetMeasureBeatForTime(long t, int& measure, int& beat, int* tick) const;
     long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
     void SortByTime(int type);
+    // Unlinks every event of the track from its score symbol; the events stay.
+    void DetachMeasureEvents();
     // Every measure's SplitMidi0, first to last.
     void SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack);
 

@@ -19,13 +19,7 @@ namespace nv {
 void (*CMidiTrackEvent::s_pOnViewRectOrphaned)(CMidiRect*) = nullptr;
 
 CMidiTrackEvent::~CMidiTrackEvent() {
-    if (s_pOnViewRectOrphaned) {
-        if (m_pViewRect)
-            s_pOnViewRectOrphaned(m_pViewRect);
-        if (m_pViewRects)
-            for (const auto& link : *m_pViewRects)
-                s_pOnViewRectOrphaned(link.second);
-    }
+    ClearViewRects();
     if (CMidiNoteGroup* owner = m_pAutomaticOwner) {
         m_pAutomaticOwner = nullptr;
         owner->RemoveAutomaticEvent(this);
@@ -76,6 +70,19 @@ void CMidiTrackEvent::RemoveViewRect(const void* view) {
     if (!m_pViewRects)
         return;
     std::erase_if(*m_pViewRects, [view](const auto& link) { return link.first == view; });
+}
+
+void CMidiTrackEvent::ClearViewRects() {
+    if (s_pOnViewRectOrphaned) {
+        if (m_pViewRect)
+            s_pOnViewRectOrphaned(m_pViewRect);
+        if (m_pViewRects)
+            for (const auto& link : *m_pViewRects)
+                s_pOnViewRectOrphaned(link.second);
+    }
+    m_pRectView = nullptr;
+    m_pViewRect = nullptr;
+    m_pViewRects.reset();
 }
 
 bool CMidiTrackEvent::InsertSelfToMeasure(CMidiMeasure* measure) {

@@ -155,6 +155,8 @@ public:
     void SetViewRect(const void* view, CMidiRect* rect);
     CMidiRect* GetViewRect(const void* view) const;
     void RemoveViewRect(const void* view);
+    // Every view's rectangle lets go of the event, and the event forgets them all.
+    void ClearViewRects();
     // Told of every rectangle still naming an event that is destroyed, so that the rectangle lets go of it. The
     // views install it; without one nothing is told.
     static void (*s_pOnViewRectOrphaned)(CMidiRect* rect);

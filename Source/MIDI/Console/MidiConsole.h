@@ -108,6 +108,13 @@ public:
     virtual void OnStop();
     virtual void OnMidplayClose() { OnClose(); }
     virtual void OnSelchangeMidplayGeneraltransp();
+    // A left and right channel choice of the master volume that the console's form does not have: no control
+    // reaches these, and they do nothing.
+    virtual void OnMidiplayVolleft() {}
+    virtual void OnMidiplayVolright() {}
+    virtual void OnSelchangeMidiplayVolport() {}
+    virtual void OnDoubleclickedMidiplayVolleft() {}
+    virtual void OnDoubleclickedMidiplayVolright() {}
     virtual bool OnMidplayUpdate();
     virtual void OnTempoButtonClicked();
     virtual void OnLockButtonClicked();

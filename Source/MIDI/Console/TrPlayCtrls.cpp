@@ -521,14 +521,17 @@ void CTrPlayCtrls::UpdateControls(int first, int last) {
     }
 }
 
-void CTrPlayCtrls::UpdateAllRows(int first, int last) {
+void CTrPlayCtrls::UpdateAllInstances(const CMidiInstrument* pInstrument, int first, int last) {
     for (CTrPlayCtrls* pRow = m_pListOfInstaces; pRow; pRow = pRow->m_pNext)
-        pRow->UpdateControls(first, last);
+        if (!pInstrument || (pRow->m_pInstrument && pRow->m_pInstrument->IsSameDevChan(pInstrument)))
+            pRow->UpdateControls(first, last);
 }
 
-void CTrPlayCtrls::UpdateSameDevChan(const CMidiInstrument* pInstrument, int first, int last) {
+void CTrPlayCtrls::UpdateTrackInstances(const CMidiTrack* pTrack, const CMidiInstrument* pInstrument, int first,
+                                        int last) {
     for (CTrPlayCtrls* pRow = m_pListOfInstaces; pRow; pRow = pRow->m_pNext)
-        if (pRow->m_pInstrument && pInstrument && pRow->m_pInstrument->IsSameDevChan(pInstrument))
+        if (pRow->m_pTrack == pTrack &&
+            (!pInstrument || (pRow->m_pInstrument && pRow->m_pInstrument->IsSameDevChan(pInstrument))))
             pRow->UpdateControls(first, last);
 }
 
@@ -603,7 +606,7 @@ void CTrPlayCtrls::OnCtrlMessage(int kind, int code, int pos, int apply) {
             pInstrument->AllNotesOff();
             pInstrument->InitInstrumentState();
         }
-        UpdateSameDevChan(pInstrument, kTranspositionCombo, kTranspositionCombo);
+        UpdateAllInstances(pInstrument, kTranspositionCombo, kTranspositionCombo);
         break;
     }
     default:
@@ -619,7 +622,7 @@ void CTrPlayCtrls::OnDevChanChanged(bool wasPercussion) {
     if (wasPercussion != m_pInstrument->GetPercussion())
         FillMidiInstCtrl();
     if (m_pInstrument->GetSolo())
-        UpdateAllRows(kMuteCheck, kSoloCheck);
+        UpdateAllInstances(nullptr, kMuteCheck, kSoloCheck);
 }
 
 void CTrPlayCtrls::OnLevelMessage(int kind, int code, int pos, int apply) {
@@ -666,7 +669,7 @@ void CTrPlayCtrls::OnLevelMessage(int kind, int code, int pos, int apply) {
         else
             pInstrument->SetPan(v);
         pInstrument->InitInstrumentState();
-        UpdateSameDevChan(pInstrument, kind, kind + 1);
+        UpdateAllInstances(pInstrument, kind, kind + 1);
     };
     CMidi* pMidi = GetMidi();
     if (pMidi && pMidi->IsPlaying()) {
@@ -713,7 +716,7 @@ void CTrPlayCtrls::OnMuteMessage() {
         if (!pInstrument->GetMute())
             pInstrument->InitInstrumentState();
     }
-    UpdateAllRows(kMuteCheck, kSoloCheck);
+    UpdateAllInstances(nullptr, kMuteCheck, kSoloCheck);
 }
 
 void CTrPlayCtrls::OnSoloMessage() {
@@ -744,7 +747,7 @@ void CTrPlayCtrls::OnSoloMessage() {
         if (!pInstrument->GetMute())
             pInstrument->InitInstrumentState();
     }
-    UpdateAllRows(kMuteCheck, kSoloCheck);
+    UpdateAllInstances(nullptr, kMuteCheck, kSoloCheck);
 }
 
 // ---- part name and colour
@@ -769,7 +772,7 @@ void CTrPlayCtrls::OnColorMessage() {
         return;
     voices.GetVoice(index).colour = static_cast<int32_t>(chosen);
     UpdateAllDocumentViews();
-    UpdateAllRows(kVoiceBox, kVoiceBox);
+    UpdateAllInstances(nullptr, kVoiceBox, kVoiceBox);
 }
 
 void CTrPlayCtrls::OnPartNameEditMessage(int code) {
@@ -785,7 +788,7 @@ void CTrPlayCtrls::OnPartNameEditMessage(int code) {
     pOperator->BeginOperation(kStepChangeStaffName);
     m_pTrack->OpSetName(pOperator, text);
     pOperator->FinishOperation();
-    UpdateAllRows(kPartNameLabel, kPartNameCombo);
+    UpdateAllInstances(nullptr, kPartNameLabel, kPartNameCombo);
     UpdateAllDocumentViews();
 }
 
@@ -798,7 +801,7 @@ void CTrPlayCtrls::OnTrackNameComboMessage(int code) {
         if (text == applied)
             return;
         RenamePart(text);
-        UpdateAllRows(kPartNameLabel, kInstrumentCombo);
+        UpdateAllInstances(nullptr, kPartNameLabel, kInstrumentCombo);
         UpdateAllDocumentViews();
     } else if (code == kComboEditChange) {
         m_cbPartName.SelectString(-1, text);
@@ -926,7 +929,7 @@ void CTrPlayCtrls::ChangeInstrument(int program, CScoreOperator* pOperator) {
             pInstrument->InitInstrumentState();
         }
     }
-    UpdateSameDevChan(pInstrument, kChannelCombo, kInstrumentCombo);
+    UpdateAllInstances(pInstrument, kChannelCombo, kInstrumentCombo);
     UpdateAllDocumentViews();
 }
 

@@ -75,10 +75,11 @@ public:
     void Destroy() {}
 
     void UpdateControls(int first, int last);
-    // The same refresh on every row that exists.
-    static void UpdateAllRows(int first, int last);
-    // On every row whose instrument shares the instrument's device and channel.
-    static void UpdateSameDevChan(const CMidiInstrument* pInstrument, int first, int last);
+    // The same refresh on every row whose instrument shares the instrument's device and channel; on every row
+    // for a null instrument.
+    static void UpdateAllInstances(const CMidiInstrument* pInstrument, int first, int last);
+    // The same, on the rows of the track only.
+    static void UpdateTrackInstances(const CMidiTrack* pTrack, const CMidiInstrument* pInstrument, int first, int last);
 
     void OnCtrlMessage(int kind, int code, int pos, int apply);
     void OnInstrumentComboMessage();

@@ -129,6 +129,15 @@ void CMidiSystemDialog::OnKillfocusEditTempo() {
     m_tempo.OnKillFocus(m_nTempo);
 }
 
+void CMidiSystemDialog::ErrorInEdit(CEdit& /*edit*/) {
+    // The tempo field is the only edit the dialog checks.
+    m_tempo.Field().Refuse();
+}
+
+void CMidiSystemDialog::EditTempoSetSelection() {
+    m_tempo.Field().SelectAll();
+}
+
 void CMidiSystemDialog::OnHScroll(unsigned nCode, unsigned nPos, CScrollBar* pScrollBar) {
     if (pScrollBar && pScrollBar->GetDlgCtrlID() == kIdTempoBar)
         m_tempo.OnHScroll(nCode, nPos, pScrollBar, m_nTempo);

@@ -38,6 +38,11 @@ public:
     virtual void OnHScroll(unsigned nCode, unsigned nPos, CScrollBar* pScrollBar);
     virtual void OnKillfocusEditTempo();
     virtual void OnUpdateEditTempo();
+    // A refused text: the field's last change is taken back, the system beeps and the whole text is selected
+    // once the event in hand is done.
+    void ErrorInEdit(CEdit& edit);
+    // Selects the tempo field's whole text, now and again after the event in hand.
+    void EditTempoSetSelection();
 
     // A list left without a choice gives the bar's own numerator or denominator, never a made-up signature.
     int GetTimeSignatureNum() const { return CMidiTempoControls::NumeratorOf(m_nNumerator, m_nOpenNumerator); }

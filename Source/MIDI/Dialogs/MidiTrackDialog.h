@@ -50,6 +50,11 @@ public:
     virtual void OnButtonEvlist();
     virtual void OnButtonDelete();
     virtual void OnSetfocusEditTrackName();
+    // The transposition field stays disabled (a track's transposition is its instrument's, set in the console):
+    // nothing reaches these, and they do nothing.
+    virtual void OnSetfocusEditTranspose() {}
+    virtual void OnUpdateEditTranspose() {}
+    void OnVScroll(unsigned, unsigned, CScrollBar*) override {}
 
     CMidiTrack* m_pTrack = nullptr;        // not owned; the new track after "New Track"
     CScoreOperator* m_pOperator = nullptr; // the model's when none is given

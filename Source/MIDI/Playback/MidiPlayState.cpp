@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiMeasure.h"
@@ -524,6 +525,10 @@ const CMidiLocation* CMidiPlayState::FindTrack(const std::vector<CMidiLocation>&
             return &location;
     }
     return nullptr;
+}
+
+void CMidiPlayState::SortLoc(std::vector<CMidiLocation>& locations) {
+    std::stable_sort(locations.begin(), locations.end(), MidiTrackPlayLocationComparer);
 }
 
 } // namespace nv

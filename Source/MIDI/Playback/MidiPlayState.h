@@ -74,6 +74,8 @@ public:
     long GetLastBufferTime() const { return GetBufferTime(); }
     CMidiLocation GetNextBufferEvent() const;
     static const CMidiLocation* FindTrack(const std::vector<CMidiLocation>& locations, unsigned trackNo);
+    // In the order the locations' events sound (stable; locations without an event last).
+    static void SortLoc(std::vector<CMidiLocation>& locations);
 
     unsigned long long GetBuffer() const { return m_hBuffer; }
     const std::vector<CMidiLocation>& GetHighlighted() const { return m_aHighlighted; }

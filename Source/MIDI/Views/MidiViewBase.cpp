@@ -378,10 +378,42 @@ void CMidiViewBase::OnDraw(CDC* dc) {
     dc->SetViewportOrg(0, 0);
     DrawSelectionRect(dc, m_ptMouse);
     dc->SetViewportOrg(0, 0);
+    DrawInvertedFrame(dc);
     dc->SelectClipRgn(nullptr);
     if (m_nPlaybackMarkTime >= 0)
         DrawPlaybackMark(static_cast<long>(m_nPlaybackMarkTime), dc);
     m_bLeftMarginChanged = m_bTopMarginChanged = m_bXZoomChanged = m_bYZoomChanged = false;
+}
+
+void CMidiViewBase::DrawInvertedFrame(CRect /*old*/, CRect frame, CRect clip, CSize scroll) {
+    // The whole view is painted afresh each time, so the old frame needs no erasing.
+    m_rectInvertedFrame = frame;
+    m_rectInvertedClip = clip;
+    m_sizeInvertedScroll = scroll;
+    m_bInvertedFramePending = true;
+    Invalidate(false);
+}
+
+void CMidiViewBase::DrawInvertedZoomedFrame(CRect /*oldLogic*/, CRect newLogic, CSize scroll) {
+    CRect area;
+    GetClientRect(&area);
+    area.left = GetLeftMargin();
+    area.top = GetTopMargin();
+    DrawInvertedFrame(CRect(), LogicToScreen(newLogic), area, scroll);
+}
+
+void CMidiViewBase::DrawInvertedFrame(CDC* dc) {
+    if (!m_bInvertedFramePending)
+        return;
+    m_bInvertedFramePending = false;
+    dc->IntersectClipRect(&m_rectInvertedClip);
+    if (m_sizeInvertedScroll.cx != 0 || m_sizeInvertedScroll.cy != 0) {
+        const CPoint s = GetScrollPosition();
+        SetScrollPosition(CPoint(s.x + m_sizeInvertedScroll.cx, s.y + m_sizeInvertedScroll.cy));
+        m_rectInvertedFrame.OffsetRect(-m_sizeInvertedScroll.cx, -m_sizeInvertedScroll.cy);
+        m_sizeInvertedScroll = CSize(0, 0);
+    }
+    dc->Mac_DragRect(&m_rectInvertedFrame);
 }
 
 void CMidiViewBase::ResizeFonts(CDC* dc) {

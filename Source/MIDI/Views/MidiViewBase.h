@@ -254,6 +254,12 @@ protected:
     // The "Measure Properties" dialog for the bar of a measure number; after OK its values as one undo step.
     void MeasureProperties(CMidiSystem* system);
     void DrawSelectionRect(CDC* dc, CPoint point);
+    // The frame a derived view's drag shows: stored with its clip rectangle and the scrolling it asks for, and
+    // drawn as a drag rectangle at the next paint (DrawInvertedFrame(dc)). The zoomed form takes logic
+    // rectangles and clips to the measure area.
+    void DrawInvertedFrame(CRect old, CRect frame, CRect clip, CSize scroll);
+    void DrawInvertedZoomedFrame(CRect oldLogic, CRect newLogic, CSize scroll);
+    void DrawInvertedFrame(CDC* dc);
     // The visible part of the measure area in zoomed logic pixels: scroll position to scroll position + client
     // size less the margins.
     CRect VisibleZoomedArea() const;
@@ -298,6 +304,11 @@ protected:
     CPen m_penEditMark{0, 1, 0x000000FF};
     long long m_nPlaybackMarkTime = -1;
     CPoint m_ptMouse{0, 0};
+    // A drag frame waiting for the next paint, in client coordinates.
+    bool m_bInvertedFramePending = false;
+    CRect m_rectInvertedFrame{0, 0, 0, 0};
+    CRect m_rectInvertedClip{0, 0, 0, 0};
+    CSize m_sizeInvertedScroll{0, 0};
     static bool m_bShuttle;
 };
 

@@ -2,6 +2,8 @@
 // flat iterator that merges tracks by time, forwards and backwards, while events and tracks come and go.
 #include "Source/MIDI/MidiIterator.h"
 
+#include "Source/MIDI/MidiFileHelper.h"
+
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
@@ -224,6 +226,82 @@ TEST(MidiIteratorTest, RemovedEventsAndTracksLeaveTheWalk) {
     it.InsertTrack(model.Track(2)); // walks on from the current time
     EXPECT_EQ(Walk(it, FlatLocation), "");
     EXPECT_TRUE(it.IsAfter());
+}
+
+// The named steps walk in their own direction whatever the walk's, a measure step passes over the rest of a bar and
+// over empty bars, and a reset into a system places the walk by the offset there.
+TEST(MidiIteratorTest, EventAndMeasureStepsAndTheSystemQueries) {
+    Bars model(3, 0);
+    CMidiTrackEvent* a = model.Add(0, 0, 100, 1);
+    model.Add(0, 0, 200, 2);
+    CMidiTrackEvent* c = model.Add(0, 2, 50, 3);
+    CMidiTrackIterator it(true, model.Track(0), nullptr, false);
+
+    ASSERT_TRUE(it.MoveNextEvent());
+    EXPECT_EQ(it.GetLocation().m_pEvent, a);
+    EXPECT_EQ(it.GetLocation().GetPlayingMeasure(), model.Measure(0, 0));
+    ASSERT_TRUE(it.MoveNextMeasure()); // the second event of bar 1 and the empty bar 2 are passed over
+    EXPECT_EQ(it.GetLocation().m_pEvent, c);
+    EXPECT_EQ(it.GetCurrentAbsRealTime(), 2 * 1920 + 50);
+    ASSERT_TRUE(it.MovePrevEvent()); // backwards from a forward walk: the last event of bar 1
+    EXPECT_EQ(it.GetCurrentSystem(), model.m_pPart->GetSystem(0));
+    EXPECT_EQ(it.GetLocation().m_nMessage, -1);
+    EXPECT_FALSE(it.MoveNextMeasure() && it.MoveNextMeasure()); // bar 3, then nothing after it
+    EXPECT_TRUE(it.IsAfter());
+
+    it.Reset(MidiTimeReal, 0);
+    ASSERT_TRUE(it.MoveNext());
+    EXPECT_EQ(it.GetPrevSystemInternal(), nullptr);
+    EXPECT_EQ(it.GetNextSystemInternal(), model.m_pPart->GetSystem(1));
+    EXPECT_EQ(it.GetNextSystem(), model.m_pPart->GetSystem(1));
+    EXPECT_EQ(it.GetMeasureForSystem(model.m_pPart->GetSystem(2)), model.Measure(0, 2));
+    EXPECT_EQ(it.GetMeasureForSystem(nullptr), nullptr);
+    EXPECT_EQ(it.FindNearestOrderSystem(model.m_pPart->GetSystem(0)), -1); // no order
+    it.ResetFromSystem(MidiTimeReal, 150);
+    ASSERT_TRUE(it.MoveNext());
+    EXPECT_EQ(it.GetCurrentAbsRealTime(), 200);
+
+    it.SetForward(false);
+    EXPECT_EQ(it.GetNextSystem(), it.GetPrevSystemInternal()); // turned round, the walk's next is the part's previous
+}
+
+// A bar the order plays is found at its first pass, in either direction.
+TEST(MidiIteratorTest, WithAnOrderABarIsFoundAtItsFirstPass) {
+    Bars model(3, 0);
+    model.Add(0, 0, 100, 1);
+    Order bars(model);
+    CMidiTrackIterator it(true, model.Track(0), bars.Make({0, 2, 0, 2}), true);
+    for (bool forward : {true, false}) {
+        it.SetForward(forward);
+        EXPECT_EQ(it.FindNearestOrderSystem(model.m_pPart->GetSystem(0)), 0);
+        EXPECT_EQ(it.FindNearestOrderSystem(model.m_pPart->GetSystem(2)), 1);
+    }
+}
+
+// Locations sort by the time their event sounds, a location without event last; the writer's variant orders one
+// time by track.
+TEST(MidiIteratorTest, LocationsAndIteratorsSortByTime) {
+    Bars model(2, 2);
+    CMidiTrackEvent* early = model.Add(1, 0, 100, 1);
+    CMidiTrackEvent* track0 = model.Add(0, 1, 10, 2);
+    CMidiTrackEvent* track1 = model.Add(1, 1, 10, 3);
+    const CMidiLocation none;
+    const CMidiLocation first{nullptr, early, 1};
+    const CMidiLocation atZero{nullptr, track0, 1};
+    const CMidiLocation atOne{nullptr, track1, 1};
+    EXPECT_TRUE(MidiTrackPlayLocationComparer(first, atZero));
+    EXPECT_FALSE(MidiTrackPlayLocationComparer(atZero, first));
+    EXPECT_TRUE(MidiTrackPlayLocationComparer(atOne, none));
+    EXPECT_FALSE(MidiTrackPlayLocationComparer(none, atOne));
+    EXPECT_FALSE(MidiTrackPlayLocationComparer(atOne, atZero)); // one time: equivalent
+    EXPECT_TRUE(MidiTrackPlayLocationComparerForWriting(atZero, atOne));
+    EXPECT_FALSE(MidiTrackPlayLocationComparerForWriting(atOne, atZero));
+
+    CMidiTrackIterator later(true, model.Track(0), nullptr, false);
+    CMidiTrackIterator sooner(true, model.Track(1), nullptr, false);
+    ASSERT_TRUE(later.MoveNext() && sooner.MoveNext());
+    EXPECT_TRUE(MidiIteratorComparerOnlyTime(&sooner, &later));
+    EXPECT_FALSE(MidiIteratorComparerOnlyTime(&later, &sooner));
 }
 
 } // namespace midi_iterator_test

@@ -218,6 +218,72 @@ TEST_F(MidiModelTest, ASystemForATimeIsTheLastStartingAtOrBeforeIt) {
     EXPECT_EQ(far->GetMeasure(0)->GetTrack(), part->GetTempoTrack());
 }
 
+// The tempo in force from the start and the next change at or after a time, read off the tempo track; a model
+// without a tempo at tick 0 starts with its default tempo.
+TEST_F(MidiModelTest, TheFirstAndTheNextTempoOfTheTempoTrack) {
+    CMidiPart* part = Part(3);
+    EXPECT_EQ(midi.GetNextTempoForTime(0), nullptr);
+    EXPECT_EQ(midi.GetFirstTempo(), midi.GetDefaultTempoEvent());
+    auto tempo = [&](int bar, long bpm) {
+        auto* event = new CMidiTempo(midi.GenID());
+        event->SetBPM(bpm);
+        event->SetTimes(0, 0);
+        part->GetSystem(static_cast<unsigned>(bar))->GetMeasure(0)->InsertEvent(event);
+        return event;
+    };
+    CMidiTempo* first = tempo(0, 84);
+    CMidiTempo* later = tempo(2, 120);
+    EXPECT_EQ(midi.GetFirstTempo(), first);
+    EXPECT_EQ(midi.GetNextTempoForTime(0), first);
+    EXPECT_EQ(midi.GetNextTempoForTime(1), later);
+    EXPECT_EQ(midi.GetNextTempoForTime(960), later);
+    EXPECT_EQ(midi.GetNextTempoForTime(961), nullptr);
+}
+
+// Unlinking the model from its score reaches every event of every track, and both sides forget the link.
+TEST_F(MidiModelTest, DetachingThePartsUnlinksEveryEventFromItsScoreSymbol) {
+    nvtest::CMidiTestModel model(2, 1);
+    CScoreSyncObject symbols[2];
+    CMidiTrackEvent* events[2] = {};
+    for (int bar = 0; bar < 2; ++bar) {
+        auto* event = new nvtest::CTestMidiEvent(model.m_Midi.GenID(), CMidiTrackEvent::MidiControlChange, 1, 0, 0, 10);
+        model.Measure(1, bar)->InsertEvent(event);
+        event->SetCorrespondingScoreObject(&symbols[bar]);
+        events[bar] = event;
+    }
+    model.m_Midi.DetachPartEvents();
+    for (int bar = 0; bar < 2; ++bar) {
+        EXPECT_EQ(events[bar]->GetCorrespondingScoreObject(), nullptr);
+        EXPECT_EQ(symbols[bar].GetCorrespondingMidiObject(), nullptr);
+    }
+}
+
+namespace {
+int s_nOrphanedRects = 0;
+void CountOrphanedRect(CMidiRect*) {
+    ++s_nOrphanedRects;
+}
+} // namespace
+
+// Clearing an event's view rectangles tells each rectangle to let go of the event, once, and forgets them all.
+TEST_F(MidiModelTest, ClearingViewRectsReleasesEveryViewsRectangle) {
+    nvtest::CTestMidiEvent event(1, CMidiTrackEvent::MidiControlChange, 1, 0, 0, 0);
+    int views[2] = {};
+    int rects[2] = {};
+    event.SetViewRect(&views[0], reinterpret_cast<CMidiRect*>(&rects[0]));
+    event.SetViewRect(&views[1], reinterpret_cast<CMidiRect*>(&rects[1]));
+    s_nOrphanedRects = 0;
+    auto* saved = CMidiTrackEvent::s_pOnViewRectOrphaned;
+    CMidiTrackEvent::s_pOnViewRectOrphaned = &CountOrphanedRect;
+    event.ClearViewRects();
+    EXPECT_EQ(s_nOrphanedRects, 2);
+    EXPECT_EQ(event.GetViewRect(&views[0]), nullptr);
+    EXPECT_EQ(event.GetViewRect(&views[1]), nullptr);
+    event.ClearViewRects();
+    EXPECT_EQ(s_nOrphanedRects, 2);
+    CMidiTrackEvent::s_pOnViewRectOrphaned = saved;
+}
+
 TEST_F(MidiModelTest, DisplayNamesOfPartsAndTracks) {
     CMidiPart* first = Part(1);
     first->SetName("Piano");

@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
+#include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace nv {
@@ -116,7 +118,6 @@ CAudioUnitsPlaybackSetupDialog::CAudioUnitsPlaybackSetupDialog(CAudioUnitsDevice
         if (QPushButton* apply = ui->buttonBox->button(QDialogButtonBox::Apply))
             QObject::connect(apply, &QPushButton::clicked, dialog, [this] { OnApplyClicked(); });
         QObject::connect(ui->listWidget, &QListWidget::currentRowChanged, dialog, [this] { OnPluginsListSelChange(); });
-        QObject::connect(ui->checkBox, &QCheckBox::toggled, dialog, [this](bool checked) { m_bUseModWheel = checked; });
         return dialog;
     });
 }
@@ -160,6 +161,20 @@ bool CAudioUnitsPlaybackSetupDialog::OnInitDialog() {
     PluginsToList();
     EnableControls();
     return true;
+}
+
+void CAudioUnitsPlaybackSetupDialog::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    NVQtDialog* dialog = GetQtDialog();
+    QCheckBox* box = dialog ? static_cast<ChainSetupUI*>(dialog->GetUI())->checkBox : nullptr;
+    if (!box)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        m_bUseModWheel = box->isChecked();
+    } else {
+        const QSignalBlocker block(box);
+        box->setChecked(m_bUseModWheel);
+    }
 }
 
 void CAudioUnitsPlaybackSetupDialog::PrefsToPlugins() {
@@ -336,6 +351,7 @@ void CAudioUnitsPlaybackSetupDialog::OnSheetOk() {
     EnableControls();
 }
 
+// The sheet has hidden itself; the chain stays as it was.
 void CAudioUnitsPlaybackSetupDialog::OnSheetCancel() {}
 
 void CAudioUnitsPlaybackSetupDialog::OnUnitTypeChanged() {

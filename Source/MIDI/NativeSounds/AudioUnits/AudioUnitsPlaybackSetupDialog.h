@@ -30,6 +30,10 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    // The mod-wheel check box and its member.
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The list keeps its own scroll range; kept for the form's callers, it does nothing.
+    void SetListHScrollRange() {}
 
     void PrefsToPlugins();
     void PluginsToPrefs();

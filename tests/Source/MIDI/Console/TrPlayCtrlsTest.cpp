@@ -33,6 +33,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -299,6 +300,39 @@ TEST_F(RowStepsTest, WhilePlayingRowsOnTheSameChannelMoveTogetherWithoutAStep) {
     EXPECT_EQ(Text(twin, kVolumeLabel), QString::number(second->GetVolume()));
     EXPECT_EQ(Text(other, kVolumeLabel), "stale");
     m_Playback.StopPlayback();
+}
+
+// Which rows a refresh reaches: every row for no instrument, the rows on the instrument's device and channel, and
+// of those only the track's with the track's form.
+TEST_F(RowTest, RefreshesReachTheRowsOfTheInstrumentsChannelOrOfTheTrack) {
+    nvtest::CMidiTestModel model(1, 2);
+    CMidiInstrument* first = model.Instrument(3);
+    CMidiInstrument* twin = model.Instrument(3);
+    CMidiInstrument* elsewhere = model.Instrument(5);
+    CTrPlayCtrls* rows[3] = {AddRow(model.Track(1), first), AddRow(model.Track(2), twin),
+                             AddRow(model.Track(2), elsewhere)};
+    const struct {
+        const char* what;
+        std::function<void()> refresh;
+        bool refreshed[3];
+    } cases[] = {
+        {"all", [] { CTrPlayCtrls::UpdateAllInstances(nullptr, kVolumeLabel, kVolumeLabel); }, {true, true, true}},
+        {"channel", [&] { CTrPlayCtrls::UpdateAllInstances(first, kVolumeLabel, kVolumeLabel); }, {true, true, false}},
+        {"track and channel",
+         [&] { CTrPlayCtrls::UpdateTrackInstances(model.Track(2), first, kVolumeLabel, kVolumeLabel); },
+         {false, true, false}},
+        {"track",
+         [&] { CTrPlayCtrls::UpdateTrackInstances(model.Track(2), nullptr, kVolumeLabel, kVolumeLabel); },
+         {false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CTrPlayCtrls* row : rows)
+            qobject_cast<QLabel*>(row->GetWidget(kVolumeLabel))->setText("stale");
+        c.refresh();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Text(rows[i], kVolumeLabel) != "stale", c.refreshed[i]) << i;
+    }
 }
 
 // A score of two staff rows whose MIDI model is bound to it, in a document that records undo steps.

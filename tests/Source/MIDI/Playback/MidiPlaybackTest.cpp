@@ -677,3 +677,30 @@ TEST_F(NotePreviewTest, ClosingTheModelOfAHeldPreviewEndsIt) {
 }
 
 } // namespace midi_playback_test
+
+namespace midi_playback_test {
+
+// The held locations sort by the time their events sound, stably, a location without event last.
+TEST(MidiPlayStateSortTest, SortLocOrdersLocationsByTheTimeTheySound) {
+    nvtest::CMidiTestModel model(2, 2);
+    model.m_Midi.SetDivision(480);
+    model.m_pPart->UpdateSystemStartTimes();
+    auto add = [&model](int track, int bar, long time) {
+        auto* event =
+            new nvtest::CTestMidiEvent(model.m_Midi.GenID(), CMidiTrackEvent::MidiControlChange, 1, 0, 0, time);
+        model.Measure(track, bar)->InsertEvent(event);
+        return event;
+    };
+    CMidiTrackEvent* early = add(1, 0, 100);
+    CMidiTrackEvent* second = add(0, 1, 10);
+    CMidiTrackEvent* sameTime = add(1, 1, 10);
+    std::vector<CMidiLocation> locations = {
+        CMidiLocation(), {nullptr, sameTime, 1}, {nullptr, early, 1}, {nullptr, second, 1}};
+    CMidiPlayState::SortLoc(locations);
+    EXPECT_EQ(locations[0].m_pEvent, early);
+    EXPECT_EQ(locations[1].m_pEvent, sameTime);
+    EXPECT_EQ(locations[2].m_pEvent, second);
+    EXPECT_EQ(locations[3].m_pEvent, nullptr);
+}
+
+} // namespace midi_playback_test

@@ -28,6 +28,7 @@ public:
     }
     void ShuttleTo(long time) override { m_Shuttle.push_back("to " + std::to_string(time)); }
     void EndShuttle() override { m_Shuttle.push_back("end"); }
+    using CMidiViewBase::DrawInvertedZoomedFrame;
     std::vector<std::string> m_Shuttle;
 };
 
@@ -239,6 +240,25 @@ TEST_F(MidiViewBaseTest, ANoteDraggedToNoDurationIsRefusedAndOtherDragsKeepTheir
         EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), c.duration) << c.operation << " " << c.time;
     }
     EXPECT_FALSE(view.HandleUserOperation(nullptr, CMidiViewBase::kStepMoveNote, 0));
+}
+
+// A drag's frame shows at the next paint only, inside the measure area: the part over the margins is clipped.
+TEST_F(MidiViewBaseTest, ADragFrameIsDrawnOnceAndClippedToTheMeasureArea) {
+    nvtest::MidiViewWindow<CGridView> window(doc);
+    auto& view = *window.view;
+    view.Zoom(1, 1);
+    view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    const QImage before = window.Paint();
+    const int x0 = view.GetLeftMargin();
+    const int y0 = view.GetTopMargin();
+    // From 20 units left of the area to 100 units into it.
+    view.DrawInvertedZoomedFrame(CRect(), CRect(-20, 10, 100, 60), CSize(0, 0));
+    const QImage framed = window.Paint();
+    EXPECT_NE(framed.pixel(x0 + 50, y0 + 30), before.pixel(x0 + 50, y0 + 30));
+    EXPECT_EQ(framed.pixel(x0 - 10, y0 + 30), before.pixel(x0 - 10, y0 + 30));
+    EXPECT_EQ(framed.pixel(x0 + 150, y0 + 30), before.pixel(x0 + 150, y0 + 30));
+    const QImage after = window.Paint();
+    EXPECT_EQ(after.pixel(x0 + 50, y0 + 30), before.pixel(x0 + 50, y0 + 30));
 }
 
 } // namespace
