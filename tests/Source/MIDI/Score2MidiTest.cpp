@@ -14,6 +14,7 @@
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -659,6 +660,21 @@ TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
     const int before = note->GetCorrespondingMidiNote()->GetPitch();
     ExpectEditFollowed([&](CScoreOperator& op) { note->SetPitch(&op, note->GetPitch() + 1, false); });
     EXPECT_EQ(note->GetCorrespondingMidiNote()->GetPitch(), before);
+}
+
+// A bar that holds notes made a multi-bar rest, and made a single bar again: its notes play where a fresh
+// conversion of the score puts them, and the bars after it move on by the bars the rest stands for.
+TEST_F(Score2MidiEditsTest, AMultiRestOverABarThatHoldsNotes) {
+    CSystem* bar = m_pManager->GetSystemRef(2);
+    ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_TRUE(op.ExecuteAtom(new COpSystemSetMultiRest(bar, 3))); });
+    bar->SetMultiRest(3);
+    ExpectConsistent(doc.m_midi);
+    const std::string direct = DumpWithoutIds(doc.m_midi);
+    CScore2Midi converter;
+    ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+    EXPECT_EQ(direct, DumpWithoutIds(doc.m_midi));
+    bar->SetMultiRest(0);
+    EXPECT_EQ(DumpWithoutIds(doc.m_midi), m_Before);
 }
 
 // Music in keys that change every third bar: two sharps from bar 0, three flats from bar 3, one sharp from bar 6.
