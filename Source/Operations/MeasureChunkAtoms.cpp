@@ -1,5 +1,6 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/Operations/AtomPath.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BarlineChunk.h"
@@ -236,6 +237,11 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
         // vertical event the times of the events around it.
         measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
+        // The MIDI rendering of the measure plays at those times.
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
+            midi->MarkForRecalculation(true);
+            midi->RecalculateAll(true);
+        }
     }
 }
 

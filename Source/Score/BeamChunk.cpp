@@ -102,15 +102,26 @@ void CBeamChunkData::ConnectSelfTo(CScoreObject* object) {
 void CBeamChunkData::OnFinishLoading() {
     CLongChunkData::OnFinishLoading();
     // Only stems that name this beam as theirs stay, so that the links agree both ways.
+    const size_t linked = m_Stems.size();
     m_Stems.erase(std::remove_if(m_Stems.begin(), m_Stems.end(),
                                  [this](const CDurationChunk* stem) { return stem->GetBeam() != this; }),
                   m_Stems.end());
+    if (m_Stems.size() != linked)
+        m_bPiecesStale = true;
     SortStems();
 }
 
 bool CBeamChunkData::RemoveSelfIfInvalid(CScoreObjectList* removed) {
-    if (m_Stems.size() >= 2)
+    if (m_Stems.size() >= 2) {
+        // The staff built the pieces while the file was finished, over stems that may have gone since (a stem
+        // without its event): they are built again over the stems left, as the next load would build them, so
+        // that the file saved now is the one every later save writes.
+        if (m_bPiecesStale) {
+            CheckMeasures();
+            RecalculateSelf();
+        }
         return false;
+    }
     for (CDurationChunk* stem : std::vector<CDurationChunk*>(m_Stems))
         COpLongChunkDeassociate::DoIt(this, stem);
     CLongChunkData::Remove(removed);
@@ -122,6 +133,7 @@ bool CBeamChunkData::IsHidden() const {
 }
 
 void CBeamChunkData::CheckMeasures() {
+    m_bPiecesStale = false;
     if (m_Stems.size() >= 2)
         SortStems();
     CMeasure* start = m_Stems.empty() ? nullptr : m_Stems.front()->GetParentMeasure();
@@ -384,7 +396,10 @@ void CBeamChunkData::AssociateStemsInMeasures() {
 }
 
 void CBeamChunkData::ForgetStem(CDurationChunk* stem) {
+    const size_t before = m_Stems.size();
     m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    if (m_Stems.size() != before)
+        m_bPiecesStale = true;
     if (CBeamChunk* piece = stem ? stem->GetBeamChunk() : nullptr)
         piece->UnassociateStem(stem);
 }

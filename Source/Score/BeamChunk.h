@@ -104,7 +104,8 @@ public:
     void SortStems();
     // Empties every piece and gives each the stems of its measure.
     void AssociateStemsInMeasures();
-    // For a stem that is being destroyed: it leaves the list and its piece, nothing else is rebuilt.
+    // For a stem that is being destroyed: it leaves the list and its piece, nothing else is rebuilt (a beam that
+    // keeps enough stems rebuilds its pieces when it is next asked whether it is whole).
     void ForgetStem(CDurationChunk* stem);
     // While locked, a beam left with fewer than two stems is not dissolved: a stem being replaced by another
     // kind of stem hands the beam on.
@@ -158,6 +159,8 @@ private:
     void CorrectStemsHeights(CBeamChunk* piece);
 
     std::vector<CDurationChunk*> m_Stems; // not owned, in time order
+    // Set when a stem left the list after the pieces were last built for it.
+    bool m_bPiecesStale = false;
     int m_nEndRise = 0;
     int m_nFirstNaturalEnd = 0;
     int m_nLeftPitchEx = kDefaultEnd;

@@ -122,8 +122,8 @@ void CClefChunk::SetMidiPitchForTabulatureString(CScoreOperator* op, int string,
 }
 
 bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
-    if (!op)
-        return false;
+    // Without an operator (the clean-up after loading an old file) the clef goes at once, as with one that
+    // doesn't record.
     if (!CScoreOperator::IsRecording(op)) {
         COpClefDel::DoIt(this);
         return true;

@@ -205,32 +205,30 @@ CClefChunk* CMeasure::SetClefForRange(CScoreOperator* op, ClefType type, int fro
 void CMeasure::RemoveUselessClefs(CScoreOperator* op) {
     COperationBracket bracket(op);
     const CMeasure* prev = GetPrevMeasure();
-    CClefChunk* current = prev ? prev->GetEndingClef() : nullptr;
-    auto it = m_Chunks.begin();
-    while (it != m_Chunks.end()) {
-        CMeasureChunk* chunk = *it;
-        if (chunk->GetTag() != CClefChunk::kTag || chunk == current) {
-            ++it;
+    CClefChunk* const inForce = prev ? prev->GetEndingClef() : nullptr;
+    // The clefs at the start that repeat the one in force are chosen first and removed afterwards, so that the
+    // walk never depends on a removal having happened.
+    std::vector<CClefChunk*> useless;
+    CClefChunk* current = inForce;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() != CClefChunk::kTag || chunk == current)
             continue;
-        }
         auto* clef = static_cast<CClefChunk*>(chunk);
-        if (!current || clef->GetClefType() != current->GetClefType() || clef->GetLogicalPos() != 0) {
+        if (current && clef->GetClefType() == current->GetClefType() && clef->GetLogicalPos() == 0)
+            useless.push_back(clef);
+        else
             current = clef;
-            ++it;
-            continue;
-        }
-        // A clef at the start that repeats the one in force: the walk goes on after the symbol before it.
-        CMeasureChunk* before = it == m_Chunks.begin() ? nullptr : *std::prev(it);
-        clef->Remove(op, nullptr);
-        it = m_Chunks.begin();
-        if (before) {
-            while (it != m_Chunks.end() && *it != before)
-                ++it;
-            it = it == m_Chunks.end() ? m_Chunks.begin() : std::next(it);
-        }
     }
-    // Through the setter, so that the clef lists the measure: a bare pointer would outlive a clef that goes.
-    SetEndingClefDirect(current);
+    for (CClefChunk* clef : useless)
+        clef->Remove(op, nullptr);
+    // The clef in force at the end is the last one the measure still holds (a clef whose removal was refused is
+    // one of them). Through the setter, so that the clef lists the measure: a bare pointer would outlive a clef
+    // that goes.
+    CClefChunk* ending = inForce;
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == CClefChunk::kTag)
+            ending = static_cast<CClefChunk*>(chunk);
+    SetEndingClefDirect(ending);
 }
 
 void CMeasure::MoveSignaturesTo(CScoreOperator* op, CMeasure* target) {

@@ -169,8 +169,12 @@ void CSystemManager::DeleteSelected(CScoreOperator* op) {
     for (CSystem* bar : std::vector<CSystem*>(m_Systems)) {
         if (!bar || FindSystemPosition(bar) == kNotFound)
             continue;
+        // A bar goes when the deletion hid it, or when a measure of it was selected whole; a bar that was hidden
+        // already is the user's to keep, and a deletion with nothing selected takes no bar away.
+        const bool hiddenBefore = bar->IsHidden();
+        const bool measureSelected = bar->HasSelectedMeasures();
         bar->DeleteSelected(op);
-        if (!bar->IsHidden())
+        if (!bar->IsHidden() || (hiddenBefore && !measureSelected))
             continue;
         if (GetNumOfSystems() < 2) {
             RemoveAllButOne(op);

@@ -328,7 +328,11 @@ int CTransposeNote::NVToKeyb(int notationPitch) {
 }
 
 int CTransposeNote::KeybToNV(int keyboardPitch) {
-    const int row = KeyRow(m_nKey);
+    // The spelling of a key beyond seven signs is the nearest key's, not a folded one's: eight sharps spell as
+    // seven, never as four flats. The clamp is an error the transposition reports.
+    if (m_nKey < -7 || m_nKey > 7)
+        m_nErrorFlag = 1;
+    const int row = std::clamp(m_nKey, -7, 7) + 7;
     const int s = TransposeFloorMod(keyboardPitch, 12);
     const char* spelling = kSpelling[row][s];
     const int degree = LetterDegree(spelling[0]);

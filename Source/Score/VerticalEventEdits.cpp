@@ -26,6 +26,10 @@ bool CVerticalEventChunk::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
         op->BeginOperation(IDS_DELETE_VERTICAL_EVENT);
+    // A move to the event's own place, first: undone last, once the event has its stems back, it sets the times of
+    // the bar's events again, so that the event brought back does not start at the bar's beginning.
+    if (recording && GetParentMeasure())
+        op->ExecuteAtom(new COpMeasureChunkMove(this, GetLogicalPos()));
     // Slot by slot, reading the slot afresh: a removal may move or take other chunks of the event.
     for (int slot = 0; slot < kNumSlots; ++slot)
         if (CDurationChunk* chunk = GetStem(slot))

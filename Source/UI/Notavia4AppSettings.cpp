@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/UI/Dialogs/EMFSystemDlg.h"
 #include "Source/UI/DocumentSettings.h"
 #include "Source/UI/Notavia4App.h"
 
@@ -171,6 +172,12 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
     }
     // Hiding a staff loses its notes: ask first until the user silences the question.
     o.CreateItem_bool(1063, kFromStore, true);
+    // The system dialogs' questions and notice, each on until the user silences it: a move to another part with
+    // changes pending asks what to do with them, an apply that may lose notes asks first, and the System Manager
+    // explains how a part is added.
+    o.CreateItem_int(CEMFPrevNextDialog::kSettingMoveAction, kFromStore, 0);
+    o.CreateItem_bool(CEMFSystemDlg::kSettingDataLossQuestion, kFromStore, true);
+    o.CreateItem_bool(CEMFSystemDlg::kSettingAddPartNotice, kFromStore, true);
 
     CommonProperties(&o);
 }

@@ -63,7 +63,8 @@ public:
 
     CScrStrucTree* m_pTree = nullptr; // not owned
     CSize m_sizeCell{0, kRowHeight};
-    CRect m_rectView;
+    // Empty until the dialog sizes the control: Locate and GetCellRect read it from the first mouse move on.
+    CRect m_rectView{0, 0, 0, 0};
     CFont m_font;
 };
 

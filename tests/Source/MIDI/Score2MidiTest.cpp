@@ -14,6 +14,7 @@
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -45,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -659,6 +661,92 @@ TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
     const int before = note->GetCorrespondingMidiNote()->GetPitch();
     ExpectEditFollowed([&](CScoreOperator& op) { note->SetPitch(&op, note->GetPitch() + 1, false); });
     EXPECT_EQ(note->GetCorrespondingMidiNote()->GetPitch(), before);
+}
+
+// The time positions of the events of a bar, row by row.
+std::vector<std::vector<int>> EventTimes(const CSystem* bar) {
+    std::vector<std::vector<int>> times;
+    for (int row = 0; row < bar->GetNumOfMeasures(); ++row) {
+        std::vector<int>& own = times.emplace_back();
+        for (const CMeasureChunk* chunk : bar->GetMeasureRef(static_cast<unsigned>(row))->GetChunks())
+            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk))
+                own.push_back(event->GetTimePos());
+    }
+    return times;
+}
+
+// The dump with the events of one time in one order: undo brings a chord's notes back last first, and events
+// that start together play the same in any order.
+std::string WithSimultaneousEventsSorted(const std::string& dump) {
+    std::vector<std::string> lines;
+    std::string out;
+    const auto flush = [&] {
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& line : lines)
+            out += line + "\n";
+        lines.clear();
+    };
+    std::string current;
+    size_t from = 0;
+    while (from < dump.size()) {
+        size_t end = dump.find('\n', from);
+        if (end == std::string::npos)
+            end = dump.size();
+        const std::string line = dump.substr(from, end - from);
+        from = end + 1;
+        const size_t time = line.find(" time ");
+        const std::string key = line.find("event ") != std::string::npos && time != std::string::npos
+                                    ? line.substr(0, line.find(" display "))
+                                    : std::string();
+        const std::string at = key.empty() ? std::string() : key.substr(key.find(" time "));
+        if (key.empty() || at != current)
+            flush();
+        current = at;
+        if (key.empty())
+            out += line + "\n";
+        else
+            lines.push_back(line);
+    }
+    flush();
+    return out;
+}
+
+// A bar that holds notes made a multi-bar rest: the notes go, the bars after it move on by the bars the rest stands
+// for, and the rendering is what a fresh conversion gives. Undo brings the notes back at their times, so that the
+// rendering is the one from before and not a bar of notes that all start at its beginning.
+TEST_F(Score2MidiEditsTest, AMultiRestOverABarThatHoldsNotesAndItsUndo) {
+    CSystem* bar = m_pManager->GetSystemRef(2);
+    const std::vector<std::vector<int>> times = EventTimes(bar);
+    ASSERT_GT(times[0].size(), 1u);
+    const struct {
+        const char* what;
+        std::function<void(CScoreOperator&)> edit;
+    } edits[] = {
+        {"the command, which takes the notes away", [&](CScoreOperator& op) { bar->SetMultiRest(&op, 3); }},
+        {"the count alone, over the notes",
+         [&](CScoreOperator& op) { EXPECT_TRUE(op.ExecuteAtom(new COpSystemSetMultiRest(bar, 3))); }},
+        {"the notes alone",
+         [&](CScoreOperator& op) {
+             for (int row = 0; row < bar->GetNumOfMeasures(); ++row)
+                 bar->GetMeasureRef(static_cast<unsigned>(row))->RemoveDurationChunks(&op);
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        doc.m_operator.BeginOperation(IDS_PASTE);
+        e.edit(doc.m_operator);
+        doc.m_operator.FinishOperation();
+        ExpectConsistent(doc.m_midi);
+        const std::string followed = WithSimultaneousEventsSorted(DumpWithoutIds(doc.m_midi));
+        EXPECT_NE(followed, WithSimultaneousEventsSorted(m_Before));
+        CScore2Midi converter;
+        ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+        EXPECT_EQ(followed, WithSimultaneousEventsSorted(DumpWithoutIds(doc.m_midi)));
+        ASSERT_TRUE(doc.m_undo.Undo());
+        ExpectConsistent(doc.m_midi);
+        EXPECT_EQ(EventTimes(bar), times);
+        EXPECT_EQ(WithSimultaneousEventsSorted(DumpWithoutIds(doc.m_midi)), WithSimultaneousEventsSorted(m_Before));
+    }
 }
 
 // Music in keys that change every third bar: two sharps from bar 0, three flats from bar 3, one sharp from bar 6.

@@ -87,6 +87,34 @@ TEST_F(PartCommandsTest, DeletingOneSelectedMeasureKeepsItsBarWhenAnotherRowShow
     EXPECT_TRUE(Measure(0, 1)->IsVisible());
 }
 
+// A part whose bars but the first are hidden (each with a rest the hidden measure keeps): a deletion with nothing
+// selected takes no bar away and changes no byte, and deleting the bars selected whole comes back byte for byte
+// on undo.
+TEST_F(PartCommandsTest, HiddenBarsStayWhenNothingIsSelectedAndComeBackWholeOnUndo) {
+    Make(1, 4);
+    for (int b = 0; b < 4; ++b)
+        Bar(b)->InsertWholeMeasureRest(&direct);
+    for (int b = 1; b < 4; ++b)
+        Measure(b, 0)->SetVisibleDirect(false);
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    part->DeleteSelected(&doc.m_operator);
+    doc.m_operator.FinishOperation();
+    EXPECT_EQ(manager->GetNumOfSystems(), 4);
+    const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_EQ(after, before) << nvtest::DescribeDifference(before, after);
+    while (doc.m_undo.GetUndoStackLength() > 0 && doc.m_undo.Undo()) {
+    }
+    const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+
+    // Every measure selected whole, the hidden ones too, as the command that deletes a whole part selects them.
+    for (int b = 0; b < 4; ++b)
+        Measure(b, 0)->SelectMeasure();
+    EXPECT_TRUE(Step([&](CScoreOperator& op) { part->DeleteSelected(&op); }));
+    EXPECT_EQ(manager->GetNumOfSystems(), 1);
+}
+
 TEST_F(PartCommandsTest, BeamingTogglesOnEveryRowWithSelectedStems) {
     Make(2, 1);
     auto stem = [&](int row, int pos) {

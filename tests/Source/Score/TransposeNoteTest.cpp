@@ -145,9 +145,35 @@ TEST(TransposeNoteTest, KeysOutsideTheTablesAreFoldedBeforeAnyLookupAndReported)
     EXPECT_EQ(keyboard.NVToKeyb(Pitch(128)), CTransposeNote(ctTreble, -6).NVToKeyb(Pitch(128)));
     EXPECT_EQ(keyboard.NVToKeyb(Pitch(128)), 3);
     EXPECT_EQ(keyboard.GetErrorFlag(), 1);
+    // The keyboard spelling clamps rather than folds: -20 spells as seven flats, C sharp as D flat.
     CTransposeNote spelling(ctTreble, -20);
-    EXPECT_EQ(spelling.KeybToNV(1) & 0xFF, kMiddleC);
+    EXPECT_EQ(spelling.KeybToNV(1), Pitch(kMiddleC + 1));
     EXPECT_EQ(spelling.GetErrorFlag(), 1);
+}
+
+// A key beyond seven signs spells as the nearest key in range and is reported; folding it by twelve fifths would
+// spell eight sharps as four flats.
+TEST(TransposeNoteTest, KeyboardSpellingClampsAKeyBeyondSevenSigns) {
+    struct Case {
+        int key;
+        int keyboard;
+        int spelled;
+        int error;
+    } const cases[] = {
+        {8, 1, Pitch(kMiddleC), 1},             // C sharp is C under seven sharps, not D flat under four flats
+        {8, 0, Pitch(kMiddleC, 0x08), 1},       // C needs its natural under seven sharps
+        {30, 6, Pitch(kMiddleC + 3), 1},        // F sharp needs no sign under seven sharps
+        {-8, 11, Pitch(kMiddleC + 6, 0x08), 1}, // B needs its natural under seven flats
+        {-20, 10, Pitch(kMiddleC + 6), 1},      // B flat needs no sign under seven flats
+        {7, 1, Pitch(kMiddleC), 0},
+        {-7, 10, Pitch(kMiddleC + 6), 0},
+    };
+    for (const Case& c : cases) {
+        CTransposeNote note(ctTreble, c.key);
+        EXPECT_EQ(note.KeybToNV(c.keyboard), c.spelled) << "key " << c.key << ", keyboard " << c.keyboard;
+        EXPECT_EQ(note.GetErrorFlag(), c.error) << "key " << c.key;
+        EXPECT_EQ(note.GetKey(), c.key) << "the clamp changes only the spelling";
+    }
 }
 
 TEST(TransposeNoteTest, PositionsFarBelowTheStaffStayInsideTheStateAndTheByte) {

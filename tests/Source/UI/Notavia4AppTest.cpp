@@ -741,7 +741,8 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         CTestApp app;
         app.InitializeProperties();
         app.InitializeHiddenProperties();
-        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 110u) << "with the staff-hiding question (1063)";
+        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 113u)
+            << "with the staff-hiding question (1063) and the system dialogs' questions and notice (769, 770, 539)";
         // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
         // scanner (8344, 8389, 8390).
         EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 126u)
@@ -783,9 +784,14 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
             EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(id)), "") << id;
         }
 
+        // The system dialogs ask and explain until the user silences them.
+        EXPECT_EQ(app.GetPropertyValue_int(769), 0);
+        EXPECT_TRUE(app.GetPropertyValue_bool(770));
+        EXPECT_TRUE(app.GetPropertyValue_bool(539));
+
         // Ids nobody declares answer the missing values.
         EXPECT_FALSE(app.GetPropertyValue_bool(80));
-        EXPECT_EQ(app.GetPropertyValue_int(769), -1);
+        EXPECT_EQ(app.GetPropertyValue_int(1061), -1);
         EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(65000)), "error");
         // The default scanner is registered, empty until one is chosen.
         for (unsigned id : {8344u, 8389u, 8390u})

@@ -165,4 +165,35 @@ TEST(ScoreViewStructureTest, DeletingTheEntirePartAsksAndOnYesEmptiesTheCurrentS
     }
 }
 
+// Delete with nothing selected, in a score whose bars but the first are hidden: the hidden bars stay, and the
+// bytes after Delete, and after an Undo when Delete left one, are the bytes from before. Deleting the entire part
+// takes the hidden bars too, and Undo gives the bytes back.
+TEST(ScoreViewStructureTest, DeleteWithNothingSelectedKeepsHiddenBarsAndUndoGivesTheBytesBack) {
+    ScoreViewWindow w(1, 4);
+    CSystemManager* manager = w.doc.m_score.GetPart(0)->GetSystemManager();
+    for (int bar = 1; bar < 4; ++bar)
+        manager->GetStaffRef(0)->GetMeasureRef(bar)->SetVisibleDirect(false);
+    w.doc.m_score.RearrangePages(nullptr);
+    w.Context()->CheckLayout();
+    const Bytes saved = SaveScoreBytes(w.doc.m_score);
+    w.Score()->OnEditClear();
+    EXPECT_EQ(Bars(w), 4);
+    const Bytes deleted = SaveScoreBytes(w.doc.m_score);
+    EXPECT_EQ(deleted, saved) << DescribeDifference(saved, deleted);
+    while (w.doc.m_undo.CanUndo())
+        w.Score()->OnEditUndo();
+    const Bytes undone = SaveScoreBytes(w.doc.m_score);
+    EXPECT_EQ(undone, saved) << DescribeDifference(saved, undone);
+    EXPECT_EQ(Bars(w), 4);
+
+    ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Yes);
+    w.Score()->OnDeleteEntirePart();
+    EXPECT_EQ(Bars(w), 1) << "the hidden bars selected whole go with the rest of the part";
+    while (w.doc.m_undo.CanUndo())
+        w.Score()->OnEditUndo();
+    const Bytes back = SaveScoreBytes(w.doc.m_score);
+    EXPECT_EQ(back, saved) << DescribeDifference(saved, back);
+}
+
 } // namespace score_view_structure_test

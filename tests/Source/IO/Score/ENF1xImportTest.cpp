@@ -20,9 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -540,6 +546,76 @@ TEST_F(ENF1xImportTest, SymbolsOfEveryGroupImportAndSaveAgain) {
     ASSERT_FALSE(saved.empty());
     const Bytes again = ReadAndSave(saved);
     EXPECT_EQ(again, saved) << DescribeDifference(saved, again);
+}
+
+// Runs the body and answers what it gave; a body that has not returned after the given time ends the test process
+// with a message, so that a load that never ends fails rather than holding the suite up.
+template <class Body> auto EndsWithin(std::chrono::seconds limit, Body&& body) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, limit, [&done] { return done; })) {
+            std::fprintf(stderr, "the load did not end within %lld s\n", static_cast<long long>(limit.count()));
+            std::_Exit(1);
+        }
+    });
+    auto result = body();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    return result;
+}
+
+// Old files write a clef again wherever a line begins, and a clef may repeat the one in force anywhere: the clean-up
+// after the import removes each such clef at a bar's start and goes on, whether or not it has an operator to
+// record with, and the file opens, keeps the clefs that change something and saves as it reads back.
+TEST_F(ENF1xImportTest, AClefThatRepeatsTheOneInForceGoesAndTheFileOpens) {
+    struct Case {
+        const char* what;
+        void (*change)(OldScore&);
+        int bars;
+    } const cases[] = {
+        {"a treble clef opening the second bar",
+         [](OldScore& s) {
+             std::vector<Rec>& records = s.lines[0].lists[0].records;
+             const auto barline = std::find_if(records.begin(), records.end(),
+                                               [](const Rec& r) { return std::strcmp(r.tag, "barl") == 0; });
+             records.insert(barline + 1, At("clef", 1000, ClefContents(1), 1000, 0, 1150, 400));
+         },
+         2},
+        {"a second line that opens with the clef of the first", [](OldScore& s) { s.lines.push_back(s.lines[0]); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldScore score = TwoBarScore();
+        c.change(score);
+        const Bytes file = OldWriter(score).File();
+        ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        CDocScore doc;
+        ASSERT_TRUE(EndsWithin(std::chrono::seconds(60), [&] { return doc.Load(file); }));
+        EXPECT_TRUE(answerer.Seen().empty());
+        const CSystemManager* manager = doc.score.GetParts()[0]->GetSystemManager();
+        ASSERT_EQ(manager->GetNumOfSystems(), c.bars);
+        ASSERT_EQ(ChunksOf<CClefChunk>(MeasureAt(doc.score, 0, 0, 0)).size(), 1u);
+        const CClefChunk* treble = ChunksOf<CClefChunk>(MeasureAt(doc.score, 0, 0, 0))[0];
+        for (int bar = 1; bar < c.bars; ++bar) {
+            SCOPED_TRACE(bar);
+            EXPECT_TRUE(ChunksOf<CClefChunk>(MeasureAt(doc.score, 0, 0, bar)).empty());
+            EXPECT_EQ(MeasureAt(doc.score, 0, 0, bar)->GetBeginingClef(), treble);
+        }
+        // The first save keeps the ids of the import, less those of the clefs that went; from the next load on
+        // nothing changes.
+        const Bytes saved = ReadAndSave(SaveToBytes(doc.score));
+        ASSERT_FALSE(saved.empty());
+        const Bytes again = ReadAndSave(saved);
+        EXPECT_EQ(again, saved) << DescribeDifference(saved, again);
+    }
 }
 
 // A damaged copy of the two-bar score and whether it still opens.

@@ -9,8 +9,10 @@
 #include "Source/IO/ENFObjectFactory.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordWalk.h"
 #include "tests/support/TestResources.h"
 
 #include <QCryptographicHash>
@@ -24,6 +26,8 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace nv;
 using namespace nvtest;
@@ -130,6 +134,14 @@ Bytes OldFileOf(const Bytes& seed) {
     return file;
 }
 
+// The records of a saved file, tag and length, in order.
+std::vector<std::pair<std::string, size_t>> RecordShapes(const Bytes& file) {
+    std::vector<std::pair<std::string, size_t>> shapes;
+    for (const CRecordAt& record : WalkAllRecords(file, kFileHeaderSize))
+        shapes.emplace_back(record.tag, record.length);
+    return shapes;
+}
+
 void Check(const std::string& name, const Bytes& saved, int& seen) {
     SCOPED_TRACE(name);
     ++seen;
@@ -166,4 +178,31 @@ TEST_F(FixtureSaveTest, EveryScoreFileOfTheFixturesSavesAsItDidWhenTheTableWasMa
                                  seen);
     // A fixture taken away is a row of the table that nothing checks any more.
     EXPECT_EQ(static_cast<size_t>(seen), fixture_save_test::Expected().size());
+}
+
+// Every score file of the fixtures that opens reaches its lasting form on that load: what it saves as reads back
+// with the same records, and from then on saving and reading change no byte. (The first save keeps the ids the file
+// was read with, less those of the objects it dropped; the next load numbers them afresh.)
+TEST_F(FixtureSaveTest, EveryScoreFileOfTheFixturesThatOpensSavesStably) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    const QDir scores(QString::fromUtf8(FixturePath("enf")));
+    for (const QString& name : scores.entryList({QStringLiteral("*.enf")}, QDir::Files, QDir::Name))
+        files.emplace_back("enf/" + name.toStdString(), fixture_save_test::ReadFixture(scores.filePath(name)));
+    const QDir old(QString::fromUtf8(FixturePath("enf1x")));
+    for (const QString& name : old.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+        files.emplace_back("enf1x/" + name.toStdString(),
+                           fixture_save_test::OldFileOf(fixture_save_test::ReadFixture(old.filePath(name))));
+    int opened = 0;
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const Bytes first = fixture_save_test::SaveAfterOpening(file);
+        if (first.empty())
+            continue;
+        ++opened;
+        const Bytes second = fixture_save_test::SaveAfterOpening(first);
+        EXPECT_EQ(fixture_save_test::RecordShapes(second), fixture_save_test::RecordShapes(first));
+        const Bytes third = fixture_save_test::SaveAfterOpening(second);
+        EXPECT_EQ(third, second) << DescribeDifference(second, third);
+    }
+    EXPECT_GT(opened, 10);
 }

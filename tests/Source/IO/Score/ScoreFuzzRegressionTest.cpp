@@ -7,12 +7,16 @@
 #include "tests/support/RecordWalk.h"
 #include "tests/support/TestResources.h"
 
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +74,35 @@ void ExpectSettledOnLoad(const Bytes& first) {
     EXPECT_EQ(ReadAndSave(second), second);
 }
 
+// A bar of one row holding three eighths beamed together (the first three of the bar) and a dotted half, as the
+// program writes it.
+Bytes ThreeBeamedEighths(CDocScore& built) {
+    CPart* part = AddTestPart(built.score, 1, 1, "Flute");
+    CMeasure* measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    CScoreIdGenerator& ids = built.doc.m_IDGen;
+    std::vector<CDurationChunk*> stems;
+    const std::pair<int, ENF_DURATION> events[] = {
+        {0, ENF_DURATION_EIGHTH}, {4096, ENF_DURATION_EIGHTH}, {8192, ENF_DURATION_EIGHTH}, {12288, ENF_DURATION_HALF}};
+    for (const auto& [position, duration] : events) {
+        auto* event = new CVerticalEventChunk(ids.GetNewID());
+        event->SetLogicalPos(position);
+        EXPECT_TRUE(measure->InsertChunk(event));
+        auto* stem = new CStemChunk(ids.GetNewID(), duration, duration == ENF_DURATION_HALF ? 1 : 0);
+        int slot = 0;
+        EXPECT_TRUE(event->InsertStem(stem, slot));
+        EXPECT_TRUE((new CNoteChunk(ids.GetNewID(), 0x88001 + position / 4096, ACC_NONE))->InsertSelf(stem));
+        stems.push_back(stem);
+    }
+    measure->SetupTimePositions(false);
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, measure->GetStaff());
+    EXPECT_NE(beam, nullptr);
+    for (size_t i = 0; beam && i < 3; ++i)
+        beam->AssociateDirect(stems[i]);
+    if (beam)
+        beam->GetPitchesFromStems(nullptr);
+    return FileOf(built.score);
+}
+
 } // namespace score_fuzz_regression_test
 
 using ScoreFuzzRegressionTest = ScoreFileFixture;
@@ -119,6 +152,34 @@ TEST_F(ScoreFuzzRegressionTest, ATupletWithoutItsFirstEventSettlesOnItsFirstLoad
         CDocScore loaded;
         ASSERT_TRUE(loaded.Load(damaged));
         EXPECT_TRUE(answerer.Seen().empty());
+        score_fuzz_regression_test::ExpectSettledOnLoad(SaveToBytes(loaded.score));
+    }
+}
+
+// A beam of three stems one of whose events is missing from the file: the stem without its event goes when the file
+// is finished, after the row built the beam's pieces over all three. The beam keeps the two stems left and its
+// pieces are built again over them, so that the first save is already the lasting one.
+TEST_F(ScoreFuzzRegressionTest, ABeamThatLosesAStemWhileTheFileIsFinishedSettlesOnItsFirstLoad) {
+    const Bytes seed = score_fuzz_regression_test::ThreeBeamedEighths(built);
+    ASSERT_FALSE(seed.empty());
+    const std::vector<CRecordAt> events = RecordsTagged(WalkAllRecords(seed, kFileHeaderSize), "vert");
+    ASSERT_EQ(events.size(), 4u);
+    for (size_t lost = 0; lost < 3; ++lost) {
+        SCOPED_TRACE(testing::Message() << "without the event of stem " << lost);
+        Bytes damaged(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(events[lost].offset));
+        damaged.insert(damaged.end(), seed.begin() + static_cast<std::ptrdiff_t>(events[lost].End()), seed.end());
+        ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        CDocScore loaded;
+        ASSERT_TRUE(loaded.Load(damaged));
+        EXPECT_TRUE(answerer.Seen().empty());
+        const std::list<CLongChunkData*>& spans =
+            loaded.score.GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetLongChunks();
+        ASSERT_EQ(spans.size(), 1u);
+        ASSERT_EQ(spans.front()->GetTag(), CBeamChunkData::kTag);
+        const auto* beam = static_cast<const CBeamChunkData*>(spans.front());
+        EXPECT_EQ(beam->GetStems().size(), 2u);
+        EXPECT_EQ(beam->GetPieces().size(), 1u);
         score_fuzz_regression_test::ExpectSettledOnLoad(SaveToBytes(loaded.score));
     }
 }

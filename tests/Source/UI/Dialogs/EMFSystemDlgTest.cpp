@@ -561,12 +561,12 @@ TEST_F(SystemManagerTest, RunFromTheViewOkRemovesTheUntickedStaffAndUndoBringsIt
 }
 
 // In the running program: "Apply to New" leaves the open score as it was and opens a new document that holds the
-// part with the change. (The program declares no setting 770, so its OK asks no data-loss question and the
-// question's "OK-New" is reached only as in the tests above.)
+// part with the change. (The notice on how a part is added is silenced first: the button is the test here.)
 TEST(SystemManagerDeathTest, ApplyToNewLeavesTheScoreAndOpensACopyWithTheChange) {
     NV_EXPECT_CHILD_PASSES([] {
         nvtest::CStartedApp<> s;
         ASSERT_TRUE(s.started);
+        s.app.SetPropertyValue_bool(CEMFSystemDlg::kSettingAddPartNotice, false);
         QTemporaryDir dir;
         const QString path = dir.filePath("Trio.enf");
         nvtest::WriteAll(path, nvtest::MusicScoreFile(3, 4));
@@ -603,6 +603,51 @@ TEST(SystemManagerDeathTest, ApplyToNewLeavesTheScoreAndOpensACopyWithTheChange)
         ASSERT_EQ(copy->GetScore()->GetNumOfParts(), 1);
         EXPECT_EQ(copy->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 2);
         EXPECT_EQ(doc->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 3);
+    });
+}
+
+// In the running program, as a new installation has it: OK with a staff unticked from the visibility asks the
+// data-loss question before it hides the staff, and "OK" then applies the change to the open score.
+TEST(SystemManagerDeathTest, OkThatHidesAStaffAsksTheDataLossQuestionFirst) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        s.app.SetPropertyValue_bool(CEMFSystemDlg::kSettingAddPartNotice, false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Trio.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(3, 4));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
+        auto* pane = frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        ASSERT_NE(pane, nullptr);
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([](QWidget* form) {
+            form->findChild<QListWidget*>("listWidget")->item(1)->setCheckState(Qt::Unchecked);
+            auto* visibility = form->findChild<QCheckBox*>("checkBoxVisibility");
+            if (!visibility->isChecked())
+                visibility->click();
+            // Pressed from the event loop, so that the question is met as a modal window of its own.
+            auto* ok = form->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+        });
+        QString question;
+        answerer.Handle([&question](QWidget* box) {
+            question = box->findChild<QLabel*>("label2")->text();
+            for (auto* button : box->findChildren<QPushButton*>())
+                if (button->text() == "OK") {
+                    button->click();
+                    return;
+                }
+            ADD_FAILURE() << "the question has no button OK";
+        });
+        pane->ShowSystemManagerDlg(false);
+        EXPECT_TRUE(answerer.AllAnswered());
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_TRUE(question.startsWith("You have selected an option that may result in some loss of note data."))
+            << question.toStdString();
+        EXPECT_EQ(doc->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 2);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
     });
 }
 

@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,24 @@ TEST(ScrStrucCtrlTest, LocateFindsColumnsOutsideTheirGapsAndDrawingSkipsBoxesOut
 
     CBrushStack stack(nullptr);
     EXPECT_EQ(stack.Push(0xFF), 0);
+}
+
+// A control that no dialog has sized yet has an empty view: a point is located from the top of the tree. The
+// control is made over memory full of a pattern, so that a view left unset shows as that pattern.
+TEST(ScrStrucCtrlTest, ANewControlLocatesFromTheTopOfTheTree) {
+    nvtest::EnsureApplication();
+    alignas(CScrStrucCtrl) unsigned char storage[sizeof(CScrStrucCtrl)];
+    std::fill(std::begin(storage), std::end(storage), static_cast<unsigned char>(0x5A));
+    auto* ctrl = new (storage) CScrStrucCtrl;
+    EXPECT_EQ(ctrl->m_rectView, CRect(0, 0, 0, 0));
+    CScrStrucTree tree;
+    FillTree(tree, {{"Violin"}});
+    ctrl->m_pTree = &tree;
+    ctrl->m_sizeCell.cx = 200;
+    CPoint cell;
+    EXPECT_EQ(ctrl->Locate(cell, CPoint(150, 2 * CScrStrucCtrl::kRowHeight + 1)), 1);
+    EXPECT_EQ(cell, CPoint(0, 2));
+    ctrl->~CScrStrucCtrl();
 }
 
 TEST(ScrStrucCtrlTest, DrawingFillsSelectedBoxesBlueAndOthersGreen) {
