@@ -309,6 +309,8 @@ public:
     // "New MIDI": an empty MIDI document shown in the overview.
     static constexpr unsigned kCmdFileNewMidi = 32923;
     static constexpr unsigned kFlagNewMidi = 0x20000;
+    // The next new document is the drum-pattern editing document.
+    static constexpr unsigned kFlagNewDrumPattern = 0x200000;
     virtual void OnFileNewMidi();
     static constexpr unsigned kTextReloadModified = 26;
 

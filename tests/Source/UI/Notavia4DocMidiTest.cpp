@@ -7,7 +7,9 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/UI/Dialogs/ScoreDialogs.h"
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
@@ -187,6 +189,26 @@ TEST(Notavia4DocMidiDeathTest, TheDrumPatternDocumentPlaysTheApplicationsPattern
         }
         EXPECT_EQ(bars, 3);
         EXPECT_GE(strokes, 2) << "the pattern's strokes are in the track";
+    });
+}
+
+TEST(Notavia4DocMidiDeathTest, ModifyingAPatternOpensItsDrumPatternDocument) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        // The MIDI frame's first-time notice is not the subject here.
+        s.app.SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        CDrumData pattern;
+        pattern.SetName("March");
+        pattern.AddEvent({1, 1, 0, 36, 500, 100});
+        const int before = s.app.EnumerateDocuments(0xFFFF);
+        CScoreDialogs().EditDrumPatternInNewDocument(pattern);
+        EXPECT_EQ(s.app.EnumerateDocuments(0xFFFF), before + 1);
+        EXPECT_EQ(s.app.m_nFlags & 0x200000u, 0u);
+        auto* doc = dynamic_cast<CNotavia4Doc*>(s.app.GetCurrentDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetDrumData().GetName(), CString("March"));
+        ASSERT_NE(doc->GetMidi(), nullptr);
+        EXPECT_EQ(doc->GetMidi()->GetPart(0)->GetNumSystems(), 2);
     });
 }
 
