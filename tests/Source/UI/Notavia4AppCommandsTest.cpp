@@ -508,4 +508,19 @@ TEST(Notavia4AppCommandsDeathTest, TheScoreViewLetsItsDocumentNoLongerCountAsRet
     });
 }
 
+TEST(Notavia4AppCommandsDeathTest, TheDirectScanSaysItIsNotImplemented) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        s.app.DirectAcquire();
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text.toStdString(), "Not implemented yet. ");
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+        s.app.DirectAcquirePPC();
+        EXPECT_EQ(answerer.Seen().size(), 1u) << "the portable-device scan shows nothing";
+    });
+}
+
 } // namespace notavia4_app_commands_test
