@@ -74,11 +74,18 @@ int CBmpMgr::LoadBitmapA(const char* path) {
     // Only a file that starts as a BMP file is read whole: other page files go on to the TIFF reader.
     if (file.peek(2) != QByteArrayLiteral("BM"))
         return 0;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    if (!LoadBmpFileData(file))
+        return 0;
+    return CheckBmpData();
+}
+
+int CBmpMgr::LoadBmpFileData(QFile& file) {
+    FreeBuffer();
+    const QByteArray bytes = file.isOpen() ? file.readAll() : QByteArray();
+    if (!file.isOpen() || bytes.size() != file.size())
         return 0;
     m_Data.assign(bytes.begin(), bytes.end());
-    return CheckBmpData();
+    return 1;
 }
 
 int CBmpMgr::CheckBmpData() {

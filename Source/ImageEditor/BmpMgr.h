@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QFile;
+
 namespace nv {
 
 class CBmpMgr {
@@ -27,6 +29,9 @@ public:
     void FreeBuffer();
     // Frees earlier data, reads the whole file and validates it; 1 for a usable uncompressed BMP file, else 0.
     int LoadBitmapA(const char* path);
+    // Reads the whole of an open file (as long as its size says) into the data; 1 when every byte came, else the
+    // data is freed and 0.
+    int LoadBmpFileData(QFile& file);
     // Validates the data read and sets the offsets and sizes; 1 for a usable file, else 0 (status 1025 for a
     // compressed one).
     int CheckBmpData();

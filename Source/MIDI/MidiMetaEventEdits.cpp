@@ -92,7 +92,7 @@ CMidiMetaEvent* CMidiMetaEvent::OpInsert(CScoreOperator* op, int type, CMidiMeas
     CMetaEditStep step(op, kStepInsertEvent);
     CMetaEvChunk* chunk =
         CMetaEvChunk::Create(op, score, id, static_cast<unsigned>(type), MetaScoreTime(measure, t), data);
-    return chunk ? dynamic_cast<CMidiMetaEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+    return chunk ? chunk->GetCorrespondingMidiMetaEv() : nullptr;
 }
 
 template <class F> void CMidiMetaEvent::RemoveMeta(CScoreOperator* op, F recordValue) {
@@ -340,7 +340,7 @@ CMidiTempo* CMidiTempo::OpInsert(CScoreOperator* op, CMidiMeasure* measure, long
             return nullptr;
         mark->ChangeData(op, ENF_DURATION_QUARTER, 0, static_cast<int>(MidiTempoToBPM(tempo)));
         mark->SetHidden(op, true);
-        return dynamic_cast<CMidiTempo*>(mark->GetCorrespondingMidiObject());
+        return mark->GetCorrespondingMidiTempo();
     }
     CMetaEditStep step(op, kStepInsertEvent);
     auto* event = InsertBareEvent<CMidiTempo>(op, measure, t - MetaSystemStart(measure), MidiMeta, MetaTempo);
@@ -452,7 +452,7 @@ CMidiSysExEvent* CMidiSysExEvent::InsertSysEx(CScoreOperator* op, CMidiMeasure* 
     if (CMeasure* score = measure ? measure->GetCorrespondingScoreMeasure() : nullptr) {
         CSysExEvChunk* chunk = CSysExEvChunk::Create(op, score, MetaNewID(op, measure), static_cast<unsigned>(kind),
                                                      MetaScoreTime(measure, t), bytes);
-        return chunk ? dynamic_cast<CMidiSysExEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+        return chunk ? chunk->GetCorrespondingMidiSysEx() : nullptr;
     }
     auto* event = InsertBareEvent<CMidiSysExEvent>(op, measure, t - MetaSystemStart(measure), status, kind);
     if (event)
@@ -595,7 +595,7 @@ CMidiLyricText* CMidiLyricText::OpInsertToNearestVE(CScoreOperator* op, CMidiMea
     CMidiLyricText unlinked(static_cast<unsigned>(-1));
     unlinked.SetText(text);
     event->SetLyricLine(op, 0, unlinked.GetSyllabe());
-    return dynamic_cast<CMidiLyricText*>(event->GetCorrespondingMidiObject());
+    return event->GetCorrespondingMidiLyric();
 }
 
 CMidiTrackEvent* CMidiLyricText::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {

@@ -59,7 +59,7 @@ void CMidiChunk::SetData(const CMidiChunkData& data) {
     // The record's tag decides the kind; a value handed over can't turn one class into another.
     m_Data.kind = GetTag();
     // The MIDI side follows: the event made from the symbol, or the controls of a control change.
-    if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+    if (CMidiTrackEvent* event = GetCorrespondingMidiEvent()) {
         CScore2Midi::ConvertScoreChunk(event);
     } else if (auto* change = dynamic_cast<IControlChange*>(this)) {
         CMeasure* measure = GetParentMeasure();

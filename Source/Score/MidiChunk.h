@@ -18,8 +18,15 @@
 
 namespace nv {
 
+class CMidiChannelPressure;
 class CMidiControlEvent;
+class CMidiKeyPressure;
+class CMidiMetaEvent;
+class CMidiPitchBend;
+class CMidiProgramChange;
+class CMidiSysExEvent;
 class CMidiSystem;
+class CMidiTrackEvent;
 
 // The content of a MIDI event symbol as one value: every change of a symbol hands over a whole one.
 struct CMidiChunkData {
@@ -58,6 +65,11 @@ public:
     // Drops the control from the list and unlinks it (index -1).
     void RemoveCorrespondingMidiControl(CMidiControlEvent* control);
 
+protected:
+    // Makes control the first of the list as message index 0; a different first control is unlinked first, and
+    // null only unlinks it.
+    void SetFirstMidiControl(CMidiControlEvent* control);
+
 private:
     std::vector<CMidiControlEvent*> m_MidiControls;
 };
@@ -78,6 +90,9 @@ public:
     void CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) override {}
     int GetMainCommand(CStaffRect*) override { return 0; }
     int GetVoice() const override { return m_Data.voice; }
+
+    // The MIDI event made from the symbol; null when it is unlinked or linked to something else.
+    CMidiTrackEvent* GetCorrespondingMidiEvent() const;
 
     virtual CMidiChunkData GetData() const { return m_Data; }
     // Copies every field and the data bytes.
@@ -123,6 +138,9 @@ public:
                                       int pressure);
     int GetPressure() const { return m_Data.valueB; }
     void SetPressure(CScoreOperator* op, int pressure);
+    // The event made from the symbol when it is a channel pressure, else null; Set links one.
+    CMidiChannelPressure* GetCorrespondingMidiChanPressure() const;
+    void SetCorrespondingMidiChanPressure(CMidiChannelPressure* event);
 
     // Then the pressure (u32).
     void Load(CENFLoader& loader) override;
@@ -141,6 +159,8 @@ public:
                                      int pressure, int key);
     int GetKey() const { return m_Data.valueA; }
     void SetKey(CScoreOperator* op, int key);
+    CMidiKeyPressure* GetCorrespondingMidiKeyPressure() const;
+    void SetCorrespondingMidiKeyPressure(CMidiKeyPressure* event);
 
     // Then the pressure (u32) and the key (u32).
     void Load(CENFLoader& loader) override;
@@ -154,6 +174,9 @@ public:
 
     static CControlEvChunk* Create(CScoreOperator* op, CMeasure* measure, unsigned id, unsigned time, int voice,
                                    int controller, int value);
+    // The first MIDI control made from the symbol, or null. Set makes event that first control.
+    CMidiControlEvent* GetCorrespondingMidiControlEv() const;
+    void SetCorrespondingMidiControlEv(CMidiControlEvent* event);
 
     // Then the controller number (u32) and the value (u32).
     void Load(CENFLoader& loader) override;
@@ -180,6 +203,8 @@ public:
                                    int bend);
     int GetBend() const { return m_Data.valueA; }
     void SetBend(CScoreOperator* op, int bend);
+    CMidiPitchBend* GetCorrespondingMidiPitchBend() const;
+    void SetCorrespondingMidiPitchBend(CMidiPitchBend* event);
 
     // Then the bend value (u32).
     void Load(CENFLoader& loader) override;
@@ -203,6 +228,8 @@ public:
     int GetInstrumentType() const { return m_Data.valueA; }
     // Compares and stores the low byte.
     void SetInstrumentType(CScoreOperator* op, int program);
+    CMidiProgramChange* GetCorrespondingMidiProgramChange() const;
+    void SetCorrespondingMidiProgramChange(CMidiProgramChange* event);
 
     // Then the program (byte).
     void Load(CENFLoader& loader) override;
@@ -235,6 +262,8 @@ public:
     CString GetTextData() const;
     void SetTextData(CScoreOperator* op, const CString& text);
     void SetTextDataDirect(const CString& text);
+    CMidiMetaEvent* GetCorrespondingMidiMetaEv() const;
+    void SetCorrespondingMidiMetaEv(CMidiMetaEvent* event);
 
     // Then the body: a 16-bit length and the bytes. A body that its field can't count fails the save.
     void Load(CENFLoader& loader) override;
@@ -250,6 +279,8 @@ public:
     static CSysExEvChunk* Create(CScoreOperator* op, CMeasure* measure, unsigned id, unsigned kind, unsigned time,
                                  const std::vector<unsigned char>& bytes);
     void SetSysExData(CScoreOperator* op, const std::vector<unsigned char>& bytes);
+    CMidiSysExEvent* GetCorrespondingMidiSysEx() const;
+    void SetCorrespondingMidiSysEx(CMidiSysExEvent* event);
 
     // Then the body, as the meta event's.
     void Load(CENFLoader& loader) override;

@@ -3,10 +3,14 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Score/DurationChunk.h"
@@ -17,6 +21,8 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 
@@ -102,6 +108,99 @@ void CNoteBaseChunk::PlaySelf() const {
         hook->PlayNote(midi->GetPitch(), midi->GetDuration() / 2, midi->GetInstrument(), false);
 }
 
+CMidiLyricText* CVerticalEventChunk::GetCorrespondingMidiLyric() const {
+    return dynamic_cast<CMidiLyricText*>(GetCorrespondingMidiObject());
+}
+
+void CVerticalEventChunk::SetCorrespondingMidiLyric(CMidiLyricText* lyric) {
+    SetCorrespondingMidiObject(lyric);
+}
+
+CMidiTrackEvent* CMidiChunk::GetCorrespondingMidiEvent() const {
+    return dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject());
+}
+
+CMidiChannelPressure* CChanPressureChunk::GetCorrespondingMidiChanPressure() const {
+    return dynamic_cast<CMidiChannelPressure*>(GetCorrespondingMidiObject());
+}
+
+void CChanPressureChunk::SetCorrespondingMidiChanPressure(CMidiChannelPressure* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiKeyPressure* CKeyPressureChunk::GetCorrespondingMidiKeyPressure() const {
+    return dynamic_cast<CMidiKeyPressure*>(GetCorrespondingMidiObject());
+}
+
+void CKeyPressureChunk::SetCorrespondingMidiKeyPressure(CMidiKeyPressure* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiControlEvent* CControlEvChunk::GetCorrespondingMidiControlEv() const {
+    const std::vector<CMidiControlEvent*>& controls = GetCorrespondingMidiControls();
+    return controls.empty() ? nullptr : controls.front();
+}
+
+void CControlEvChunk::SetCorrespondingMidiControlEv(CMidiControlEvent* event) {
+    SetFirstMidiControl(event);
+}
+
+CMidiPitchBend* CPitchBendChunk::GetCorrespondingMidiPitchBend() const {
+    return dynamic_cast<CMidiPitchBend*>(GetCorrespondingMidiObject());
+}
+
+void CPitchBendChunk::SetCorrespondingMidiPitchBend(CMidiPitchBend* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiProgramChange* CProgramChangeChunk::GetCorrespondingMidiProgramChange() const {
+    return dynamic_cast<CMidiProgramChange*>(GetCorrespondingMidiObject());
+}
+
+void CProgramChangeChunk::SetCorrespondingMidiProgramChange(CMidiProgramChange* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiMetaEvent* CMetaEvChunk::GetCorrespondingMidiMetaEv() const {
+    return dynamic_cast<CMidiMetaEvent*>(GetCorrespondingMidiObject());
+}
+
+void CMetaEvChunk::SetCorrespondingMidiMetaEv(CMidiMetaEvent* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiSysExEvent* CSysExEvChunk::GetCorrespondingMidiSysEx() const {
+    return dynamic_cast<CMidiSysExEvent*>(GetCorrespondingMidiObject());
+}
+
+void CSysExEvChunk::SetCorrespondingMidiSysEx(CMidiSysExEvent* event) {
+    SetCorrespondingMidiObject(event);
+}
+
+CMidiTempo* CTempoMarkChunk::GetCorrespondingMidiTempo() const {
+    return dynamic_cast<CMidiTempo*>(GetCorrespondingMidiObject());
+}
+
+void CTempoMarkChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo) {
+    SetCorrespondingMidiObject(tempo);
+}
+
+CMidiTempo* CTempoRubatoChunk::GetCorrespondingMidiTempo() const {
+    return dynamic_cast<CMidiTempo*>(GetCorrespondingMidiObject());
+}
+
+void CTempoRubatoChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo) {
+    SetCorrespondingMidiObject(tempo);
+}
+
+CMidiTempo* CTempoSymbolChunk::GetCorrespondingMidiTempo() const {
+    return dynamic_cast<CMidiTempo*>(GetCorrespondingMidiObject());
+}
+
+void CTempoSymbolChunk::SetCorrespondingMidiTempo(CMidiTempo* tempo) {
+    SetCorrespondingMidiObject(tempo);
+}
+
 CMidi* CScore::GetCorrespondingMidi() const {
     return dynamic_cast<CMidi*>(GetCorrespondingMidiObject());
 }
@@ -145,6 +244,22 @@ void IControlChange::AddCorrespondingMidiControl(CMidiControlEvent* control, int
         m_MidiControls.push_back(control);
     }
     control->SetScoreControlLink(this, index);
+}
+
+void IControlChange::SetFirstMidiControl(CMidiControlEvent* control) {
+    CMidiControlEvent* first = m_MidiControls.empty() ? nullptr : m_MidiControls.front();
+    if (first == control && control) {
+        control->SetScoreControlLink(this, 0);
+        return;
+    }
+    if (first)
+        RemoveCorrespondingMidiControl(first);
+    if (!control)
+        return;
+    AddCorrespondingMidiControl(control, 0);
+    // Added last (or already further down the list): it moves to the front.
+    const auto it = std::find(m_MidiControls.begin(), m_MidiControls.end(), control);
+    std::rotate(m_MidiControls.begin(), it, it + 1);
 }
 
 void IControlChange::RemoveCorrespondingMidiControl(CMidiControlEvent* control) {

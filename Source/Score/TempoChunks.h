@@ -13,6 +13,7 @@
 namespace nv {
 
 class CMidiSystem;
+class CMidiTempo;
 class CScore;
 
 class ITempoChange {
@@ -67,6 +68,9 @@ public:
 
     // Executes the insertion with the caller's id and answers the new mark, null when none was made.
     static CTempoMarkChunk* Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id);
+    // The tempo event made from the mark; null when unlinked or linked to something else.
+    CMidiTempo* GetCorrespondingMidiTempo() const;
+    void SetCorrespondingMidiTempo(CMidiTempo* tempo);
 
     void GetData(ENF_DURATION& duration, int& dots, int& value) const;
     const CValues& GetValues() const { return m_Values; }
@@ -116,6 +120,8 @@ public:
 
     // Executes the insertion with the caller's id, then sets the change; null when none was made.
     static CTempoRubatoChunk* Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id, float change);
+    CMidiTempo* GetCorrespondingMidiTempo() const;
+    void SetCorrespondingMidiTempo(CMidiTempo* tempo);
 
     int GetChange() const { return m_nChange; }
     void GetData(int& change) const { change = m_nChange; }
@@ -174,6 +180,8 @@ public:
     static const CKind* GetKindInfo(int kind);
 
     static CTempoSymbolChunk* Create(CScoreOperator* op, CMeasure* measure, int kind, int pos, unsigned id);
+    CMidiTempo* GetCorrespondingMidiTempo() const;
+    void SetCorrespondingMidiTempo(CMidiTempo* tempo);
 
     int GetKind() const { return m_nSubType; }
     const CString& GetText() const { return m_strText; }

@@ -21,6 +21,7 @@ class CArpeggioChunk;
 class CClefChunk;
 class CDC;
 class CDynaSymbolChunk;
+class CMidiLyricText;
 class CTempoChunkData;
 class CVisitingVe;
 struct NoteMidiPitch;
@@ -385,6 +386,9 @@ public:
     // Every line measures its width with dc in the score's text styles.
     void RecalculateLyricSize(CDC* dc);
     int GetNumNonEmptyLyric() const;
+    // The lyric event made from the syllables; null when unlinked or linked to something else.
+    CMidiLyricText* GetCorrespondingMidiLyric() const;
+    void SetCorrespondingMidiLyric(CMidiLyricText* lyric);
     // Stores the syllable on the line; lines grow for a non-empty syllable (never beyond 255 lines, which the
     // record can count) and trailing empty lines are trimmed. Lines outside 0..254 are ignored.
     void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);

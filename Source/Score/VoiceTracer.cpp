@@ -85,12 +85,12 @@ int CVoiceStruct::StemDirMatch(const CVoiceStruct* other) const {
 CVoicesStruct::CVoicesStruct() = default;
 
 CVoicesStruct::CVoicesStruct(CVerticalEventChunk* event, const int* perm) {
-    TakeEvent(event, perm);
+    CVoicesStructConstr(event, perm);
 }
 
 CVoicesStruct::~CVoicesStruct() = default;
 
-void CVoicesStruct::TakeEvent(CVerticalEventChunk* event, const int* perm) {
+void CVoicesStruct::CVoicesStructConstr(CVerticalEventChunk* event, const int* perm) {
     m_pEvent = event;
     if (perm)
         std::copy(perm, perm + kPositions, m_Perm);
@@ -212,7 +212,7 @@ std::unique_ptr<CVoicesStruct> CVoiceTracer::CreatePreviousVoicesStruct(CVertica
     if (!prev) {
         snapshot->MakeTempVE();
         prev = snapshot->GetTempVE();
-        snapshot->TakeEvent(prev, nullptr);
+        snapshot->CVoicesStructConstr(prev, nullptr);
     }
     const int time = prev->GetTimePos();
     for (CVerticalEventChunk* earlier = prev->GetPrevVE(true, true); earlier && snapshot->GetCount() < kPositions;

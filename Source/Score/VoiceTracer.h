@@ -77,7 +77,7 @@ public:
     void InitTempVE();
     CVerticalEventChunk* GetTempVE() const { return m_pTempVE.get(); }
     // The positions show the chunks of event under perm (null: the identity); positions already filled stay.
-    void TakeEvent(CVerticalEventChunk* event, const int* perm);
+    void CVoicesStructConstr(CVerticalEventChunk* event, const int* perm);
 
 private:
     std::unique_ptr<CVoiceStruct> m_Positions[kPositions];

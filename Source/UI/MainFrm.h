@@ -109,7 +109,10 @@ public:
     // The start-up task window (command 32899), shown modally without a parent.
     void OnShowTaskWindow();
     void OnRetrieveAutoSaved();
+    // Playback has no Audio Units set-up of its own to show.
     void OnAudioUnitsPlaybackSetup() {}
+    // The "reopen" request of the desktop: the application reopens nothing; 0.
+    LRESULT OnNVReopen(WPARAM, LPARAM) { return 0; }
     // The status panes' commands are enabled by the kind of the active view.
     void OnUpdatePart(CCmdUI* pCmdUI);
     void OnUpdatePage(CCmdUI* pCmdUI);
@@ -150,6 +153,8 @@ public:
     // Shows the tab bar's voice buttons (command 33189) coloured or black; the voice itself does not change the
     // look. (No page holds such a button now, so nothing changes.)
     void SetVoiceMode(int mode, bool on);
+    // Where the voice button stands, for a pop-up under it: no tab page holds one, so the empty rectangle.
+    CRect GetVoiceColorButtonRect() const { return CRect(0, 0, 0, 0); }
     // Shows, enables and selects the tabs for the layout type. Without force the print-preview layout stays
     // when a score view asks for its own.
     void MakeToolbarsLayout(int type, int force);

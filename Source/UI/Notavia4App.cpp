@@ -538,8 +538,7 @@ void CNotavia4App::RegisterActions() {
 }
 
 void CNotavia4App::OnAppAbout() {
-    CAboutDlg dialog(0, nullptr);
-    dialog.DoModal();
+    AppAbout(nullptr);
 }
 
 int CNotavia4App::OpenFilterKindOf(int filterIndex) {

@@ -23,8 +23,13 @@ class QToolBar;
 
 namespace nv {
 
+class CDocument;
 class CImage;
 class CMenu;
+class CObject;
+class CToolBarCtrl;
+class CView;
+class CWnd;
 
 class CCmdUI;
 class CClipboard;
@@ -102,6 +107,12 @@ public:
     // Writes the scanned images, in order, as the pages of one Group 4 TIFF file (an existing file is deleted
     // first); each image is handed to a page-image holder and leaves the list empty. 0 without an image, else 1.
     int ScanUI_SaveTiffOnly(std::vector<CImage>& images, const char* path);
+    // Scanning straight into recognition or into the image editor has no road here: 0, nothing is kept.
+    int ScanUI_SaveAndRecognize(std::vector<CImage>&, int) { return 0; }
+    int ScanUI_OpenInImageEditor(std::vector<CImage>&) { return 0; }
+    // The direct scan tells the user that it is not implemented; the portable-device scan does nothing.
+    void DirectAcquire();
+    void DirectAcquirePPC() {}
     // When the store holds the reset request, forgets the language and empties the whole store, so that this
     // start runs as a first start.
     void HandleResetToFactorySettings();
@@ -168,6 +179,8 @@ public:
     void OnFileOpenRecentEnf();
     // The About box, modal, until the user closes it.
     void OnAppAbout();
+    // The About box over parent.
+    void AppAbout(CWnd* parent);
     void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
     // The dialog filter kind that a stored filter index preselects (1 all files when the index names none).
     static int OpenFilterKindOf(int filterIndex);
@@ -239,8 +252,14 @@ public:
     void RetrieveAutoSaved() {}
     // The main window's tool bar of the id; null without a main window.
     QToolBar* GetToolBar(unsigned id) const;
+    // Menus are kept up to date by their actions, and there is no disc writer: neither has work to do.
     void OnInitMenuPopup(CMenu*, unsigned, int) {}
     void OnCDWriter() {}
+    // The menu, or its sub-menu, that holds the item of the command id; null when none does (and for null).
+    static CMenu* FindSubMenu(CMenu* menu, int id);
+    // Removes the leading and trailing separators of the bar and each separator that directly precedes
+    // another; hidden buttons are passed over.
+    static void RemoveSepFromTB(CToolBarCtrl& bar);
     // Win32 stand-in for the string loader of the message boxes: there is no module handle here.
     static void* GetInstanceHandle() { return nullptr; }
 
@@ -250,6 +269,19 @@ public:
     CString LocalizeFinale() const;
     CString LocalizeNotavia() const;
     CString LocalizeGarritanSounds() const;
+    // The first candidate that names an existing file; empty when none does. No file is touched.
+    static CString FindFirstExistingPath(const std::list<CString>& candidates);
+    // Every view of every open document hears of the hint.
+    void UpdateAllDocs(long long hint, CObject* object);
+    // The active view of the main window's active frame, and its document; null without one.
+    CView* GetActiveView() const;
+    CDocument* GetCurrentDocument() const;
+    // A first start leaves nothing to do beyond what start-up does anyway.
+    void FirstRunActions(CString&) {}
+    // Copies the sample page images of the resource folder into the user's documents folder ("Notavia Sample
+    // Files"), leaving those already there alone; false when a sample could not be read (the rest are not
+    // copied).
+    bool CopySampleTiffFiles();
     // Lays out the score of every open score document anew.
     void SetupTimePositionsInAllDocs();
     // After the output devices changed: every open document re-assigns its instruments to them.
@@ -277,6 +309,8 @@ public:
     // "New MIDI": an empty MIDI document shown in the overview.
     static constexpr unsigned kCmdFileNewMidi = 32923;
     static constexpr unsigned kFlagNewMidi = 0x20000;
+    // The next new document is the drum-pattern editing document.
+    static constexpr unsigned kFlagNewDrumPattern = 0x200000;
     virtual void OnFileNewMidi();
     static constexpr unsigned kTextReloadModified = 26;
 

@@ -6,13 +6,16 @@
 #include "Source/Mac/MacMFC/CFile.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Voices.h"
+#include "Source/UI/Dialogs/AboutDlg.h"
 #include "Source/UI/Dialogs/AppleScript.h"
 #include "Source/UI/Dialogs/DownloadManualDlg.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
@@ -25,6 +28,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <cstring>
@@ -413,6 +421,125 @@ CString CNotavia4App::LocalizeNotavia() const {
 
 CString CNotavia4App::LocalizeGarritanSounds() const {
     return CString();
+}
+
+CString CNotavia4App::FindFirstExistingPath(const std::list<CString>& candidates) {
+    for (const CString& path : candidates)
+        if (!path.IsEmpty() && QFileInfo(QString(path)).isFile())
+            return path;
+    return CString();
+}
+
+void CNotavia4App::UpdateAllDocs(long long hint, CObject* object) {
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        if (!pTemplate)
+            continue;
+        for (POSITION docPos = pTemplate->GetFirstDocPosition(); docPos;)
+            if (CDocument* pDocument = pTemplate->GetNextDoc(docPos))
+                pDocument->UpdateAllViews(nullptr, hint, object);
+    }
+}
+
+CView* CNotavia4App::GetActiveView() const {
+    auto* pMain = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
+    return pFrame ? pFrame->GetActiveView() : nullptr;
+}
+
+CDocument* CNotavia4App::GetCurrentDocument() const {
+    CView* pView = GetActiveView();
+    return pView ? pView->GetDocument() : nullptr;
+}
+
+void CNotavia4App::AppAbout(CWnd* parent) {
+    CAboutDlg dialog(0, parent);
+    dialog.DoModal();
+}
+
+void CNotavia4App::DirectAcquire() {
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("Not implemented yet. "), QMessageBox::Ok);
+    box.exec();
+}
+
+CMenu* CNotavia4App::FindSubMenu(CMenu* menu, int id) {
+    const int count = menu ? menu->GetMenuItemCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const int itemId = menu->GetMenuItemID(i);
+        if (itemId == 0)
+            continue;
+        if (itemId == -1) {
+            if (CMenu* found = FindSubMenu(menu->GetSubMenu(i), id))
+                return found;
+        } else if (itemId == id) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The button record of the tool-bar messages.
+struct CToolBarButton {
+    int iBitmap = 0;
+    int idCommand = 0;
+    unsigned char fsState = 0;
+    unsigned char fsStyle = 0;
+    unsigned char bReserved[6] = {};
+    std::uintptr_t dwData = 0;
+    std::intptr_t iString = 0;
+};
+
+constexpr unsigned kTbDeleteButton = 0x416;
+constexpr unsigned kTbGetButton = 0x417;
+constexpr unsigned kTbButtonCount = 0x418;
+constexpr unsigned char kTbStateHidden = 8;
+
+} // namespace
+
+void CNotavia4App::RemoveSepFromTB(CToolBarCtrl& bar) {
+    const int count = static_cast<int>(bar.SendMessage(kTbButtonCount));
+    // From the last button: a separator goes when nothing but separators (or nothing) follows it up to the
+    // next button with a command, and the first one is judged as though a separator stood before it.
+    bool drop = true;
+    for (int i = count - 1; i >= 0; --i) {
+        CToolBarButton button;
+        if (!bar.SendMessage(kTbGetButton, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)))
+            break;
+        if (button.fsState & kTbStateHidden)
+            continue;
+        if (button.idCommand != 0) {
+            drop = false;
+            continue;
+        }
+        if (drop || i == 0)
+            bar.SendMessage(kTbDeleteButton, static_cast<WPARAM>(i));
+        drop = true;
+    }
+}
+
+bool CNotavia4App::CopySampleTiffFiles() {
+    const QString target = QString(GetDocumentsDir(CString::LoadString_(63539), kDocumentsDir));
+    const QString source = AppPaths::Join(AppPaths::ResourceDir(), QStringLiteral("Samples"));
+    if (target.isEmpty() || !QDir().mkpath(target))
+        return false;
+    for (const char* name : {"Chorale.tif", "Fandango.tif", "Gluck.tif", "Guitar.tif", "Songbook.tif"}) {
+        const QString to = target + '/' + QLatin1String(name);
+        if (QFileInfo::exists(to))
+            continue;
+        QFile from(source + '/' + QLatin1String(name));
+        if (!from.open(QIODevice::ReadOnly) || from.size() <= 0)
+            return false;
+        const QByteArray bytes = from.readAll();
+        if (bytes.size() != from.size())
+            return false;
+        // A sample that can't be written is skipped; the next may still go.
+        QSaveFile out(to);
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
+            out.commit();
+    }
+    return true;
 }
 
 void CNotavia4App::SetupTimePositionsInAllDocs() {

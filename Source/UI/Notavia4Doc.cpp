@@ -7,8 +7,10 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Views/MidiPerPartView.h"
 #include "Source/MIDI/Views/MidiView.h"
@@ -185,6 +187,12 @@ bool CNotavia4Doc::OnNewDocument() {
     } else if (requested & kNewDocDrumTemplate) {
         *flags &= ~kNewDocDrumTemplate;
         result = NewDocDrumTemplate();
+    } else if (requested & kNewDocDrumPattern) {
+        // The pattern's document is a MIDI document, without a score.
+        m_pScore.reset();
+        EditDrumTrackPattern();
+        *flags &= ~kNewDocDrumTemplate;
+        return true;
     } else {
         result = NewDocFromDialog();
     }
@@ -229,6 +237,29 @@ bool CNotavia4Doc::NewDocFromDialog() {
         palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
     }
     return true;
+}
+
+int CNotavia4Doc::EditDrumTrackPattern() {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    if (app)
+        app->m_nFlags |= kNewDocMidi;
+    NewMidiDoc(false);
+    if (app)
+        app->m_nFlags &= ~(kNewDocMidi | kNewDocDrumPattern);
+    CMidiPart* part = m_pMidi && m_pMidi->GetNumParts() > 0 ? m_pMidi->GetPart(0) : nullptr;
+    CMidiTrack* track = part && part->GetNumTracks(false) > 1 ? part->GetTrack(1) : nullptr;
+    if (app)
+        m_DrumData = app->GetDrumData();
+    if (!part || !track)
+        return 1;
+    for (int bar = 1; bar < m_DrumData.GetMeasures(); ++bar)
+        part->AppendNewSystem(true);
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = track->GetNextMeasure(measure)) {
+        if (CMidiSystem* system = measure->GetSystem())
+            system->SetSignature(m_DrumData.GetBeats(), 4, 120, 8);
+        measure->UpdateDrumTrack(&m_DrumData);
+    }
+    return 1;
 }
 
 bool CNotavia4Doc::NewDocDrumTemplate() {

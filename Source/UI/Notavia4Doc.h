@@ -80,6 +80,9 @@ public:
     bool NewDocFromDialog();
     // The drum template with the dialog's default values, shown to nobody.
     bool NewDocDrumTemplate();
+    // The drum-pattern editing document: an empty MIDI document whose first track plays the application's drum
+    // pattern, one bar for each bar of the pattern in the pattern's time signature. 1.
+    int EditDrumTrackPattern();
     // Both new-score roads: the score from the dialog's choices, then the settings and text styles of a new score.
     bool NewDocWithDialogChoices(CNewEmfDlg& dialog);
     // An empty score of this document built by CScore::CreateScoreFromTemplate from copies of the arguments.
@@ -132,6 +135,9 @@ public:
     bool IsReady() const { return m_bReady; }
     void SetDuringOperation(bool on) override { m_bDuringOperation = on; }
     CDrumData& GetDrumData() { return m_DrumData; }
+    // Set while the document is the one just retrieved from an automatic save; the score view clears it.
+    bool IsRetrievedSave() const { return m_bRetrievedSave; }
+    void SetRetrievedSave(bool on) { m_bRetrievedSave = on; }
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }
 
@@ -312,6 +318,14 @@ public:
     // The piano roll, or the event list, of the track chosen in the "MIDI Views" dialog, preset to that view.
     virtual void OnMidiPianoroll();
     virtual void OnMidiEventlist();
+    // The score view of the document in its score pane comes to the front; without one the model is converted
+    // into a score.
+    virtual void OnEnfView();
+    // The views a new MIDI view would offer are the "MIDI Views" dialog's: nothing is left for this one to do.
+    virtual void OnNewMidiView() {}
+    // The views and palettes keep no mode or data of the document's that could go stale.
+    void UpdateViewsMode() {}
+    void UpdatePalettesData() {}
     // The karaoke view, as a toggle: the active score frame moves to the lower two thirds of the MDI area; an open
     // karaoke view of the document closes, otherwise one opens across the top third.
     virtual void OnMidiKaraoke();

@@ -12,6 +12,7 @@
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 
 namespace nv {
 
@@ -26,6 +27,18 @@ CMidiView* CNotavia4Doc::NewMidiView(int type, CMidiPart* part, CMidiTrack* trac
     if (view)
         CMidiNewView::SetupView(view, part, track);
     return view;
+}
+
+void CNotavia4Doc::OnEnfView() {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* view = dynamic_cast<CNotavia4View*>(GetNextView(pos));
+        CFrameWnd* frame = view && view->IsScorePane() ? view->GetParentFrame() : nullptr;
+        if (frame) {
+            frame->ActivateFrame(5);
+            return;
+        }
+    }
+    OnConvertMidiToEnf();
 }
 
 void CNotavia4Doc::InstallMidiViewHooks() {

@@ -244,9 +244,10 @@ void CNotavia4View::RegisterActions() {
         {115, NVQtActionManager::CreateCallback(115, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
         {116, NVQtActionManager::CreateCallback(116, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
         {117, NVQtActionManager::CreateCallback(117, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
-        {33189, NVQtActionManager::CreateCallback(33189, &V::OnVoiceMode), &V::OnUpdateUntouched},
+        {33189, NVQtActionManager::CreateCallback(33189, &V::OnVoiceMode), &V::OnUpdateVoiceMode},
         {32839, NVQtActionManager::CreateCallback(32839, &V::OnVoiceNum), &V::OnUpdateVoiceNum},
         {32892, NVQtActionManager::CreateCallback(32892, &V::OnDefaultVoices), &V::OnUpdateDefaultVoices},
+        {33174, NVQtActionManager::CreateCallback(33174, &V::OnAutomaticDrumTrack), nullptr},
         {32933, NVQtActionManager::CreateCallback(32933, &V::OnColorVoice), nullptr},
         {64754, NVQtActionManager::CreateCallback(64754, &V::OnRangeSetVoice), nullptr},
         {64755, NVQtActionManager::CreateCallback(64755, &V::OnRangeSetVoice), nullptr},
@@ -532,6 +533,8 @@ void CNotavia4View::OnTimer(std::uintptr_t nIDEvent) {
         QWidget* widget = GetSafeHwnd();
         if (widget && widget->isVisible() && !(doc && doc->IsDuringOperation())) {
             KillTimer(kStartupTimer);
+            if (IsScorePane())
+                RetrievedSave();
             const IPropertiesOwner* settings = CGProperties::getInstance();
             if (IsScorePane() && settings && settings->GetPropertyValue_bool(kSettingConsoleAtStart))
                 ShowConsole(true);

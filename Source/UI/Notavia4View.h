@@ -168,6 +168,12 @@ public:
     // Shows the context's current voice on the main window's voice button, coloured when the voice colours
     // (hidden application setting 160, low two bits) are on.
     void SetVoiceButton();
+    // The document no longer counts as just opened from an automatic save.
+    void RetrievedSave();
+    // Recognition asks nothing more of the user once a page is read.
+    void PostRecogDialogs() {}
+    // The score measures its texts again with a drawing context of the view.
+    void RecalculateTexts();
     // Activation tells the application a score view is (or no longer is) active and enables (disables) the
     // page-arrangement buttons of the frame's status bar.
     void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;
@@ -476,12 +482,17 @@ public:
     void OnUpdateRangeVoiceColors(CCmdUI* pCmdUI);
     // Black voices and colour by voice in turn.
     void OnVoiceMode();
+    // The voice-mode button keeps whatever state it has.
+    void OnUpdateVoiceMode(CCmdUI*) {}
     void OnVoiceNum() {}
     void OnUpdateVoiceNum(CCmdUI* pCmdUI);
     void OnColorVoice() {}
     // Every row of the current part back to its default voice; the view repaints.
     void OnDefaultVoices();
+    // The command keeps whatever state it has.
     void OnUpdateDefaultVoices(CCmdUI*) {}
+    // The automatic drum track's pattern chooser; the other views of the document repaint.
+    void OnAutomaticDrumTrack();
     void OnRangeSetVoice(unsigned) {}
     // The score's page arrangement; the long view shows the zoom window in place of the page images.
     void OnLongView();

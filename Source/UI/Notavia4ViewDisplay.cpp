@@ -5,6 +5,7 @@
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/EMFFrame.h"
+#include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ZoomWnd.h"
 
@@ -252,6 +253,27 @@ void CNotavia4View::OnDefaultVoices() {
     if (m_pContext)
         m_pContext->DefaultVoices();
     Invalidate();
+}
+
+void CNotavia4View::OnAutomaticDrumTrack() {
+    if (m_pContext)
+        m_pContext->EditAutomaticDrumTrack();
+    if (CDocument* doc = GetDocument())
+        doc->UpdateAllViews(this, 0, nullptr);
+}
+
+void CNotavia4View::RetrievedSave() {
+    if (auto* doc = dynamic_cast<CNotavia4Doc*>(GetDocument()))
+        doc->SetRetrievedSave(false);
+}
+
+void CNotavia4View::RecalculateTexts() {
+    CScore* score = GetScore();
+    CDC* dc = score ? GetDrawingContext() : nullptr;
+    if (!dc)
+        return;
+    score->RecalculateTextsSizes(dc);
+    ReleaseDrawingContext(dc);
 }
 
 // ---- Page arrangements

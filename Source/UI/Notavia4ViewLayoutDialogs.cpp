@@ -85,10 +85,7 @@ void CNotavia4View::OnTextStyles() {
     if (!score)
         return;
     CTextStyleDlgInterface(score, m_pContext->GetOperator()).ProcessTextStyleDlg(0, false);
-    if (CDC* dc = GetDrawingContext()) {
-        score->RecalculateTextsSizes(dc);
-        ReleaseDrawingContext(dc);
-    }
+    RecalculateTexts();
     m_pContext->RearrangePages();
     Invalidate(true);
 }

@@ -11,7 +11,7 @@ namespace nvtest {
 
 class CRulerViewDouble : public nv::INVRulerView {
 public:
-    void GetRulerClientRect(RECT* rect) const override {
+    void GetRulerClientRect(nv::RECT* rect) const override {
         rect->left = 0;
         rect->top = 0;
         rect->right = m_szClient.cx;

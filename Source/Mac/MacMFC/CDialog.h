@@ -93,6 +93,9 @@ public:
     bool InitModalIndirect(void* hDialogTemplate, CWnd* pParentWnd = nullptr);
     bool InitModalIndirect(const void* lpDialogTemplate, CWnd* pParentWnd = nullptr, void* lpDialogInit = nullptr);
     void GotoDlgCtrl(CWnd* /*pWndCtrl*/) {}
+    // The modal run neither disables the other windows nor hooks their creation: Qt's modal loop does both.
+    void PreModal() {}
+    void PostModal() {}
     void NextDlgCtrl() const;
     void PrevDlgCtrl() const;
     void SetDefID(unsigned nID);

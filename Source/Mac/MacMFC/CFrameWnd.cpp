@@ -785,6 +785,11 @@ CWnd* CFrameWnd::GetMessageBar() {
     return GetDescendantWindow(static_cast<int>(AFX_IDW_STATUS_BAR), true);
 }
 
+void CFrameWnd::OnEnterIdle(unsigned, CWnd*) {
+    if (m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
+}
+
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     const unsigned nIDLast = m_nIDLastMessage;
     m_nIDLastMessage = static_cast<unsigned>(wParam);

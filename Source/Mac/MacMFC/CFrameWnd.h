@@ -171,6 +171,8 @@ public:
     void OnInitMenuPopup(CMenu* pPopupMenu, unsigned nIndex, bool bSysMenu) override;
     // Records the prompt id of a highlighted menu item.
     void OnMenuSelect(unsigned nItemID, unsigned nFlags, void* hSysMenu) override;
+    // Sends the prompt of the item being tracked when the bar doesn't show it yet.
+    void OnEnterIdle(unsigned nWhy, CWnd* pWho) override;
     // True while a menu prompt other than the idle ones is shown.
     bool IsTracking() const { return m_nIDTracking != 0 && m_nIDTracking != 0xE001 && m_nIDTracking != 0xE002; }
     // The descendant window with the status bar's id; null when none.

@@ -156,6 +156,10 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
         pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
 }
 
+void CView::OnDraw(CDC*) {
+    SetHandlerResult(false);
+}
+
 void CView::OnPrint(CDC* pDC, CPrintInfo*) {
     OnDraw(pDC);
 }

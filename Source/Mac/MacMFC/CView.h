@@ -37,6 +37,8 @@ public:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     // Stops being the frame's active view.
     void OnDestroy() override;
+    // A view that draws nothing of its own leaves the paint to its widget: the event is marked as not handled.
+    void OnDraw(CDC* pDC) override;
 
     // The nearest frame among the parent windows; null when there is none.
     CFrameWnd* GetParentFrame() const;

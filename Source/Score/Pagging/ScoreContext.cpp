@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/ScrView.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacOthers/System/MacPasteboard.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -19,7 +20,14 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <new>
 
 namespace nv {
 
@@ -177,6 +185,37 @@ void CScoreContext::DrawScore(CDC* dc, CRect& clip) {
     m_DC.SetVoiceColors(settings && (settings->GetHiddenPropertyValue_dword(kVoiceColouringSetting) & 3) != 0);
     m_pScore->DrawPages(&m_DC, this, &clip);
     m_DC.EndPainting();
+}
+
+void CScoreContext::CopyBitmapFromSelection(CRect* rect) {
+    if (!rect)
+        return;
+    CRect area = *rect;
+    area.NormalizeRect();
+    const int width = area.Width();
+    const int height = area.Height();
+    // Rows of four bytes a pixel must fit Qt's row length; a failed allocation copies nothing.
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
+        return;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[bytes]());
+    if (!buffer)
+        return;
+    QImage image(buffer.get(), width, height, 4 * width, QImage::Format_ARGB32_Premultiplied);
+    m_bOutputDrawing = true;
+    {
+        // The DC deletes its painter as a plain QPainter: it gets one.
+        CDC dc;
+        dc.Attach(new QPainter(&image));
+        dc.SetViewportOrg(-area.left, -area.top);
+        DrawScore(&dc, area);
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(8, &pixmap);
+    CloseClipboard();
+    m_bOutputDrawing = false;
 }
 
 CDC* CScoreContext::GetDrawingContext() {

@@ -60,6 +60,7 @@ class CMeasure;
 class CMidiChunk;
 class CNVRuler;
 class CPart;
+class CPageInfoManager;
 class CProgressInterface;
 struct CFormatScoreValues;
 class CScore;
@@ -108,6 +109,9 @@ public:
     // vertical distances): only the pages that the change moves are laid out again.
     void RearrangePagesAfterEdit(CSystem* bar);
     void DrawScore(CDC* dc, CRect& clip);
+    // Paints the rectangle of the view (in either corner order) as printed into an image on the clipboard;
+    // nothing for null or an empty rectangle.
+    void CopyBitmapFromSelection(CRect* rect);
     // The page-image pane's paint: every page draws its scanned image, zoomed once and kept until the zoom or
     // the images change.
     void DrawImages(CDC* dc, CRect& clip);
@@ -301,6 +305,8 @@ public:
 
     // What is selected in the current part becomes the clipboard's content; the score does not change.
     void CopySelection();
+    // Texts are edited in the view's own edit field, which ends its editing itself: nothing is left to finish.
+    void FinishTextEditing(bool) {}
     // The selection is copied, then deleted as one undo step "Delete selection".
     void Cut();
     // The clipboard pasted at a symbol: at a vertical event into its measure (one step "Paste", with symbols
@@ -470,6 +476,8 @@ public:
 
     CPoint GetCurrentPagePos();
     CSize GetCurrentPageDimension();
+    // The page whose template the status bar names (the current page; null without one).
+    CENFPage* GetCurrentPageTemplate() const { return m_pCurrentPage; }
     CString GetCurrentPageTemplateName();
     CString GetCurrentPageTemplateSizeDescription();
     int GetCurrentPartIndexInScore() const { return m_nPartIndex; }
@@ -734,8 +742,18 @@ public:
     void UpdateRulers(CNVRuler& vertical, CNVRuler& horizontal);
     // A dragged marker's change, in one undo step; ids of no kind open and close an empty step.
     void OnRulerChange(int id, int position);
+    // The current line's indent at the marker's position, on a progress thread while the document is marked
+    // busy; the progress interface's data is the position.
     void ChangeLeftIdent(int position);
     void ChangeRightIdent(int position);
+    bool ChangeLeftIdentProc(CProgressInterface* progress);
+    bool ChangeRightIdentProc(CProgressInterface* progress);
+    // The current page's fit-to-page margin at the marker's position, through a changed copy of the part's page
+    // templates.
+    void ChangeFitToPage_TopMargin(int position);
+    void ChangeFitToPage_BottomMargin(int position);
+    void ChangeFitToPage_LeftMargin(int position);
+    void ChangeFitToPage_RightMargin(int position);
     // Row i of the current line; a row the line lacks changes nothing.
     void ChangeStaffTopPos(int i, int position);
     void ChangeStaffSize(int i, int position);
@@ -841,7 +859,11 @@ private:
 
     // Rulers: the layout no longer follows the page images; one indent through the line-break keeper.
     void ClearPageImageSync();
-    void ChangeIndent(int position, bool left);
+    void ChangeIndent(int position, bool left, CProgressInterface* progress);
+    void RunIndentChange(int (*work)(CProgressInterface*, void*), int position);
+    // The copied page templates with one fit-to-page margin of the current page moved by delta (through the
+    // manager's setter for that margin), installed in one change.
+    void ChangeFitToPageMargin(void (CPageInfoManager::*setDelta)(int, int), int delta, bool keepBreaks);
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();

@@ -95,7 +95,7 @@ void CScoreContext::ProgramChange(int x) {
 
 void CScoreContext::DeleteMidiChunk(CMidiChunk* chunk) {
     CMidi* midi = m_pScore ? m_pScore->GetCorrespondingMidi() : nullptr;
-    auto* event = chunk ? dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+    CMidiTrackEvent* event = chunk ? chunk->GetCorrespondingMidiEvent() : nullptr;
     IScoreDialogs* dialogs = IScoreDialogs::Get();
     if (!event || !m_pView || !midi || !dialogs)
         return;

@@ -1,12 +1,15 @@
 // The rulers of the score view: markers for the current page, line and staff rows, and the layout change a
 // dragged marker stands for.
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/MinimalizeReformating.h"
 #include "Source/Score/Pagging/NVRuler.h"
+#include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Pagging/ScoreBusyScope.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Part.h"
@@ -46,6 +49,14 @@ int RulerDocSetting(const CPart* part, unsigned id, int fallback) {
 }
 
 } // namespace
+
+int ___ChangeLeftIdent(CProgressInterface* progress, void* context) {
+    return context && static_cast<CScoreContext*>(context)->ChangeLeftIdentProc(progress) ? 1 : 0;
+}
+
+int ___ChangeRightIdent(CProgressInterface* progress, void* context) {
+    return context && static_cast<CScoreContext*>(context)->ChangeRightIdentProc(progress) ? 1 : 0;
+}
 
 void CScoreContext::ClearPageImageSync() {
     if (m_pScore && m_pOperator && m_pScore->GetScoreParam(CScore::spPageImageSync) != 0)
@@ -138,8 +149,20 @@ void CScoreContext::OnRulerChange(int id, int position) {
         CheckLayout();
         ChangeComposerPos(position);
         break;
+    case 8:
+        ChangeFitToPage_TopMargin(position);
+        break;
+    case 9:
+        ChangeFitToPage_BottomMargin(position);
+        break;
+    case 12:
+        ChangeFitToPage_LeftMargin(position);
+        break;
+    case 13:
+        ChangeFitToPage_RightMargin(position);
+        break;
     default:
-        // The fit-to-page margins of the print preview, and ids of no kind: nothing changes.
+        // Ids of no kind: nothing changes.
         break;
     }
     ClearPageImageSync();
@@ -152,36 +175,108 @@ void CScoreContext::OnRulerChange(int id, int position) {
     m_pOperator->FinishOperation();
 }
 
-void CScoreContext::ChangeIndent(int position, bool left) {
+void CScoreContext::RunIndentChange(int (*work)(CProgressInterface*, void*), int position) {
     CheckLayout();
     if (!m_pCurrentPart || !m_pCurrentLine || !m_pCurrentPage || !m_pOperator)
         return;
+    CScoreBusyScope busy(m_pScore);
+    CProgressInterface progress(work, this, false);
+    progress.m_pUserData = &position;
+    progress.Run();
+}
+
+void CScoreContext::ChangeLeftIdent(int position) {
+    RunIndentChange(&___ChangeLeftIdent, position);
+}
+
+void CScoreContext::ChangeRightIdent(int position) {
+    RunIndentChange(&___ChangeRightIdent, position);
+}
+
+bool CScoreContext::ChangeLeftIdentProc(CProgressInterface* progress) {
+    const int* position = progress ? static_cast<const int*>(progress->m_pUserData) : nullptr;
+    if (!position)
+        return false;
+    ChangeIndent(*position, true, progress);
+    return true;
+}
+
+bool CScoreContext::ChangeRightIdentProc(CProgressInterface* progress) {
+    const int* position = progress ? static_cast<const int*>(progress->m_pUserData) : nullptr;
+    if (!position)
+        return false;
+    ChangeIndent(*position, false, progress);
+    return true;
+}
+
+void CScoreContext::ChangeIndent(int position, bool left, CProgressInterface* progress) {
+    if (!m_pCurrentPart || !m_pCurrentLine || !m_pCurrentPage || !m_pOperator)
+        return;
+    progress->BeginSubproces(2);
     // A document without the setting (it reads as -1) lets the breaks move.
     const bool keepBreaks = RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) > 0;
     CMinimalizeReformating reformat(nullptr, m_pCurrentPart);
     if (keepBreaks) {
         reformat.Prepare(true);
         CheckLayout();
-        if (!m_pCurrentLine || !m_pCurrentPage)
-            return;
     }
-    const CPageInfo& page = m_pCurrentPage->GetTemplate();
-    if (left)
-        m_pCurrentLine->ChangeLeftIdent(m_pOperator, position - page.m_nLeftMargin);
-    else
-        m_pCurrentLine->ChangeRightIdent(m_pOperator, page.m_nWidth - position - page.m_nRightMargin);
+    if (m_pCurrentLine && m_pCurrentPage) {
+        const CPageInfo& page = m_pCurrentPage->GetTemplate();
+        if (left)
+            m_pCurrentLine->ChangeLeftIdent(m_pOperator, position - page.m_nLeftMargin);
+        else
+            m_pCurrentLine->ChangeRightIdent(m_pOperator, page.m_nWidth - position - page.m_nRightMargin);
+    }
+    progress->Step(1);
     if (keepBreaks)
         reformat.Reformat(m_pOperator);
-    else
+    progress->Step(1);
+    progress->EndSubproces();
+    if (!keepBreaks)
         ClearPageImageSync();
 }
 
-void CScoreContext::ChangeLeftIdent(int position) {
-    ChangeIndent(position, true);
+void CScoreContext::ChangeFitToPageMargin(void (CPageInfoManager::*setDelta)(int, int), int delta, bool keepBreaks) {
+    CPageInfoManager templates = m_pCurrentPart->GetPageTemplates();
+    (templates.*setDelta)(m_pCurrentPage->GetIndex(), delta);
+    m_pCurrentPart->SetPageTemplates(m_pOperator, templates, keepBreaks, nullptr);
+    ClearPageImageSync();
 }
 
-void CScoreContext::ChangeRightIdent(int position) {
-    ChangeIndent(position, false);
+void CScoreContext::ChangeFitToPage_TopMargin(int position) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    ChangeFitToPageMargin(&CPageInfoManager::Set_FitToPageTopMarginPos_delta, position - page.m_nTopMargin, false);
+}
+
+void CScoreContext::ChangeFitToPage_BottomMargin(int position) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    ChangeFitToPageMargin(&CPageInfoManager::Set_FitToPageBottomMarginPos_delta,
+                          page.m_nHeight - position - page.m_nBottomMargin, false);
+}
+
+void CScoreContext::ChangeFitToPage_LeftMargin(int position) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    ChangeFitToPageMargin(&CPageInfoManager::Set_FitToPageLeftMarginPos_delta, position - page.m_nLeftMargin,
+                          RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) > 0);
+}
+
+void CScoreContext::ChangeFitToPage_RightMargin(int position) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    ChangeFitToPageMargin(&CPageInfoManager::Set_FitToPageRightMarginPos_delta,
+                          page.m_nWidth - position - page.m_nRightMargin,
+                          RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) > 0);
 }
 
 void CScoreContext::ChangeStaffTopPos(int i, int position) {

@@ -183,7 +183,6 @@ CGuchEditDlg::CGuchEditDlg(unsigned titleId, CWnd* pParent, unsigned, CGuchLibra
         }
         QObject::connect(pUI->comboBoxStringFrets, &QComboBox::currentIndexChanged, this, [this] { OnChangeSize(); });
         QObject::connect(pUI->comboBoxPosSelector, &QComboBox::currentIndexChanged, this, [this] { OnChangeFret(); });
-        QObject::connect(pUI->tabWidget, &QTabWidget::currentChanged, this, [this] { OnTcnSelchangeTab(); });
         return pDialog;
     });
 }
@@ -280,7 +279,16 @@ void CGuchEditDlg::Label_InitDialog() {
 }
 
 void CGuchEditDlg::OnTcnSelchangeTab() {
-    // The tab widget shows its pages itself.
+    // The tab widget switches its pages itself, so no tab change is bound here; called, this shows the page of
+    // the current tab and hides the other.
+    QTabWidget* tabs = Tabs();
+    if (!tabs)
+        return;
+    const bool labelPage = tabs->currentIndex() == 0;
+    if (CWnd* label = GetDlgItem(100))
+        label->ShowWindow(labelPage ? SW_SHOW : SW_HIDE);
+    if (CWnd* frets = GetDlgItem(101))
+        frets->ShowWindow(labelPage ? SW_HIDE : SW_SHOW);
 }
 
 // ---- Size and position lists

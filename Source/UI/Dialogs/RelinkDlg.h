@@ -46,6 +46,11 @@ public:
     void PostChangePrevNext() override;
     void OnApply() override;
     virtual void OnRangePartCheck(unsigned id);
+    // The handlers of the string combo box and its edit, which this form never shows: they have nothing to act
+    // on.
+    virtual void OnSetFocusScopeCombo() {}
+    virtual void OnSelChangeStringCombo() {}
+    virtual void OnEditChangeStringCombo() {}
 
     // Moves the line's measures onto the checked staves, one undo step; false (with the message why) when the
     // number of checked staves is not the number of rows.

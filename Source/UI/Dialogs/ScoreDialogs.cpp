@@ -4,6 +4,7 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/MIDI/Views/MidiView.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
@@ -93,10 +94,15 @@ int CScoreDialogs::RunAutomaticDrumTrackDialog(CScore* score, CDrumPatternList& 
 }
 
 void CScoreDialogs::EditDrumPatternInNewDocument(const CDrumData& pattern) {
-    // The document that shows a hand-over pattern as a drum track is not there yet: the pattern waits in the
-    // application for it.
-    if (CNotavia4App* app = CNotavia4App::GetInstance())
-        app->GetDrumData() = pattern;
+    // The pattern waits in the application for the new document, which plays it as its drum track.
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    if (!app)
+        return;
+    app->GetDrumData() = pattern;
+    app->m_nFlags |= CNotavia4App::kFlagNewDrumPattern;
+    if (CDocTemplate* pTemplate = app->GetMidiTemplate(MidiOverviewView))
+        pTemplate->OpenDocumentFile(nullptr, true);
+    app->m_nFlags &= ~CNotavia4App::kFlagNewDrumPattern;
 }
 
 void CScoreDialogs::NewDocumentForDrumPattern() {

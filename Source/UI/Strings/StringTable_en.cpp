@@ -1015,6 +1015,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {33146, "Normalize tempo Graphical Controllers by 60%\nNormalize tempo by 60%"},
     {33147, "Normalize tempo Graphical Controllers by 80%\nNormalize tempo by 80%"},
     {33159, "Hidden Symbols Mode\nHide/Show Symbol"},
+    {33174, "Select automatic drum track for ENF.\nDrum Pattern"},
     {33186, "Change properties for notation objects\nProperties (Esc)"},
     {33189, "Switches between voice mode\nVoice Visibility"},
     {33207, "Hand tool\n Hand tool"},

@@ -272,4 +272,19 @@ TEST(ImageFilesTest, TheFuzzersFilesAreReadOrRefused) {
     }
 }
 
+TEST(ImageFilesTest, AFileIsReadWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("page.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("BM and the rest of the page"));
+    file.close();
+    CBmpMgr manager;
+    // A file that is not open gives nothing.
+    EXPECT_EQ(manager.LoadBmpFileData(file), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(manager.LoadBmpFileData(file), 1);
+    // The data read is the file's: too short for a BMP header, it is refused by the check that follows.
+    EXPECT_EQ(manager.CheckBmpData(), 0);
+}
+
 } // namespace image_files_test

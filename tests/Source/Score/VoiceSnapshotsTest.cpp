@@ -62,7 +62,7 @@ TEST(VoiceSnapshotsTest, TheTemporaryEventStandsInForAMissingPreviousOne) {
 
     // Shown in a position, then reset: the position that showed the old stem is emptied, and the event is as
     // new again.
-    snapshot.TakeEvent(temp, nullptr);
+    snapshot.CVoicesStructConstr(temp, nullptr);
     EXPECT_EQ(snapshot.GetCount(), 1);
     temp->SetTimePos(500);
     snapshot.InitTempVE();
@@ -72,7 +72,7 @@ TEST(VoiceSnapshotsTest, TheTemporaryEventStandsInForAMissingPreviousOne) {
     EXPECT_EQ(temp->GetStem(0)->GetID(), 1u);
 
     // Killed while shown: nothing refers to it afterwards.
-    snapshot.TakeEvent(temp, nullptr);
+    snapshot.CVoicesStructConstr(temp, nullptr);
     snapshot.KillTempVE();
     EXPECT_EQ(snapshot.GetTempVE(), nullptr);
     EXPECT_EQ(snapshot.GetCount(), 0);

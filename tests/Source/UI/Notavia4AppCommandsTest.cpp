@@ -6,10 +6,12 @@
 
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
@@ -22,7 +24,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -385,6 +390,136 @@ TEST(Notavia4AppCommandsDeathTest, LookupsFindNothingAndTouchNoFileAndTheTemplat
         ASSERT_EQ(names.size(), 1 + 2 * once);
         EXPECT_EQ(names.front(), CString("kept"));
         EXPECT_EQ(*std::next(names.begin()), *std::next(names.begin(), 1 + static_cast<long>(once)));
+    });
+}
+
+TEST(Notavia4AppCommandsTest, TheFirstCandidateThatIsAFileIsFound) {
+    QTemporaryDir dir;
+    const CString folder(dir.filePath("Folder").toUtf8().constData());
+    const CString first(dir.filePath("first.exe").toUtf8().constData());
+    const CString second(dir.filePath("second.exe").toUtf8().constData());
+    const CString missing(dir.filePath("missing.exe").toUtf8().constData());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Folder"));
+    nvtest::WriteAll(QString(first), "x");
+    nvtest::WriteAll(QString(second), "x");
+    const struct {
+        const char* name;
+        std::list<CString> candidates;
+        CString found;
+    } cases[] = {
+        {"none", {}, CString()},
+        {"only missing ones and a folder", {missing, folder}, CString()},
+        {"an empty candidate is passed over", {CString(), missing, second, first}, second},
+        {"the first file wins", {first, second}, first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CNotavia4App::FindFirstExistingPath(c.candidates), c.found);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString(missing))) << "nothing is created";
+}
+
+TEST(Notavia4AppCommandsDeathTest, EveryDocumentHearsOfAHintAndTheActiveViewGivesTheCurrentDocument) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        EXPECT_EQ(s.app.GetCurrentDocument(), nullptr);
+        QTemporaryDir dir;
+        CNotavia4Doc* doc = OpenScore(s, dir);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(s.app.GetCurrentDocument(), doc);
+        ASSERT_NE(s.app.GetActiveView(), nullptr);
+        EXPECT_EQ(s.app.GetActiveView()->GetDocument(), doc);
+        CCountingView view;
+        doc->AddView(&view);
+        s.app.UpdateAllDocs(7, nullptr);
+        EXPECT_EQ(view.updates, 1);
+        doc->RemoveView(&view);
+    });
+}
+
+TEST(Notavia4AppCommandsDeathTest, TheMenuThatHoldsACommandIsFound) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        CMenu::MenuNode root;
+        root.kind = CMenu::MenuNode::SubMenu;
+        root.children.resize(3);
+        root.children[0].nID = 57664;
+        root.children[1].kind = CMenu::MenuNode::Separator;
+        root.children[2].nID = 22416;
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(root));
+        EXPECT_EQ(CNotavia4App::FindSubMenu(&menu, 22416), &menu);
+        EXPECT_EQ(CNotavia4App::FindSubMenu(&menu, 57664), &menu);
+        EXPECT_EQ(CNotavia4App::FindSubMenu(&menu, 0), nullptr) << "a separator holds no command";
+        EXPECT_EQ(CNotavia4App::FindSubMenu(&menu, 12345), nullptr);
+        EXPECT_EQ(CNotavia4App::FindSubMenu(nullptr, 22416), nullptr);
+    });
+}
+
+TEST(Notavia4AppCommandsDeathTest, SamplePagesAreCopiedOnceIntoTheDocumentsFolder) {
+    NV_EXPECT_CHILD_PASSES([] {
+        QTemporaryDir home;
+        QTemporaryDir resources;
+        nvtest::CScopedEnv homeEnv("HOME", home.path().toUtf8().constData());
+        nvtest::CScopedEnv resourceEnv(AppPaths::kResourceDirVariable, resources.path().toUtf8().constData());
+        ASSERT_TRUE(QDir(resources.path()).mkpath("Samples"));
+        const char* names[] = {"Chorale.tif", "Fandango.tif", "Gluck.tif", "Guitar.tif", "Songbook.tif"};
+        for (const char* name : names)
+            nvtest::WriteAll(resources.filePath(QString("Samples/") + name), QByteArray("page ") + name);
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        const QString target =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Notavia Sample Files");
+        ASSERT_TRUE(QDir().mkpath(target));
+        nvtest::WriteAll(target + "/Gluck.tif", "the user's own");
+
+        EXPECT_TRUE(s.app.CopySampleTiffFiles());
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const QByteArray expected =
+                QByteArray(name) == "Gluck.tif" ? QByteArray("the user's own") : QByteArray("page ") + name;
+            EXPECT_EQ(nvtest::ReadAll(target + '/' + name), expected);
+        }
+
+        // A sample that can't be read stops the copy: the ones after it stay missing.
+        for (const char* name : names)
+            QFile::remove(target + '/' + name);
+        QFile::remove(resources.filePath("Samples/Gluck.tif"));
+        EXPECT_FALSE(s.app.CopySampleTiffFiles());
+        EXPECT_TRUE(QFileInfo::exists(target + "/Fandango.tif"));
+        EXPECT_FALSE(QFileInfo::exists(target + "/Guitar.tif"));
+    });
+}
+
+TEST(Notavia4AppCommandsDeathTest, TheScoreViewLetsItsDocumentNoLongerCountAsRetrieved) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        CNotavia4Doc* doc = OpenScore(s, dir);
+        ASSERT_NE(doc, nullptr);
+        CNotavia4View* pane = nvtest::ScorePaneOf(doc);
+        ASSERT_NE(pane, nullptr);
+        doc->SetRetrievedSave(true);
+        pane->RetrievedSave();
+        EXPECT_FALSE(doc->IsRetrievedSave());
+    });
+}
+
+TEST(Notavia4AppCommandsDeathTest, TheDirectScanSaysItIsNotImplemented) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        s.app.DirectAcquire();
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text.toStdString(), "Not implemented yet. ");
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+        s.app.DirectAcquirePPC();
+        EXPECT_EQ(answerer.Seen().size(), 1u) << "the portable-device scan shows nothing";
     });
 }
 

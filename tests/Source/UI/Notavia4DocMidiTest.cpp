@@ -4,8 +4,12 @@
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/UI/Dialogs/ScoreDialogs.h"
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
@@ -155,6 +159,56 @@ TEST(Notavia4DocMidiDeathTest, TheAutomaticDrumTrackNeedsPercussionNotesAndStart
             EXPECT_EQ(doc->GetDrumData().GetName(), CString("Shuffle"));
             EXPECT_EQ(doc->GetDrumData().GetStyle(), 7);
         }
+    });
+}
+
+TEST(Notavia4DocMidiDeathTest, TheDrumPatternDocumentPlaysTheApplicationsPatternBarByBar) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        CDrumData& pattern = s.app.GetDrumData();
+        pattern.SetName("Waltz");
+        // Strokes in three bars of three beats: the pattern is three bars long in 3/4.
+        pattern.AddEvent({0, 0, 0, 36, 500, 100});
+        pattern.AddEvent({2, 2, 0, 38, 500, 90});
+        s.app.m_nFlags |= 0x200000;
+        auto doc = std::make_unique<CNotavia4Doc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+        EXPECT_EQ(s.app.m_nFlags & (0x200000u | 0x20000u), 0u) << "the request is taken";
+        EXPECT_EQ(doc->GetScore(), nullptr);
+        ASSERT_NE(doc->GetMidi(), nullptr);
+        CMidiPart* part = doc->GetMidi()->GetPart(0);
+        EXPECT_EQ(part->GetNumSystems(), 3);
+        EXPECT_EQ(doc->GetDrumData().GetName(), CString("Waltz"));
+        int bars = 0;
+        int strokes = 0;
+        CMidiTrack* track = part->GetTrack(1);
+        for (CMidiMeasure* bar = track->GetFirstMeasure(); bar; bar = track->GetNextMeasure(bar), ++bars) {
+            EXPECT_EQ(bar->GetSignature().m_nNumerator, 3) << bars;
+            EXPECT_EQ(bar->GetSignature().m_nDenominator, 4) << bars;
+            strokes += bar->GetNumEvents();
+        }
+        EXPECT_EQ(bars, 3);
+        EXPECT_GE(strokes, 2) << "the pattern's strokes are in the track";
+    });
+}
+
+TEST(Notavia4DocMidiDeathTest, ModifyingAPatternOpensItsDrumPatternDocument) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        // The MIDI frame's first-time notice is not the subject here.
+        s.app.SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        CDrumData pattern;
+        pattern.SetName("March");
+        pattern.AddEvent({1, 1, 0, 36, 500, 100});
+        const int before = s.app.EnumerateDocuments(0xFFFF);
+        CScoreDialogs().EditDrumPatternInNewDocument(pattern);
+        EXPECT_EQ(s.app.EnumerateDocuments(0xFFFF), before + 1);
+        EXPECT_EQ(s.app.m_nFlags & 0x200000u, 0u);
+        auto* doc = dynamic_cast<CNotavia4Doc*>(s.app.GetCurrentDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetDrumData().GetName(), CString("March"));
+        ASSERT_NE(doc->GetMidi(), nullptr);
+        EXPECT_EQ(doc->GetMidi()->GetPart(0)->GetNumSystems(), 2);
     });
 }
 

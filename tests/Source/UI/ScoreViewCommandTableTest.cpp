@@ -122,7 +122,7 @@ const Registration kRegistrations[] = {
     {32888, "Set score title and composer\nTitle & composer", false},
     {32853, "Unify Key and Time Signatures\nUnify Signatures", false},
     {906, nullptr, false},
-    {33174, "Select automatic drum track for ENF.\nDrum Pattern", false},
+    {33174, "Select automatic drum track for ENF.\nDrum Pattern", true},
     {22446, nullptr, true},
     {32876, nullptr, true},
     {35027, nullptr, false},

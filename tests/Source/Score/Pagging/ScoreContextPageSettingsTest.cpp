@@ -24,6 +24,7 @@
 namespace score_context_page_settings_test {
 
 using namespace nv;
+using nvtest::Bytes;
 
 // A laid-out score of several parts whose document records each change of its busy mark.
 struct PageSettingsDocument : nvtest::CAtomTestDocument {

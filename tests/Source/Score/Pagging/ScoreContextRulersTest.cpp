@@ -1,11 +1,13 @@
 // The rulers' markers as the editing context fills them from the current line, and the layout change each
 // dragged marker makes, one undo step at a time.
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/NVRuler.h"
+#include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -252,6 +254,67 @@ TEST(ScoreContextRulersTest, ALineOfRowsChangedInTheMiddleLaysOutAsTheWholePartW
         ASSERT_TRUE(doc.m_undo.Undo());
     doc.m_score.RearrangePages(nullptr);
     EXPECT_EQ(Layout(doc.m_score), original);
+}
+
+TEST(ScoreContextRulersTest, FitToPageMarkersMoveTheCurrentPagesMarginByTheDragDistance) {
+    struct Case {
+        int id;
+        int distance; // from the page's margin towards the page's middle
+        int CPageInfo::*delta;
+    };
+    const Case cases[] = {{2048, 300, &CPageInfo::m_nTopDelta},
+                          {2304, 400, &CPageInfo::m_nBottomDelta},
+                          {3072, 500, &CPageInfo::m_nLeftDelta},
+                          {3328, 600, &CPageInfo::m_nRightDelta}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        RulerDocument doc;
+        CPart* part = doc.m_score.GetPart(0);
+        const CPageInfo page = doc.context->GetCurrentPage()->GetTemplate();
+        part->GetPageTemplates().AppendRecognizedPageInfo(page);
+        const int index = doc.context->GetCurrentPage()->GetIndex();
+        const int position = c.id == 2048   ? page.m_nTopMargin + c.distance
+                             : c.id == 2304 ? page.m_nHeight - page.m_nBottomMargin - c.distance
+                             : c.id == 3072 ? page.m_nLeftMargin + c.distance
+                                            : page.m_nWidth - page.m_nRightMargin - c.distance;
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.context->OnRulerChange(c.id, position);
+        const std::vector<CPageInfo>& list = part->GetPageTemplates().GetPageList();
+        ASSERT_GT(static_cast<int>(list.size()), index);
+        EXPECT_EQ(list[static_cast<size_t>(index)].*c.delta, page.*c.delta + c.distance);
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    }
+}
+
+TEST(ScoreContextRulersTest, IndentWorkReadsThePositionFromItsProgressData) {
+    RulerDocument doc;
+    const CPageInfo page = doc.context->GetCurrentPage()->GetTemplate();
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left);
+        int position = left ? page.m_nLeftMargin + 1200 : page.m_nWidth - page.m_nRightMargin - 900;
+        CProgressInterface progress(
+            [&doc, left](CProgressInterface* p) {
+                return left ? doc.context->ChangeLeftIdentProc(p) : doc.context->ChangeRightIdentProc(p);
+            },
+            false);
+        // Without a position the work has nothing to do.
+        EXPECT_EQ(progress.Run(), 0);
+        progress.m_pUserData = &position;
+        // In an undo step, as the ruler's change runs it.
+        doc.m_operator.BeginOperation(44134);
+        EXPECT_EQ(progress.Run(), 1);
+        doc.m_operator.FinishOperation();
+        doc.m_score.RearrangePages(nullptr);
+        doc.context->CheckLayout();
+        EXPECT_EQ(left ? doc.Line()->GetLeftIndent() : doc.Line()->GetRightIndent(), left ? 1200 : 900);
+    }
+}
+
+TEST(ScoreContextRulersTest, TheCurrentPageTemplateIsTheCurrentPage) {
+    RulerDocument doc;
+    ASSERT_NE(doc.context->GetCurrentPage(), nullptr);
+    EXPECT_EQ(doc.context->GetCurrentPageTemplate(), doc.context->GetCurrentPage());
+    EXPECT_EQ(doc.context->GetCurrentPageTemplateName(), doc.context->GetCurrentPageTemplate()->GetTemplateName());
 }
 
 } // namespace score_context_rulers_test

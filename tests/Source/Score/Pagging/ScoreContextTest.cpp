@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Mac/MacOthers/System/MacPasteboard.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -28,7 +29,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
+#include <memory>
 #include <utility>
 
 using namespace nv;
@@ -356,4 +359,39 @@ TEST(ScoreContextTest, PaintingKeepsTheSymbolUnderThePointerHighlighted) {
         f.context->DrawScore(&dc, clip);
     }
     EXPECT_EQ(f.context->GetHilightedRect(), highlighted);
+}
+
+TEST(ScoreContextTest, ARectangleOfTheViewGoesToTheClipboardAsPrinted) {
+    ContextFixture f(1, 8);
+    ASSERT_TRUE(f.context->CheckLayout());
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    // No rectangle, or one without area, copies nothing.
+    f.context->CopyBitmapFromSelection(nullptr);
+    CRect flat(10, 10, 10, 200);
+    f.context->CopyBitmapFromSelection(&flat);
+    EXPECT_EQ(IsClipboardFormatAvailable(8), 0);
+
+    const CPoint page = f.context->GetCurrentPagePos();
+    // Corners in either order.
+    CRect area(page.x + 300, page.y + 200, page.x, page.y);
+    f.context->CopyBitmapFromSelection(&area);
+    EXPECT_TRUE(f.context->GetDC().IsPrinting()) << "painted with the printing appearance";
+    EXPECT_FALSE(f.context->IsRenderingToBitmap());
+    std::unique_ptr<QPixmap> copied(static_cast<QPixmap*>(GetClipboardData(8)));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->size(), QSize(300, 200));
+    const QImage image = copied->toImage();
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y)
+        for (int x = 0; x < image.width() && !painted; ++x)
+            painted = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(painted) << "the page shows in the copy";
+
+    // The screen painting afterwards is the ordinary one again.
+    QImage screen(50, 50, QImage::Format_ARGB32);
+    CDC dc(nullptr, new QPainter(&screen), nullptr);
+    CRect clip(0, 0, 50, 50);
+    f.context->DrawScore(&dc, clip);
+    EXPECT_FALSE(f.context->GetDC().IsPrinting());
 }

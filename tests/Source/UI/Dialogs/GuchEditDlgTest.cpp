@@ -214,6 +214,26 @@ TEST(GuchEditDlgTest, TheSizeListKeepsHiddenStringsAndAnEleventhFretKeepsThePosi
     });
 }
 
+TEST(GuchEditDlgTest, TheTabHandlerShowsThePageOfTheCurrentTabAndHidesTheOther) {
+    CTaskFilterScope tasks;
+    CGuchEditDlg editor(IDS_GUCH_CHANGE_TITLE, nullptr, 0, nullptr);
+    editor.m_guch.SetDataDirect(SixByFive(), 0);
+    RunEditor(editor, [&](QWidget* shown, QWidget*) {
+        auto* tabs = shown->findChild<QTabWidget*>("tabWidget");
+        QWidget* label = shown->findChild<QWidget*>("tabLabel");
+        QWidget* frets = shown->findChild<QWidget*>("tabFrets");
+        ASSERT_TRUE(tabs && label && frets);
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(page);
+            tabs->setCurrentIndex(page);
+            editor.OnTcnSelchangeTab();
+            EXPECT_EQ(label->isVisible(), page == 0);
+            EXPECT_EQ(frets->isVisible(), page == 1);
+        }
+        Button(shown, QDialogButtonBox::Cancel)->click();
+    });
+}
+
 TEST(GuchEditDlgTest, ClearCopyAndPasteWorkOnTheFretboardOnly) {
     CGuitarChordChunk chord;
     CGuitarChunkData r = SixByFive(3);
