@@ -113,6 +113,8 @@ bool CDC::Attach(void* hDC) {
 
 void* CDC::Detach() {
     void* hDC = m_pPainter;
+    if (m_pPainter == m_pMemoryPainter)
+        m_pMemoryPainter = nullptr;
     ReleaseAttribDC();
     m_pPainter = nullptr;
     m_bPainterSaved = false;
@@ -131,7 +133,12 @@ bool CDC::DeleteDC() {
     m_bPainterSaved = false;
     if (pPainter->isActive())
         pPainter->end();
-    delete pPainter;
+    if (pPainter == m_pMemoryPainter) {
+        delete m_pMemoryPainter;
+        m_pMemoryPainter = nullptr;
+    } else {
+        delete pPainter;
+    }
     return true;
 }
 
@@ -192,7 +199,8 @@ void CDC::Mac_CreateOffscreenDC(int nWidth, int nHeight) {
         return;
     m_nOffscreenWidth = nWidth;
     m_nOffscreenHeight = nHeight;
-    Attach(new NVQtInMemoryPainter(m_pOffscreenBits, nWidth, nHeight));
+    m_pMemoryPainter = new NVQtInMemoryPainter(m_pOffscreenBits, nWidth, nHeight);
+    Attach(m_pMemoryPainter);
 }
 
 bool CDC::Mac_CreateBitmapDC(CBitmap* pBitmap) {
@@ -200,7 +208,11 @@ bool CDC::Mac_CreateBitmapDC(CBitmap* pBitmap) {
         return false;
     m_bBitmapDC = true;
     const CSize size = pBitmap->GetSize();
-    Attach(new NVQtInMemoryPainter(pBitmap->GetBits(), size.cx, size.cy));
+    // A painter of ours from an earlier call goes first; one the caller attached stays the caller's.
+    if (m_pMemoryPainter && m_pPainter == m_pMemoryPainter)
+        DeleteDC();
+    m_pMemoryPainter = new NVQtInMemoryPainter(pBitmap->GetBits(), size.cx, size.cy);
+    Attach(m_pMemoryPainter);
     return true;
 }
 

@@ -26,6 +26,8 @@ class QPaintEvent;
 
 namespace nv {
 
+class NVQtInMemoryPainter;
+
 class CBitmap;
 class CBrush;
 class CFont;
@@ -357,6 +359,9 @@ protected:
     CPoint m_ptCurrent{0, 0};
     CPoint m_ptViewportOrg{0, 0};
     unsigned char* m_pOffscreenBits = nullptr;
+    // The painter this context made over its own bits or a bitmap's: deleted as what it is, since a painter's
+    // destructor is not virtual.
+    NVQtInMemoryPainter* m_pMemoryPainter = nullptr;
     int m_nOffscreenWidth = 0;
     int m_nOffscreenHeight = 0;
     bool m_bBitmapDC = false;

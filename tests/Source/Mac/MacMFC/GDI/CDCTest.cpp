@@ -44,6 +44,21 @@ protected:
     std::unique_ptr<CDC> dc;
 };
 
+// An off-screen context paints into its own bits and lets its painter go as what it is (the sanitizer's check of
+// mismatched deletes caught the plain-painter delete).
+TEST(CDCOffscreenTest, AnOffscreenContextPaintsIntoItsBitsAndEndsCleanly) {
+    nvtest::EnsureApplication();
+    CDC dc;
+    dc.Mac_CreateOffscreenDC(8, 4);
+    ASSERT_NE(dc.Mac_GetOffscreenBits(), nullptr);
+    dc.FillSolidRect(CRect(0, 0, 8, 4), kRed);
+    dc.DeleteDC();
+    const unsigned char* bits = dc.Mac_GetOffscreenBits();
+    EXPECT_EQ(bits[2], 0xFF); // premultiplied ARGB, little-endian: blue, green, red, alpha
+    EXPECT_EQ(bits[0], 0x00);
+    dc.Mac_CreateOffscreenDC(2, 2); // again, over a context that still has nothing attached
+}
+
 TEST_F(CDCTest, RectangleWithoutPenFillsTheInsideAndStrokesABlackOutline) {
     CBrush red(kRed);
     dc->SelectObject(&red);
