@@ -20,6 +20,7 @@
 #include "Source/UI/tools/ToolSearch.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -236,8 +237,26 @@ void CMainFrame::RestoreGeometry() {
         showMaximized();
         return;
     }
+    // Qt keeps the same room above a window restored at the top of the screen: where the stored frame lies on the
+    // screen, the window goes back to it.
+    if (const QRect frame = StoredFrame(stored);
+        frame.isValid() && screen() && screen()->availableGeometry().contains(frame))
+        move(frame.topLeft());
     KeepOnScreen();
     show();
+}
+
+QRect CMainFrame::StoredFrame(const std::vector<unsigned char>& stored) {
+    // Qt's block opens with its magic number and a version, then the frame rectangle.
+    constexpr quint32 kGeometryMagic = 0x1D9D0CB;
+    const QByteArray bytes(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+    QDataStream stream(bytes);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    stream >> magic >> major >> minor >> frame;
+    return stream.status() == QDataStream::Ok && magic == kGeometryMagic ? frame : QRect();
 }
 
 void CMainFrame::KeepOnScreen() {
