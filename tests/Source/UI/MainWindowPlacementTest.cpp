@@ -9,6 +9,7 @@
 #include "Source/UI/Notavia4Doc.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 #include "tests/support/TiffPages.h"
@@ -110,6 +111,8 @@ TEST(MainWindowPlacementDeathTest, TheTitlesNeverNameTheDocumentTwice) {
 }
 
 // Window > Tabbed View with three windows, then one tab closed: the two others stay tabs, maximised in the area.
+// With NV_SCREENSHOT_DIR naming a folder, this test and the next leave pictures there (under Xvfb, with
+// QT_QPA_PLATFORM=xcb).
 TEST(MainWindowPlacementDeathTest, ClosingATabLeavesTheOthersTabbedEachFillingTheArea) {
     NV_EXPECT_CHILD_PASSES([] {
         CStartedWithScores s;
@@ -135,9 +138,32 @@ TEST(MainWindowPlacementDeathTest, ClosingATabLeavesTheOthersTabbedEachFillingTh
         };
         checkTabs(3);
 
+        // The karaoke view opens as a tab of its own, filling the area like the others, and is closed again.
+        // The score whose tab was current stays a tab too, under the karaoke tab, not a window placed below it.
+        // Both fill the area when they are current.
+        QMdiSubWindow* score = area->activeSubWindow();
+        actions->UpdateCommandUI();
+        actions->GetAction(CNotavia4Doc::kCmdMidiKaraoke)->trigger();
+        QTest::qWait(200);
+        checkTabs(4);
+        EXPECT_NE(area->activeSubWindow(), score);
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), area->activeSubWindow());
+        QMdiSubWindow* karaoke = area->activeSubWindow();
+        area->setActiveSubWindow(score);
+        QTest::qWait(100);
+        checkTabs(4);
+        area->setActiveSubWindow(karaoke);
+        QTest::qWait(100);
+        area->activeSubWindow()->close();
+        QTest::qWait(200);
+        checkTabs(3);
+
         area->activeSubWindow()->close();
         QTest::qWait(200);
         checkTabs(2);
+        if (nvtest::ScreenshotsWanted()) {
+            EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("tabs_after_closing_one")));
+        }
         area->activateNextSubWindow();
         QTest::qWait(100);
         checkTabs(2);
@@ -183,6 +209,9 @@ TEST(MainWindowPlacementDeathTest, AReopenedScoreShowsItsPageImage) {
         const int extent = qt->sizes()[0] + qt->sizes()[1];
         EXPECT_GT(extent, 100);
         EXPECT_NEAR(qt->sizes()[0], extent / 2, extent / 20) << "the image pane takes half the frame";
+        if (nvtest::ScreenshotsWanted()) {
+            EXPECT_TRUE(s.Main()->grab().save(nvtest::ScreenshotPath("reopened_page_image")));
+        }
     });
 }
 
