@@ -20,6 +20,7 @@
 #include "Source/UI/tools/ToolSearch.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace nv {
 
@@ -100,6 +103,8 @@ bool CMainFrame::LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* 
         return false;
     SetMenuBar(nIDResource);
     InstallHandlers();
+    // The command registry was made before this window had its widget: the application-wide keys go on it now.
+    NVQtActionManager::Get()->InstallGlobalShortcuts();
     return true;
 }
 
@@ -223,14 +228,50 @@ void CMainFrame::RestoreGeometry() {
     const std::vector<unsigned char> stored =
         pApp ? pApp->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry)
              : std::vector<unsigned char>();
-    if (stored.empty() || !SetGeometry(std::vector<char>(stored.begin(), stored.end()))) {
-        // Without a window manager a maximised window keeps its size: it is given the screen first.
+    if (stored.empty() || !SetGeometry(std::vector<char>(stored.begin(), stored.end())) || isMaximized()) {
+        // Without a window manager a maximised window keeps its size: it is given the screen first. A restored
+        // maximised window is given it as well, for Qt keeps room for a title bar above the size it restores,
+        // which pushes a window without a frame below the bottom of the screen.
         if (QScreen* pScreen = screen())
             setGeometry(pScreen->availableGeometry());
         showMaximized();
         return;
     }
+    // Qt keeps the same room above a window restored at the top of the screen: where the stored frame lies on the
+    // screen, the window goes back to it.
+    if (const QRect frame = StoredFrame(stored);
+        frame.isValid() && screen() && screen()->availableGeometry().contains(frame))
+        move(frame.topLeft());
+    KeepOnScreen();
     show();
+}
+
+QRect CMainFrame::StoredFrame(const std::vector<unsigned char>& stored) {
+    // Qt's block opens with its magic number and a version, then the frame rectangle.
+    constexpr quint32 kGeometryMagic = 0x1D9D0CB;
+    const QByteArray bytes(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+    QDataStream stream(bytes);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    stream >> magic >> major >> minor >> frame;
+    return stream.status() == QDataStream::Ok && magic == kGeometryMagic ? frame : QRect();
+}
+
+void CMainFrame::KeepOnScreen() {
+    QScreen* pScreen = screen();
+    if (!pScreen)
+        return;
+    const QRect available = pScreen->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The bottom and right edges come back onto the screen first; the top-left corner wins where the window is
+    // larger than the screen, so that its title and menus stay reachable.
+    QPoint corner = frame.topLeft();
+    corner.setX(std::max(std::min(corner.x(), available.right() - frame.width() + 1), available.left()));
+    corner.setY(std::max(std::min(corner.y(), available.bottom() - frame.height() + 1), available.top()));
+    if (corner != frame.topLeft())
+        move(corner);
 }
 
 // ---- Bars
@@ -405,6 +446,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
     // The main window lost the activation to another window: nothing changed among the documents.
     if (!window && !windows.isEmpty())
         return;
+    // A tab fills the area. Qt maximises a newly current tab only after a maximised one, and the tab that was
+    // current may just have closed.
+    if (window && m_pMdiArea->IsTabbedView() && !window->isMaximized())
+        window->showMaximized();
     CFrameWnd* pActive = GetActiveFrame();
     if (pActive && pActive != this) {
         CFrameWnd* pPrevious = nullptr;

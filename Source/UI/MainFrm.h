@@ -181,6 +181,10 @@ public:
     // is empty or cannot be applied.
     void SaveGeometry();
     void RestoreGeometry();
+    // Moves the window so that its frame lies on the screen's available area, as far as it fits.
+    void KeepOnScreen();
+    // The frame rectangle that a stored geometry block holds; an invalid rectangle for a block that is none.
+    static QRect StoredFrame(const std::vector<unsigned char>& stored);
 
     // Adds the bar to the tool-bar area of the dock-bar id (59420 left, 59421 right, 59422 bottom, else top), or
     // before another bar.

@@ -544,7 +544,7 @@ void CNotavia4App::OnAppAbout() {
 int CNotavia4App::OpenFilterKindOf(int filterIndex) {
     switch (filterIndex) {
     case 1:
-        return 0x2;
+        return kScoreFilterKind;
     case 2:
         return NVQtFileDialog::kMidi;
     case 3:
@@ -565,7 +565,15 @@ void CNotavia4App::OnFileOpen() {
     // The typed commands' request ends here: it must never reach a document.
     m_nFlags &= ~kFlagTypedOpen;
     const int kind = OpenFilterKindOf(GetHiddenPropertyValue_int(kSettingOpenFilterIndex));
-    const QStringList paths = NVQtFileDialog::OpenMany(kOpenDialogKinds, kind, folder);
+    // Score files come first, under the score template's own filter; the table has no entry for them.
+    QStringList leading;
+    CString scoreFilter;
+    if (CDocTemplate* pTemplate = GetTemplate(1);
+        pTemplate && pTemplate->GetDocString(scoreFilter, CDocTemplate::filterName) && !scoreFilter.IsEmpty())
+        leading.append(QString::fromUtf8(scoreFilter.GetString()));
+    const QString selected =
+        kind == kScoreFilterKind && !leading.isEmpty() ? leading.first() : NVQtFileDialog::FilterList(kind);
+    const QStringList paths = NVQtFileDialog::OpenMany(leading, kOpenDialogKinds, selected, folder);
     for (const QString& path : paths)
         OpenDocumentFile(path.toUtf8().constData());
 }

@@ -163,6 +163,8 @@ public:
     static constexpr unsigned kFlagConvertMidi = 0x80000;
     // The kinds the open dialog offers (all files, picture, MIDI, image, and one more that names no filter).
     static constexpr int kOpenDialogKinds = 31;
+    // The open dialog's kind of score files, shown under the score template's filter.
+    static constexpr int kScoreFilterKind = 0x2;
 
     // The application's commands, registered with the command registry when it is first used.
     static void RegisterActions();

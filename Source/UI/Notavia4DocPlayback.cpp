@@ -19,6 +19,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -528,8 +529,10 @@ void CNotavia4Doc::OnMidiKaraoke() {
     CMDIChildWnd* score = main ? main->MDIGetActive() : nullptr;
     if (score && !dynamic_cast<CNotavia4View*>(score->GetActiveView()))
         score = nullptr;
-    const auto placeScore = [main, score] {
-        if (!score)
+    // Tabs fill the area each: there is nothing to place.
+    const bool tabbed = main && main->GetMDIArea() && main->GetMDIArea()->IsTabbedView();
+    const auto placeScore = [main, score, tabbed] {
+        if (!score || tabbed)
             return;
         const CRect area = main->GetMaximizeRect();
         if (score->IsZoomed())
@@ -551,7 +554,7 @@ void CNotavia4Doc::OnMidiKaraoke() {
     pTemplate->InitialUpdateFrame(frame, this, true);
     // Showing a new frame arranges every window of the main window as the user chose (side by side by default);
     // the karaoke layout the user asked for is put back over it: lyrics across the top third, the score below.
-    if (main) {
+    if (main && !tabbed) {
         const CRect area = main->GetMaximizeRect();
         frame->MoveWindow(area.left, area.top, area.Width(), area.Height() / 3, true);
     }

@@ -399,9 +399,36 @@ void CNotavia4View::OnInitialUpdate() {
         Zoom(other->GetZoom(), nullptr, nullptr);
     else
         OnRangeZoom(kHundredPercentCommand);
+    ArrangePageImagePane();
     OnUpdate(nullptr, kHintFull, nullptr);
     NVQtActionManager::Get()->PostAction(kHandToolCommand);
     SetTimer(kMinuteTimer, 60000);
+}
+
+void CNotavia4View::ArrangePageImagePane() {
+    // The frame starts with the score alone; a score whose pages have scans shows them as the user chose.
+    constexpr unsigned kSettingImageArrangement = 8373;
+    CScore* score = GetScore();
+    auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    if (!score || !splitter || !score->HasAssociatedImages() || !score->ValidateImages() ||
+        !score->HasAnyValidAssociation())
+        return;
+    switch (settings ? settings->GetPropertyValue_int(kSettingImageArrangement) : 0) {
+    case 0:
+        splitter->ShowNormalizet2Views();
+        break;
+    case 1:
+        splitter->ShowTiffOnly();
+        break;
+    case 2:
+        splitter->CloseTopView();
+        break;
+    default:
+        break;
+    }
+    if (CDocument* document = GetDocument())
+        document->UpdateAllViews(nullptr, kHintImages, nullptr);
 }
 
 void CNotavia4View::ShowDrumBannerForPercussionPart() {

@@ -146,6 +146,8 @@ public:
     CScoreOperator* GetScoreOperator() const;
     // The splitter's other pane; this view without one.
     CNotavia4View* GetOtherPane() const;
+    // Opens the page-image pane of a score whose pages have valid scans, as application setting 8373 says.
+    void ArrangePageImagePane();
     CWnd* GetSplitter() const { return GetParent(); }
     bool IsScorePane() const { return m_nPaneIndex != 0; }
 

@@ -8,8 +8,14 @@
 namespace nv {
 
 void CNotavia4View::OnGoto() {
-    if (CScoreContext* pContext = GetContext())
-        pContext->GoTo();
+    CScoreContext* pContext = GetContext();
+    if (!pContext)
+        return;
+    pContext->GoTo();
+    // The jump scrolls without a mouse move: the part and page panes are brought up to date here, in every
+    // window of the document (the dialog may have moved a new one).
+    if (CDocument* pDocument = GetDocument())
+        pDocument->UpdateAllViews(nullptr, kHintFull, nullptr);
 }
 
 CScoreContext* CNotavia4View::OpenGoToView(IScoreContextView* view) {

@@ -253,10 +253,12 @@ void CMidiEventList::OnInitialUpdate() {
         for (const auto& [button, id] : buttons)
             SetControlID(button, id, kKindButton);
 
+        // The arrows post their commands even while the menu entries are disabled: that is how they wrap round
+        // from the last track to the first and back.
         QObject::connect(ui.btnLeft, &QToolButton::clicked, ui.form,
-                         [] { NVQtActionManager::Get()->PostAction(kCmdPrevPage); });
+                         [] { NVQtActionManager::Get()->PostCommand(kCmdPrevPage); });
         QObject::connect(ui.btnRight, &QToolButton::clicked, ui.form,
-                         [] { NVQtActionManager::Get()->PostAction(kCmdNextPage); });
+                         [] { NVQtActionManager::Get()->PostCommand(kCmdNextPage); });
         QObject::connect(ui.btnNew, &QPushButton::clicked, ui.form, [this] { OnNew(); });
         QObject::connect(ui.btnDelete, &QPushButton::clicked, ui.form, [this] { OnDelete(); });
         QObject::connect(ui.btnApply, &QPushButton::clicked, ui.form, [this] { OnApply(); });

@@ -3,6 +3,10 @@
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/CObject.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,24 @@ bool CMidiSplitter::SplitRow(int cyBefore) {
         RecalcLayout();
     }
     return CSplitterWnd::SplitRow(cyBefore);
+}
+
+void CMidiSplitter::OnSplitBarMoved(int index) {
+    NVQtSplitter* splitter = Splitter();
+    if (index != 1 || GetRowCount() < 2 || !IsDynamic() || !splitter)
+        return;
+    const QList<int> sizes = splitter->sizes();
+    int h0 = 0, m0 = 0, h1 = 0, m1 = 0;
+    GetRowInfo(0, h0, m0);
+    GetRowInfo(1, h1, m1);
+    if (sizes.size() < 2 || (sizes[0] >= m0 && sizes[1] >= m1))
+        return;
+    const QPointer<QWidget> widget = splitter;
+    NVQtPostTask([this, widget] {
+        // The frame may have closed meanwhile: its splitter widget no longer names this window then.
+        if (widget && CWnd::FromHandle(widget) == this && GetRowCount() > 1)
+            DeleteRow(1);
+    });
 }
 
 int CMidiSplitter::ProportionalLowerHeight(int h, int h0, int h1, int m0, int m1) {

@@ -25,6 +25,9 @@ public:
     // comes aligned with the upper view. False when that view cannot be made.
     bool SplitRow(int cyBefore) override;
     void OnSize(unsigned nType, int cx, int cy) override;
+    // A bar dragged so far that either row is below its least height joins the panes: the lower row goes, from
+    // the event loop, once the drag's own event is over (the bar under the mouse goes with the row).
+    void OnSplitBarMoved(int index) override;
     // The heights the panes keep their proportion by: the lower row's new height for an inner height h of two
     // rows now h0 and h1 high with least heights m0 and m1. Two positive heights keep their proportion; otherwise
     // the lower row keeps its height within what fits.

@@ -155,7 +155,9 @@ bool CMDIFrameWnd::OnMDIWindowCmd(unsigned nID) {
     NVQtMdiArea* pArea = GetMDIArea();
     if (!pArea)
         return false;
-    pArea->setViewMode(QMdiArea::SubWindowView);
+    // The tabbed view ends for good: its setting goes too, or the next refresh of the command states would bring
+    // the tabs back over the arranged windows.
+    pArea->SetTabbedView(false);
     switch (nID) {
     case ID_WINDOW_ARRANGE:
         pArea->TileSmartSubWindows();

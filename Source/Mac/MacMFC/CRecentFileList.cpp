@@ -8,8 +8,10 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <cstring>
+#include <vector>
 
 namespace nv {
 
@@ -125,14 +127,52 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
         m_strOriginal = CString(pCmdUI->m_pAction->text());
 
     CString name;
-    if (m_nSize == 0 || !GetDisplayName(name, 0)) {
+    const bool bListed = m_nSize > 0 && GetDisplayName(name, 0);
+    if (pCmdUI->m_pAction)
+        ShowFollowingEntries(pCmdUI->m_pAction, pCmdUI->m_nID);
+    if (!bListed) {
         if (!m_strOriginal.IsEmpty())
             pCmdUI->SetText(m_strOriginal);
         pCmdUI->Enable(false);
         return;
     }
-    pCmdUI->SetText(CString("1 ") + name);
+    pCmdUI->SetText(EntryText(0, name));
     pCmdUI->Enable(true);
+}
+
+CString CRecentFileList::EntryText(int nIndex, const CString& strName) const {
+    CString strText;
+    strText.Format("%d ", (nIndex + static_cast<int>(m_nStart) + 1) % 16);
+    return strText + strName;
+}
+
+void CRecentFileList::ShowFollowingEntries(QAction* pAnchor, unsigned nAnchorID) {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    std::vector<NVQtAction*> listed;
+    for (int i = 1; i < m_nSize; ++i) {
+        CString strName;
+        if (!GetDisplayName(strName, i))
+            break;
+        NVQtAction* pAction = pManager->GetAction(nAnchorID + static_cast<unsigned>(i));
+        if (!pAction)
+            break;
+        pAction->setText(QString::fromUtf8(EntryText(i, strName).GetString()));
+        pAction->setEnabled(true);
+        listed.push_back(pAction);
+    }
+    for (QObject* pObject : pAnchor->associatedObjects()) {
+        auto* pMenu = qobject_cast<QMenu*>(pObject);
+        if (!pMenu)
+            continue;
+        for (int i = 1; i < m_nSize; ++i) {
+            if (NVQtAction* pAction = pManager->GetAction(nAnchorID + static_cast<unsigned>(i)))
+                pMenu->removeAction(pAction);
+        }
+        const QList<QAction*> items = pMenu->actions();
+        const qsizetype at = items.indexOf(pAnchor);
+        QAction* pBefore = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        pMenu->insertActions(pBefore, QList<QAction*>(listed.begin(), listed.end()));
+    }
 }
 
 void CRecentFileList::UpdateMenuItems(CCmdUI* pCmdUI) {

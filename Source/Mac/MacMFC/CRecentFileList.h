@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QAction;
+
 namespace nv {
 
 class CCmdUI;
@@ -55,6 +57,11 @@ public:
 
 private:
     void UpdateMenuItems(CCmdUI* pCmdUI);
+    // The numbered menu text of entry nIndex.
+    CString EntryText(int nIndex, const CString& strName) const;
+    // In every menu that holds the anchor action, the actions of the entries after the first follow it, one per
+    // listed file; the ones of entries no longer listed leave the menu.
+    void ShowFollowingEntries(QAction* pAnchor, unsigned nAnchorID);
 };
 
 } // namespace nv

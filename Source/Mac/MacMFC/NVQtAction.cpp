@@ -275,6 +275,18 @@ void NVQtActionManager::PostAction(unsigned nID) {
     });
 }
 
+void NVQtActionManager::PostCommand(unsigned nID) {
+    NVQtAction* pAction = GetAction(nID);
+    if (!pAction)
+        return;
+    NVQtPostTask([action = QPointer<NVQtAction>(pAction)] {
+        if (!action)
+            return;
+        action->OnCommand();
+        NVQtActionManager::Get()->UpdateCommandUI();
+    });
+}
+
 // ---- Shortcuts
 
 void NVQtActionManager::SetShortcut(unsigned nID, const QKeySequence& keys) {
@@ -306,10 +318,22 @@ void NVQtActionManager::RegisterShortcuts() {
     const auto keys = [](const char* text) {
         return QKeySequence(QCoreApplication::translate("QObject", text), QKeySequence::NativeText);
     };
-    SetShortcut(57665, keys("Ctrl+Q"));            // exit
-    SetShortcut(57601, keys("Ctrl+O"));            // open
-    SetShortcut(32899, keys("Ctrl+Shift+T"));      // task window
-    SetShortcut(32872, keys("Ctrl+9"));            // playback console
+    SetShortcut(57665, keys("Ctrl+Q"));       // exit
+    SetShortcut(57601, keys("Ctrl+O"));       // open
+    SetShortcut(32899, keys("Ctrl+Shift+T")); // task window
+    SetShortcut(32872, keys("Ctrl+9"));       // playback console
+    InstallGlobalShortcuts();
+}
+
+void NVQtActionManager::InstallGlobalShortcuts() {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    QWidget* pWidget = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
+    if (!pWidget || m_pShortcutWindow.data() == pWidget)
+        return;
+    m_pShortcutWindow = pWidget;
+    const auto keys = [](const char* text) {
+        return QKeySequence(QCoreApplication::translate("QObject", text), QKeySequence::NativeText);
+    };
     InstallShortcutGlobal(64780, keys("Ctrl+F"));  // tool search
     InstallShortcutGlobal(33207, keys("Shift+H")); // hand tool
 }

@@ -204,6 +204,10 @@ public:
     // Triggers the id's action later, from the event loop, after the events already queued (as a menu choice
     // would: the command, then the refresh). An id without an action posts nothing.
     void PostAction(unsigned nID);
+    // Runs the id's command later, from the event loop, as a command message posted by a control: it reaches the
+    // handler whatever state the command's menu entry shows (a disabled action drops a trigger), then the states
+    // are refreshed. An id without an action posts nothing.
+    void PostCommand(unsigned nID);
 
     // ---- Shortcuts (an id without an action is skipped)
 
@@ -215,6 +219,9 @@ public:
     // The fixed shortcuts: Ctrl+Q exit, Ctrl+O open, Ctrl+Shift+T task window, Ctrl+9 playback console on the
     // actions; Ctrl+F tool search and Shift+H hand tool application-wide.
     void RegisterShortcuts();
+    // Ctrl+F and Shift+H on the main window's widget, once per widget. The registry usually exists before the
+    // main window has its widget, so the main window asks for them again when it gets it.
+    void InstallGlobalShortcuts();
 
     // ---- Command states
 
@@ -261,6 +268,8 @@ private:
     std::unordered_map<unsigned, std::size_t> m_index;
     // Parent of every action: the main window's widget when the manager was made, else the application object.
     QPointer<QObject> m_pParent;
+    // The main window's widget that holds the application-wide shortcuts.
+    QPointer<QObject> m_pShortcutWindow;
 
     Targets m_targets;
     unsigned m_nTargetsSerial = 1;

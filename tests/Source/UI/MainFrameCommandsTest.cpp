@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -124,6 +125,22 @@ TEST(MainFrameCommandsDeathTest, CtrlFFocusesTheActiveWindowsSearchBoxAndAChoice
         EXPECT_EQ(pEdit->selectedText(), "coda");
         QAbstractItemModel* pOffered = pBox->GetCompleter()->completionModel();
         ASSERT_EQ(pOffered->rowCount(), 4);
+
+        // The keys themselves, from the score: the box takes the focus with its text selected, and what is
+        // typed replaces the text.
+        pBox->GetCompleter()->popup()->hide();
+        if (CView* pView = nvtest::ScoreFrameOf(doc)->GetActiveView())
+            pView->GetSafeHwnd()->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(pEdit->hasFocus());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pMain, Qt::Key_F,
+                        Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pEdit->hasFocus());
+        EXPECT_EQ(pEdit->selectedText(), "coda");
+        QTest::keyClicks(pEdit, "co");
+        EXPECT_EQ(pBox->GetText(), "co");
+        pBar->SetToolSearchText("coda");
 
         // Choosing "Coda" runs the palette command in the score view and gives the focus back.
         QSignalSpy activated(pBox, &CToolSearchWidget::Activated);
@@ -236,6 +253,14 @@ TEST(MainFrameCommandsDeathTest, GoToMovesTheScoreViewToTheChosenMeasureAndCance
         ASSERT_NE(line, nullptr);
         EXPECT_GE(line->GetLastSystem()->GetBeginingBarlineNumber(), 12);
         EXPECT_EQ(nvtest::ScoreFrameOf(doc), s.Main()->GetActiveFrame()) << "no second window";
+        // The page pane tells where the jump landed without waiting for the mouse.
+        const auto pagePane = [&] { return s.Main()->GetShownStatusBar()->GetPaneButton(2)->text(); };
+        const auto pageOf = [&] {
+            return QString(" Page %1 / %2")
+                .arg(context->GetCurrentPageIndexInPart() + 1)
+                .arg(context->GetNumberOfPagesInPart());
+        };
+        EXPECT_EQ(pagePane(), pageOf());
 
         // Cancel leaves the position; a number past the end is held at the last measure.
         AnswerGoTo(
@@ -247,6 +272,8 @@ TEST(MainFrameCommandsDeathTest, GoToMovesTheScoreViewToTheChosenMeasureAndCance
         Trigger(CNotavia4View::kGotoCommand);
         ASSERT_NE(context->GetCurrentSystem(), nullptr);
         EXPECT_EQ(context->GetCurrentSystem()->GetLastSystem()->GetBeginingBarlineNumber(), 40);
+        EXPECT_GT(context->GetCurrentPageIndexInPart(), 0) << "the last measure is on a later page";
+        EXPECT_EQ(pagePane(), pageOf());
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }

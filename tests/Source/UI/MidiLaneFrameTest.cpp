@@ -26,10 +26,14 @@
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +134,89 @@ TEST(MidiLaneFrameDeathTest, APianoRollFrameHasTheLaneBelowOnTheSameTrackAndTheM
         ASSERT_NE(overview, nullptr);
         EXPECT_EQ(overview->GetDisplayedPart(), midi->GetPart(1));
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+// What the user sees of the Qt splitter: its widgets that are shown.
+int ShownPanes(CMidiSplitter& splitter) {
+    auto* qt = dynamic_cast<NVQtSplitter*>(splitter.GetSafeHwnd());
+    int shown = 0;
+    for (int i = 0; qt && i < qt->count(); ++i)
+        shown += qt->widget(i)->isVisibleTo(qt) ? 1 : 0;
+    return shown;
+}
+
+// A left-button drag of the bar above the lower pane to y in the splitter, as the mouse does it.
+void DragBarTo(CMidiSplitter& splitter, int y) {
+    auto* qt = dynamic_cast<NVQtSplitter*>(splitter.GetSafeHwnd());
+    ASSERT_NE(qt, nullptr);
+    QSplitterHandle* bar = qt->handle(1);
+    ASSERT_NE(bar, nullptr);
+    const QPoint from(bar->width() / 2, bar->height() / 2);
+    const auto send = [&](QEvent::Type type, QPoint inBar, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, inBar, bar->mapToGlobal(inBar), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const QPoint to = bar->mapFrom(qt, QPoint(from.x(), y));
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// Removing the lower pane leaves nothing behind that the event loop could still deliver to: neither after the
+// call nor after the user drags the bar to the bottom edge, where the lower row goes as well. The frame goes on
+// working (splitting the row off again, closing).
+TEST(MidiLaneFrameDeathTest, TheLowerPaneGoesWithoutLeavingEventsOrPointersBehind) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 24));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        CNotaviaMultiDocTemplate rollTemplate(CNotavia4App::kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc),
+                                              RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiTrackTestView));
+        auto* frame = dynamic_cast<CMidiFrame*>(rollTemplate.CreateNewFrame(doc, nullptr));
+        ASSERT_NE(frame, nullptr);
+        rollTemplate.InitialUpdateFrame(frame, doc, true);
+        QTest::qWait(200);
+        CMidiSplitter& splitter = frame->m_wndSplitter;
+        ASSERT_EQ(splitter.GetRowCount(), 2);
+        CWnd* upper = splitter.GetPane(0, 0);
+
+        // The call: the lane goes from the screen too, and the next turns of the event loop pass.
+        QPointer<QWidget> lane = splitter.GetPane(1, 0)->GetSafeHwnd();
+        splitter.DeleteRow(0);
+        EXPECT_EQ(splitter.GetRowCount(), 1);
+        EXPECT_EQ(ShownPanes(splitter), 1);
+        frame->GetSafeHwnd()->resize(frame->GetSafeHwnd()->size() + QSize(0, 40));
+        QTest::qWait(200);
+        EXPECT_TRUE(lane.isNull()) << "the lane's widget is deleted with its scroll bars";
+        EXPECT_EQ(splitter.GetPane(0, 0), upper);
+
+        // The user's road: split off again, then drag the bar down to the edge.
+        ASSERT_TRUE(splitter.SplitRow(200));
+        QTest::qWait(100);
+        ASSERT_EQ(splitter.GetRowCount(), 2);
+        EXPECT_EQ(ShownPanes(splitter), 2);
+        lane = splitter.GetPane(1, 0)->GetSafeHwnd();
+        DragBarTo(splitter, splitter.GetSafeHwnd()->height());
+        QTest::qWait(200);
+        EXPECT_EQ(splitter.GetRowCount(), 1);
+        EXPECT_EQ(ShownPanes(splitter), 1);
+        EXPECT_TRUE(lane.isNull());
+        EXPECT_EQ(splitter.GetPane(0, 0), upper);
+        EXPECT_EQ(frame->GetActiveView(), upper);
+
+        // Once more, and the frame closes cleanly.
+        ASSERT_TRUE(splitter.SplitRow(200));
+        QTest::qWait(100);
+        EXPECT_EQ(splitter.GetRowCount(), 2);
+        frame->DestroyWindow();
+        QTest::qWait(200);
     });
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,46 @@ TEST(MidiViewCommandsDeathTest, PianoRollOpensOnTheFirstStaffsTrackWithTheLaneBe
         auto* lane = dynamic_cast<CMidiControllersView*>(frame->GetOtherView(roll));
         ASSERT_NE(lane, nullptr);
         EXPECT_EQ(lane->GetDisplayedTrack(), roll->GetDisplayedTrack());
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+// The arrows above the list post the previous and next track commands, whose menu entries are disabled at either
+// end: at the first track "<" still goes round to the last one, and ">" from there back to the first.
+TEST(MidiViewCommandsDeathTest, TheEventListsArrowsWrapRoundWhereTheMenuEntriesAreDisabled) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 8));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+        nvtest::AnswerMidiViewsOk(answerer, 0);
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        actions->GetAction(CNotavia4Doc::kCmdMidiEventlist)->trigger();
+        QTest::qWait(300);
+        CMidiEventList* list = EventListOf(doc);
+        ASSERT_NE(list, nullptr);
+        CMidi* midi = doc->GetMidi();
+        CMidiTrack* first = midi->GetNextTrack(nullptr);
+        CMidiTrack* last = first;
+        while (CMidiTrack* next = midi->GetNextTrack(last))
+            last = next;
+        ASSERT_NE(first, last);
+        ASSERT_EQ(list->GetDisplayedTrack(), first);
+        actions->UpdateCommandUI();
+        ASSERT_FALSE(actions->GetAction(CMidiEventList::kCmdPrevPage)->isEnabled());
+
+        list->GetForm()->findChild<QToolButton*>("btnLeft")->click();
+        QTest::qWait(100);
+        EXPECT_EQ(list->GetDisplayedTrack(), last);
+        EXPECT_FALSE(actions->GetAction(CMidiEventList::kCmdNextPage)->isEnabled());
+        list->GetForm()->findChild<QToolButton*>("btnRight")->click();
+        QTest::qWait(100);
+        EXPECT_EQ(list->GetDisplayedTrack(), first);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }

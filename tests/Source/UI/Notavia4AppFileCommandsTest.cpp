@@ -42,6 +42,7 @@ namespace notavia4_app_file_commands_test {
 
 using namespace nv;
 
+const QString kScoreFilter = QStringLiteral("ENF Files (*.enf)");
 const QString kMidiFilter = QStringLiteral("MIDI Files (*.rmi *.mid)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*.*, *)");
 
@@ -95,7 +96,7 @@ TEST(Notavia4AppFileCommandsDeathTest, OpenAsksForFilesAndOpensTheChosenOneInASc
         s.Run(CNotavia4App::kCmdFileOpen);
         EXPECT_TRUE(answerer.AllAnswered());
         EXPECT_FALSE(seen.isSaveDialog);
-        EXPECT_EQ(seen.nameFilters, QStringList({kMidiFilter, kAllFilesFilter}));
+        EXPECT_EQ(seen.nameFilters, QStringList({kScoreFilter, kMidiFilter, kAllFilesFilter}));
         EXPECT_EQ(seen.selectedNameFilter, kMidiFilter);
         EXPECT_EQ(seen.directory, QDir(dir.path()).absolutePath());
 
@@ -106,6 +107,13 @@ TEST(Notavia4AppFileCommandsDeathTest, OpenAsksForFilesAndOpensTheChosenOneInASc
         CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
         EXPECT_NE(dynamic_cast<CNotavia4View*>(frame->GetActiveView()), nullptr);
+
+        // Index 1 keeps the score files' kind: the dialog starts on their filter.
+        app.SetHiddenPropertyValue_int(CNotavia4App::kSettingOpenFilterIndex, 1);
+        nvtest::FileDialogSeen again;
+        answerer.Handle(nvtest::RejectFileDialog(&again));
+        s.Run(CNotavia4App::kCmdFileOpen);
+        EXPECT_EQ(again.selectedNameFilter, kScoreFilter);
     });
 }
 
@@ -123,7 +131,7 @@ TEST(Notavia4AppFileCommandsDeathTest, TypedOpensRememberTheirFilterAndCancellin
             unsigned flags;
         } cases[] = {
             {CNotavia4App::kCmdFileOpenEnf, 6, kAllFilesFilter, 0},
-            {CNotavia4App::kCmdFileOpenImage, 3, kMidiFilter, 0},
+            {CNotavia4App::kCmdFileOpenImage, 3, kScoreFilter, 0},
             {CNotavia4App::kCmdFileOpenMidiConvert, 2, kMidiFilter, CNotavia4App::kFlagConvertMidi},
             {CNotavia4App::kCmdFileOpen, 2, kMidiFilter, 0},
         };

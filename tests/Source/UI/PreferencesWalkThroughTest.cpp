@@ -5,6 +5,7 @@
 // program's own stays 1.
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"

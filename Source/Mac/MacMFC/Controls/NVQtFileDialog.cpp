@@ -68,6 +68,16 @@ QStringList NVQtFileDialog::OpenMany(int offered, Filter selected, const QString
                                          folder, FilterList(offered), &selectedText);
 }
 
+QStringList NVQtFileDialog::OpenMany(const QStringList& leading, int offered, const QString& selected,
+                                     const QString& folder) {
+    QStringList filters = leading;
+    if (const QString table = FilterList(offered); !table.isEmpty())
+        filters.append(table);
+    QString selectedText = selected;
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), Caption("Select one or more files to open"),
+                                         folder, filters.join(QStringLiteral(";;")), &selectedText);
+}
+
 QString NVQtFileDialog::SaveAs(int offered, Filter selected, const QString& folder, Filter* chosen) {
     QString selectedText = FilterList(selected);
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), Caption("Save as"), folder,

@@ -36,6 +36,10 @@ public:
     static QString Open(int offered, Filter selected, const QString& folder);
     // Existing files; empty when cancelled.
     static QStringList OpenMany(int offered, Filter selected, const QString& folder);
+    // The same with filter texts of the caller's own ahead of the table's: leading filters first, then those of
+    // the offered mask; the selected filter is a text of either.
+    static QStringList OpenMany(const QStringList& leading, int offered, const QString& selected,
+                                const QString& folder);
     // A file name to save to; empty when cancelled. When chosen is not null it receives the single bit of the
     // filter left selected (all files when the dialog reports a filter outside the table).
     static QString SaveAs(int offered, Filter selected, const QString& folder, Filter* chosen);

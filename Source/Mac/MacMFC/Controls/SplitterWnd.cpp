@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -62,6 +63,7 @@ int BarIndexAt(const std::vector<CSplitterWnd::CRowColInfo>& info, int nCount, i
 CSplitterWnd::CSplitterWnd() = default;
 
 CSplitterWnd::~CSplitterWnd() {
+    QObject::disconnect(m_barMoved);
     // A capture still held by this splitter goes with it.
     if (CWnd::GetCapture() == this)
         CWnd::ReleaseCapture();
@@ -80,6 +82,8 @@ bool CSplitterWnd::CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle
     RememberPtrToProperty();
     pParentWnd->MacSetChild(static_cast<int>(nID), this);
     pSplitter->show();
+    m_barMoved = QObject::connect(pSplitter, &QSplitter::splitterMoved, pSplitter,
+                                  [this](int, int index) { OnSplitBarMoved(index); });
     m_dwCreateStyle = dwStyle;
     m_pColInfo.assign(static_cast<std::size_t>(std::max(m_nMaxCols, 0)), CRowColInfo{sizeMin.cx, sizeMin.cx, -1});
     m_pRowInfo.assign(static_cast<std::size_t>(std::max(m_nMaxRows, 0)), CRowColInfo{sizeMin.cy, sizeMin.cy, -1});
@@ -161,14 +165,30 @@ CWnd* CSplitterWnd::GetPane(int row, int col) const {
     return found == m_childMap.end() ? nullptr : found->second;
 }
 
+void CSplitterWnd::OnSplitBarMoved(int) {}
+
+void CSplitterWnd::DestroyPane(CWnd* pPane) {
+    const QPointer<QWidget> pWidget = pPane->GetSafeHwnd();
+    pPane->OnDestroy();
+    MacRemoveChild(pPane);
+    // The widget is deleted from the event loop, and before the scroll bars that the window object lets go of
+    // when it goes: deleting the widget takes the bars with it, whereas a bar deleted first would leave the
+    // scroll area pointing at it.
+    if (pWidget)
+        pWidget->deleteLater();
+    delete pPane;
+    // Until then it is out of the splitter, so that nothing lays it out or shows it again.
+    if (pWidget) {
+        pWidget->hide();
+        pWidget->setParent(nullptr);
+    }
+}
+
 void CSplitterWnd::MacDestroy() {
     for (int col = 0; col < m_nCols; ++col) {
         for (int row = 0; row < m_nRows; ++row) {
-            if (CWnd* pPane = GetPane(row, col)) {
-                pPane->OnDestroy();
-                MacRemoveChild(pPane);
-                delete pPane;
-            }
+            if (CWnd* pPane = GetPane(row, col))
+                DestroyPane(pPane);
         }
     }
 }
@@ -176,11 +196,8 @@ void CSplitterWnd::MacDestroy() {
 void CSplitterWnd::DeleteView(int row, int col) {
     if (GetActivePane() == GetPane(row, col))
         ActivateNext(false);
-    if (CWnd* pPane = GetPane(row, col)) {
-        pPane->OnDestroy();
-        MacRemoveChild(pPane);
-        delete pPane;
-    }
+    if (CWnd* pPane = GetPane(row, col))
+        DestroyPane(pPane);
 }
 
 bool CSplitterWnd::SplitRow(int cyBefore) {

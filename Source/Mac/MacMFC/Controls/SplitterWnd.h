@@ -5,6 +5,8 @@
 
 #include "Source/Mac/MacMFC/CWnd.h"
 
+#include <QMetaObject>
+
 #include <vector>
 
 namespace nv {
@@ -51,6 +53,9 @@ public:
     virtual void DeleteColumn(int colDelete);
     // Destroys every pane.
     void MacDestroy();
+    // The user moved the Qt splitter's bar before pane index; nothing here. A splitter that joins its panes when
+    // one is dragged below its least size overrides it.
+    virtual void OnSplitBarMoved(int index);
     CWnd* GetPane(int row, int col) const;
 
     // The active pane (the frame's active view, or the focused window) when it is a pane of this splitter.
@@ -144,6 +149,9 @@ public:
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
+    // Destroys a pane: its window object now, its widget (with the scroll bars the widget holds) from the event
+    // loop, after whatever is still queued for it; the pane leaves the child map.
+    void DestroyPane(CWnd* pPane);
     // Gives a pane a new id, in its widget and in this window's child map.
     void RenumberPane(CWnd* pPane, int nID);
     // Splits and joins on its own (the dynamic-split style bit).
@@ -184,6 +192,8 @@ protected:
     // The style the splitter was created with: a window's style read back from its widget has no room for the
     // dynamic-split bit, so it is kept here.
     unsigned m_dwCreateStyle = 0;
+    // The Qt splitter's bar moves reach OnSplitBarMoved while this window exists.
+    QMetaObject::Connection m_barMoved;
 };
 
 // What is left after splitting an entry of current size before at `before` with a bar of nSplitter: -1 when

@@ -2,12 +2,14 @@
 
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 
 #include <string>
 #include <vector>
@@ -117,6 +119,47 @@ TEST(CRecentFileList, TheMenuCommandShowsTheFirstEntryOrThePlaceholderDisabled) 
     list.UpdateMenu(&state);
     EXPECT_FALSE(action.isEnabled());
     EXPECT_EQ(action.text(), QStringLiteral("Recent File"));
+}
+
+// The menus hold the first entry's command; the other listed files follow it there, newest first, and leave again
+// when the list shrinks.
+TEST(CRecentFileList, EveryListedFileFollowsTheFirstEntryInTheMenusThatHoldIt) {
+    nvtest::EnsureApplication();
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    for (unsigned id = 0xE110; id < 0xE114; ++id)
+        manager->GetOrCreateAction(id);
+    QAction* anchor = manager->GetAction(0xE110);
+    QMenu menu;
+    QAction* open = menu.addAction(QStringLiteral("Open"));
+    menu.addAction(anchor);
+    QAction* close = menu.addAction(QStringLiteral("Close"));
+    CCmdUI state;
+    state.m_nID = 0xE110;
+    state.m_pAction = anchor;
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (QAction* item : menu.actions())
+            shown.push_back(item->text().toStdString());
+        return shown;
+    };
+
+    CRecentFileList list(0xE110, "Recent File List", "File%d", 4);
+    for (const char* path : {"/s/a.enf", "/s/b.enf", "/s/c.enf"})
+        list.Add(path);
+    list.UpdateMenu(&state);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Open", "1 /s/c.enf", "2 /s/b.enf", "3 /s/a.enf", "Close"}));
+    EXPECT_TRUE(manager->GetAction(0xE112)->isEnabled());
+    list.UpdateMenu(&state); // a second refresh adds nothing
+    EXPECT_EQ(menu.actions().size(), 5);
+
+    list.Remove(0);
+    list.UpdateMenu(&state);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Open", "1 /s/b.enf", "2 /s/a.enf", "Close"}));
+    list.Remove(0);
+    list.Remove(0);
+    list.UpdateMenu(&state);
+    EXPECT_EQ(menu.actions(), (QList<QAction*>{open, anchor, close}));
+    EXPECT_FALSE(anchor->isEnabled());
 }
 
 } // namespace
