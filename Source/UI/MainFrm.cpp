@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -151,6 +152,12 @@ void CMainFrame::OnUpdateViewMiniConsole(CCmdUI* pCmdUI) {
 }
 
 void CMainFrame::OnClose() {
+    // A document is still being opened: the close comes again once it is open, and only then are the window's
+    // things stored.
+    if (COpenInProgress::DeferClose()) {
+        SetHandlerResult(true);
+        return;
+    }
     if (IPropertiesOwner* pSettings = CGProperties::getInstance())
         pSettings->SetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating, m_pMiniConsole->IsFloating());
     // Hiding the floating window stores its geometry.

@@ -461,6 +461,8 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         return nullptr;
     if (DeferDocumentFileOpen(lpszFileName))
         return nullptr;
+    // Neither the new document nor one already open that this road shows or reloads may be closed under it.
+    COpenInProgress opening;
     // The task window and a question still asking whether to open the user guide are closed for the user: a score
     // is coming.
     OpenDocumentFileHeader();

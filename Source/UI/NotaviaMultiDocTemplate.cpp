@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -16,6 +17,8 @@ CNotaviaMultiDocTemplate::CNotaviaMultiDocTemplate(unsigned nIDResource, CRuntim
 CNotaviaMultiDocTemplate::~CNotaviaMultiDocTemplate() = default;
 
 CDocument* CNotaviaMultiDocTemplate::Clone(CDocument* source, CPart* part) {
+    // As on the open road: neither the copy nor its frame may be closed under this road.
+    COpenInProgress opening;
     auto* pSource = dynamic_cast<CNotavia4Doc*>(source);
     CDocument* pCreated = CreateNewDocument();
     auto* pDocument = dynamic_cast<CNotavia4Doc*>(pCreated);

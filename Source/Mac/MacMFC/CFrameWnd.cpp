@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/DockState.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -385,6 +386,9 @@ void CFrameWnd::RegisterActions() {
 // ---- Closing
 
 void CFrameWnd::OnClose() {
+    // Closing the main window closes every document, the one being opened included; that waits for the open.
+    if (AfxGetMainWnd() == this && COpenInProgress::DeferClose())
+        return;
     if (m_lpfnCloseProc)
         (*m_lpfnCloseProc)(this);
 

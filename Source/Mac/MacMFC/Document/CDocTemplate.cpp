@@ -5,9 +5,11 @@
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
 
 #include <QIcon>
 #include <QMdiSubWindow>
+#include <QWidget>
 
 namespace nv {
 
@@ -22,7 +24,43 @@ constexpr unsigned kOleFrameStyle = 0x44000000u;
 
 constexpr const char* kSubWindowIcon = ":/icons/sub_window/NV64_logo.tif";
 
+// Opens in progress on the user-interface thread, and whether the main window's close waits for them.
+int g_nOpenDepth = 0;
+bool g_bCloseDeferred = false;
+
 } // namespace
+
+COpenInProgress::COpenInProgress() {
+    ++g_nOpenDepth;
+}
+
+COpenInProgress::~COpenInProgress() {
+    if (--g_nOpenDepth > 0 || !g_bCloseDeferred)
+        return;
+    g_bCloseDeferred = false;
+    // Posted, not done here: the caller of the open still holds the document it is handed.
+    NVQtPostTask([] {
+        if (CWnd* pMain = AfxGetMainWnd()) {
+            if (QWidget* pWidget = pMain->GetSafeHwnd())
+                pWidget->close();
+        }
+    });
+}
+
+bool COpenInProgress::IsOpening() {
+    return g_nOpenDepth > 0;
+}
+
+bool COpenInProgress::DeferClose() {
+    if (g_nOpenDepth == 0)
+        return false;
+    g_bCloseDeferred = true;
+    return true;
+}
+
+bool COpenInProgress::IsCloseDeferred() {
+    return g_bCloseDeferred;
+}
 
 CDocTemplate::CDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                            CRuntimeClass* pViewClass)
@@ -157,6 +195,8 @@ CFrameWnd* CDocTemplate::CreateOleFrame(CWnd*, CDocument* pDoc, bool) {
 }
 
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, bool bMakeVisible) {
+    // The frame's first update may ask a question; the frame must still be there afterwards.
+    COpenInProgress opening;
     CWnd* pMainWnd = AfxGetMainWnd();
     NVQtMdiArea* pArea = nullptr;
     if (pMainWnd && pMainWnd->IsFrameWnd())

@@ -13,6 +13,26 @@ class CDocument;
 class CFrameWnd;
 class CWnd;
 
+// Held while a document is opened or made, or gets a window of its own. These roads may turn the event loop
+// before they are done (a progress window, a question), and a close of the main window handled meanwhile would
+// close every document and free the frame and the document that the road still goes on with. So the main
+// window's close waits: it is asked for again once the outermost of these has ended, and finds the document
+// whole.
+class COpenInProgress {
+public:
+    COpenInProgress();
+    ~COpenInProgress();
+    COpenInProgress(const COpenInProgress&) = delete;
+    COpenInProgress& operator=(const COpenInProgress&) = delete;
+
+    static bool IsOpening();
+    // For the main window's close: true while a document opens, the close then being remembered and posted
+    // again to the main window when the open ends; false when the close may go on now.
+    static bool DeferClose();
+    // True while a close waits for an open to end.
+    static bool IsCloseDeferred();
+};
+
 class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:

@@ -48,6 +48,8 @@ void CMultiDocTemplate::DiscardNewFrame(CFrameWnd* pFrame, CDocument* pDocument)
 }
 
 CDocument* CMultiDocTemplate::OpenDocumentFile(const char* lpszPathName, bool bMakeVisible) {
+    // From the new document to its shown frame, nothing of it may be closed under this road.
+    COpenInProgress opening;
     CDocument* pDocument = CreateNewDocument();
     if (!pDocument) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
