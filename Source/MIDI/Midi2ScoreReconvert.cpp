@@ -267,6 +267,12 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                     pairs.emplace_back(midiMeasure, measure);
 
         if (!pairs.empty()) {
+            // What the user put into the MIDI beside the notes, where no symbol stands for it, stands aside
+            // while the measures are written again: the notation would not bring it back.
+            std::vector<std::vector<CMidiTrackEvent*>> unnotated;
+            for (const auto& [midiMeasure, measure] : pairs)
+                unnotated.push_back(TakeOutUnnotatedEvents(midiMeasure));
+
             CStaff* staff = pairs.back().second->GetStaff();
             CPart* part = staff ? staff->GetPart() : nullptr;
             CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
@@ -401,6 +407,8 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             CScore2Midi::SetOn(true);
             for (const auto& [midiMeasure, measure] : pairs)
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
+            for (size_t k = 0; k < pairs.size(); ++k)
+                PutBackUnnotatedEvents(pairs[k].first, unnotated[k]);
             for (const auto& [track, instrument] : automatic)
                 if (track && instrument && track->GetInstrumentUsage(instrument) > 0)
                     track->InsertAutoProgramChangeFromScore(instrument);
