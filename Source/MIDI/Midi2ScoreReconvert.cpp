@@ -2,7 +2,8 @@
 // and rests and are converted from the MIDI again, while a copy of the old notation lends the new notes what the
 // user had set on the old ones (noteheads, stem heights, articulations, fermatas), the positions and the beams.
 // Everything happens inside the caller's operation, so the caller's undo step covers it; afterwards the MIDI is
-// converted back from the new notation, so it holds the quantised image of what the score shows.
+// converted back from the new notation, so it holds the quantised image of what the score shows, beside the events
+// of its own that no symbol stands for (controllers, pitch bends and the like), which stay as they were.
 #include "Source/MIDI/Midi2Score.h"
 
 #include "Source/MIDI/Midi.h"

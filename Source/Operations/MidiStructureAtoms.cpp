@@ -81,9 +81,11 @@ std::vector<CMidiTrackEvent*> TakeOutUnnotatedEvents(CMidiMeasure* measure) {
 }
 
 void PutBackUnnotatedEvents(CMidiMeasure* measure, const std::vector<CMidiTrackEvent*>& events) {
+    if (!measure)
+        return;
+    // Each left the measure when it was taken out, so each comes back in its time order.
     for (CMidiTrackEvent* event : events)
-        if (!measure || !event->InsertSelfToMeasure(measure))
-            delete event;
+        event->InsertSelfToMeasure(measure);
 }
 
 // ---- measures

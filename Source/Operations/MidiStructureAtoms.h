@@ -44,12 +44,12 @@ public:
     COperation* CreateInverted() override;
 };
 
-// Makes a measure's MIDI the image of its notation again: its events go and the score measure, its time positions
-// worked out first, is converted anew. An edit that rewrites a bar's notation from its MIDI records one first and
-// one last in its step, unarmed (doing nothing then): their inverses are armed, so undo and redo both end by
-// converting the notation they restored. Without them the restored symbols would make their
-// MIDI one by one as they come back, before the bar knows their times. An unarmed atom arms itself by its first
-// run, so that a redo running the recorded atom again converts too.
+// Makes a measure's MIDI the image of its notation again: its events go (but for those the notation does not make,
+// which stay) and the score measure, its time positions worked out first, is converted anew. An edit that rewrites a
+// bar's notation from its MIDI records one first and one last in its step, unarmed (doing nothing then): their inverses
+// are armed, so undo and redo both end by converting the notation they restored. Without them the restored symbols
+// would make their MIDI one by one as they come back, before the bar knows their times. An unarmed atom arms itself by
+// its first run, so that a redo running the recorded atom again converts too.
 class COpMidiMeasureRenew : public CMidiStructureAtom {
 public:
     COpMidiMeasureRenew(CMidiMeasure* measure, bool armed);
