@@ -2,7 +2,8 @@
 // and rests and are converted from the MIDI again, while a copy of the old notation lends the new notes what the
 // user had set on the old ones (noteheads, stem heights, articulations, fermatas), the positions and the beams.
 // Everything happens inside the caller's operation, so the caller's undo step covers it; afterwards the MIDI is
-// converted back from the new notation, so it holds the quantised image of what the score shows.
+// converted back from the new notation, so it holds the quantised image of what the score shows, beside the events
+// of its own that no symbol stands for (controllers, pitch bends and the like), which stay as they were.
 #include "Source/MIDI/Midi2Score.h"
 
 #include "Source/MIDI/Midi.h"
@@ -267,6 +268,12 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                     pairs.emplace_back(midiMeasure, measure);
 
         if (!pairs.empty()) {
+            // What the user put into the MIDI beside the notes, where no symbol stands for it, stands aside
+            // while the measures are written again: the notation would not bring it back.
+            std::vector<std::vector<CMidiTrackEvent*>> unnotated;
+            for (const auto& [midiMeasure, measure] : pairs)
+                unnotated.push_back(TakeOutUnnotatedEvents(midiMeasure));
+
             CStaff* staff = pairs.back().second->GetStaff();
             CPart* part = staff ? staff->GetPart() : nullptr;
             CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
@@ -401,6 +408,8 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             CScore2Midi::SetOn(true);
             for (const auto& [midiMeasure, measure] : pairs)
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
+            for (size_t k = 0; k < pairs.size(); ++k)
+                PutBackUnnotatedEvents(pairs[k].first, unnotated[k]);
             for (const auto& [track, instrument] : automatic)
                 if (track && instrument && track->GetInstrumentUsage(instrument) > 0)
                     track->InsertAutoProgramChangeFromScore(instrument);

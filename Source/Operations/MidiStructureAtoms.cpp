@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
@@ -34,7 +35,58 @@ int ChainIndexForSystem(const CMidiTrack* track, const CMidiSystem* system) {
     return index;
 }
 
+// Whether the score-to-MIDI conversion makes the event from the notation (so it goes when the measure is made
+// again): the notes, what a symbol or a group made, and what the measure's notation states by itself.
+bool IsMadeByTheNotation(const CMidiTrackEvent* event) {
+    if (event->GetCorrespondingScoreObject() || event->IsAutomatic())
+        return true;
+    switch (event->GetEventType()) {
+    case CMidiTrackEvent::MidiNote:
+    case CMidiTrackEvent::MidiNoteOff:
+        return true;
+    case CMidiTrackEvent::MidiProgramChange: {
+        const auto* change = dynamic_cast<const CMidiProgramChange*>(event);
+        return !change || change->IsDefault();
+    }
+    case CMidiTrackEvent::MidiControlChange: {
+        const auto* control = dynamic_cast<const CMidiControlEvent*>(event);
+        return !control || control->GetCorrespondingScoreControl() != nullptr;
+    }
+    case CMidiTrackEvent::MidiMeta:
+        // Lyrics are written into the notation by the conversion and come back from there.
+        switch (event->GetEventSubType()) {
+        case CMidiMetaEvent::MetaEndOfTrack:
+        case CMidiMetaEvent::MetaKeySignature:
+        case CMidiMetaEvent::MetaTimeSignature:
+        case CMidiMetaEvent::MetaLyric:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+std::vector<CMidiTrackEvent*> TakeOutUnnotatedEvents(CMidiMeasure* measure) {
+    std::vector<CMidiTrackEvent*> taken;
+    if (!measure)
+        return taken;
+    for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(measure->GetEvents()))
+        if (event && !IsMadeByTheNotation(event) && event->RemoveSelfFromMeasure(measure, false))
+            taken.push_back(event);
+    return taken;
+}
+
+void PutBackUnnotatedEvents(CMidiMeasure* measure, const std::vector<CMidiTrackEvent*>& events) {
+    if (!measure)
+        return;
+    // Each left the measure when it was taken out, so each comes back in its time order.
+    for (CMidiTrackEvent* event : events)
+        event->InsertSelfToMeasure(measure);
+}
 
 // ---- measures
 
@@ -101,8 +153,10 @@ bool COpMidiMeasureRenew::Execute() {
     for (CMidiTrackEvent* event : midi->GetEvents())
         if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->IsDefault())
             automatic.push_back(change->GetInstrument());
+    const std::vector<CMidiTrackEvent*> unnotated = TakeOutUnnotatedEvents(midi);
     midi->RemoveAllEvents(true);
     CScore2Midi::InternalConvertMeasure(measure, midi);
+    PutBackUnnotatedEvents(midi, unnotated);
     if (CMidiTrack* track = midi->GetTrack()) {
         for (CMidiInstrument* instrument : automatic)
             if (instrument)

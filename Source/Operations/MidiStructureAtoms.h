@@ -6,9 +6,12 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Operations/Operation.h"
 
+#include <vector>
+
 namespace nv {
 
 class CMidiMeasure;
+class CMidiTrackEvent;
 class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
@@ -41,12 +44,12 @@ public:
     COperation* CreateInverted() override;
 };
 
-// Makes a measure's MIDI the image of its notation again: its events go and the score measure, its time positions
-// worked out first, is converted anew. An edit that rewrites a bar's notation from its MIDI records one first and
-// one last in its step, unarmed (doing nothing then): their inverses are armed, so undo and redo both end by
-// converting the notation they restored. Without them the restored symbols would make their
-// MIDI one by one as they come back, before the bar knows their times. An unarmed atom arms itself by its first
-// run, so that a redo running the recorded atom again converts too.
+// Makes a measure's MIDI the image of its notation again: its events go (but for those the notation does not make,
+// which stay) and the score measure, its time positions worked out first, is converted anew. An edit that rewrites a
+// bar's notation from its MIDI records one first and one last in its step, unarmed (doing nothing then): their inverses
+// are armed, so undo and redo both end by converting the notation they restored. Without them the restored symbols
+// would make their MIDI one by one as they come back, before the bar knows their times. An unarmed atom arms itself by
+// its first run, so that a redo running the recorded atom again converts too.
 class COpMidiMeasureRenew : public CMidiStructureAtom {
 public:
     COpMidiMeasureRenew(CMidiMeasure* measure, bool armed);
@@ -58,6 +61,14 @@ public:
 private:
     bool m_bArmed;
 };
+
+// The events of a measure that its notation does not make: channel, system-exclusive and meta events that the user
+// put into the MIDI and that no score symbol stands for. Writing the measure again from its notation, or from
+// the MIDI, would drop them, though nobody asked for that: they are taken out of the measure (not deleted) while
+// it is written, and put back after. Notes and their ends, events of a symbol or a performance group, the
+// track's automatic program changes and what the bar's key, signature and end make are the notation's.
+std::vector<CMidiTrackEvent*> TakeOutUnnotatedEvents(CMidiMeasure* measure);
+void PutBackUnnotatedEvents(CMidiMeasure* measure, const std::vector<CMidiTrackEvent*>& events);
 
 // A new system without measures at an index of a part, with the signature of the bar before it: the part's id and
 // the new system's id at the system level (resolved to the part only).

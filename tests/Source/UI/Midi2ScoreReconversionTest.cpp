@@ -5,14 +5,21 @@
 #include "Source/MIDI/Midi2Score.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiClipboard.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSysExEvent.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
+#include "Source/MIDI/Views/MidiPerPartView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -25,6 +32,7 @@
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Midi2ScoreScratch.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/MidiModelDump.h"
 #include "tests/support/MidiModelInvariants.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
@@ -32,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -636,6 +646,170 @@ TEST_F(Midi2ScoreReconversionTest, NotesKeepTheUsersSpellingWhereTheBarStillSoun
         ASSERT_TRUE(linked.m_undo.Undo());
         EXPECT_EQ(SpellingText(view.bar), spelt);
     }
+}
+
+// The application's side for the MIDI views: a clipboard of its own, for the event list's Erase.
+class CClipboardHost : public IMidiViewHost {
+public:
+    CClipboardHost() { IMidiViewHost::Install(this); }
+    ~CClipboardHost() override { IMidiViewHost::Install(nullptr); }
+    CMidiClipboard* GetMidiClipboard() override { return &m_Clipboard; }
+    void SetViewTitle(CView*, const CString&) override {}
+    CUndoManager* GetUndoManager(CDocument*) override { return nullptr; }
+    CMidiClipboard m_Clipboard;
+};
+
+// A bar of four quarters (C, E, G, A) whose MIDI track the piano roll and the event list both show: the first
+// drags a note, the second erases the selected events.
+class CBarOfQuartersView : public CMidiViewBase, public CMidiPerTrackView {
+public:
+    explicit CBarOfQuartersView(CLinkedDocument& document) : m_Doc(document) {
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        bar = MeasureAt(document.AddPart(1, 1), 0);
+        const int steps[] = {0, 2, 4, 5};
+        for (int beat = 0; beat < 4; ++beat)
+            AddEvent(document.m_IDGen, bar, kStart + beat * kQuarter, ENF_DURATION_QUARTER, {steps[beat]});
+        bar->SetupTimePositions(false);
+        // The letters and alterations the notes are read as, which a score that was loaded or edited knows.
+        bar->SetupClefAndSignaturesinVEs();
+        document.m_midi.SetNewCorrespondingScore(&document.m_score);
+        midiBar = bar->GetCorrespondingMidiMeasure();
+        document.m_bAutoDelete = 0;
+        document.AddView(this);
+    }
+    ~CBarOfQuartersView() override { m_Doc.RemoveView(this); }
+
+    CMidiTrack* GetTrack() override { return midiBar ? midiBar->GetTrack() : nullptr; }
+    void SetDisplayedTrack(CMidiTrack*) override {}
+    CMidiNote* NoteAt(long time) const {
+        for (CMidiNote* note : NotesOf(midiBar))
+            if (note->GetAbsDisplayTime() == time)
+                return note;
+        return nullptr;
+    }
+
+    CMeasure* bar = nullptr;
+    CMidiMeasure* midiBar = nullptr;
+
+private:
+    CLinkedDocument& m_Doc;
+};
+
+// Every event of a measure that is no note, as kind, sub-kind, time, first message and, for a text, the text.
+std::vector<std::string> OtherEvents(const CMidiMeasure* measure) {
+    std::vector<std::string> events;
+    for (CMidiTrackEvent* e : measure->GetEvents()) {
+        if (e->GetEventType() == CMidiTrackEvent::MidiNote || e->GetEventType() == CMidiTrackEvent::MidiNoteOff)
+            continue;
+        std::string text = std::to_string(e->GetEventType()) + "/" + std::to_string(e->GetEventSubType()) + " at " +
+                           std::to_string(e->GetTime()) + " msg " + std::to_string(e->GetShortMessage(0));
+        if (auto* meta = dynamic_cast<const CMidiMetaText*>(e))
+            text += " \"" + std::string(meta->GetText().GetString()) + "\"";
+        if (auto* tempo = dynamic_cast<const CMidiTempo*>(e))
+            text += " tempo " + std::to_string(tempo->GetTempo());
+        events.push_back(text);
+    }
+    std::sort(events.begin(), events.end());
+    return events;
+}
+
+// The model's dump without event ids: notes written again from the notation are new events under new ids.
+std::string DumpWithoutEventIds(const CMidi& midi) {
+    static const std::regex kEventId("event id [0-9]+ ");
+    return std::regex_replace(nvtest::DumpMidiModel(midi), kEventId, "event ");
+}
+
+// An edit of a note in a MIDI view writes its bar again from the MIDI: every other event of the bar that nobody
+// touched stays with its values (an event the score has a symbol for through its symbol), and undo gives back the
+// score and the model as they were.
+TEST_F(Midi2ScoreReconversionTest, AnEditOfANoteKeepsEveryOtherEventOfTheBarAndItsUndoRestoresAll) {
+    using Insert = std::function<CMidiTrackEvent*(CScoreOperator*, CMidiMeasure*, CMidiInstrument*)>;
+    constexpr long kAt = 60;
+    struct Kind {
+        const char* name;
+        Insert insert;
+    } kinds[] = {
+        {"a program change put in by hand",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument* i) {
+             return CMidiProgramChange::OpInsert(op, m, i, kAt, false, 0);
+         }},
+        {"a program change put in by hand beside the automatic one",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument* i) {
+             return CMidiProgramChange::OpInsert(op, m, i, 0, false, 0);
+         }},
+        {"a volume controller",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument* i) {
+             return CMidiControlEvent::OpInsert(op, m, i, kAt, CMidiControlEvent::kVolume, 90);
+         }},
+        {"a sustain pedal",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument* i) {
+             return CMidiControlEvent::OpInsert(op, m, i, kAt, CMidiControlEvent::kSustainPedal, 127);
+         }},
+        {"a pitch bend", [](CScoreOperator* op, CMidiMeasure* m,
+                            CMidiInstrument* i) { return CMidiPitchBend::OpInsert(op, m, i, kAt, 9000); }},
+        {"a channel pressure", [](CScoreOperator* op, CMidiMeasure* m,
+                                  CMidiInstrument* i) { return CMidiChannelPressure::OpInsert(op, m, i, kAt, 70); }},
+        {"a key pressure", [](CScoreOperator* op, CMidiMeasure* m,
+                              CMidiInstrument* i) { return CMidiKeyPressure::OpInsert(op, m, i, kAt, 50, 60); }},
+        {"a text",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument*) {
+             return CMidiMetaText::OpInsert(op, CMidiMetaEvent::MetaText, m, kAt, CString("dolce"));
+         }},
+        {"a marker",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument*) {
+             return CMidiMetaText::OpInsert(op, CMidiMetaEvent::MetaMarker, m, kAt, CString("Coda"));
+         }},
+        {"a tempo", [](CScoreOperator* op, CMidiMeasure* m,
+                       CMidiInstrument*) { return CMidiTempo::OpInsert(op, m, kAt, 600000); }},
+        {"a system-exclusive message",
+         [](CScoreOperator* op, CMidiMeasure* m, CMidiInstrument*) {
+             return CMidiSysExEvent::OpInsert(op, m, kAt, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+         }},
+    };
+    enum Road { kDrag, kErase };
+    for (const Kind& kind : kinds)
+        for (Road road : {kDrag, kErase}) {
+            SCOPED_TRACE(std::string(kind.name) + (road == kDrag ? ", a note dragged" : ", a note erased"));
+            CLinkedDocument linked;
+            CClipboardHost host;
+            CBarOfQuartersView view(linked);
+            ASSERT_NE(view.midiBar, nullptr);
+            CMidiNote* second = view.NoteAt(120);
+            ASSERT_NE(second, nullptr);
+            linked.m_operator.BeginOperation(0);
+            CMidiTrackEvent* inserted = kind.insert(&linked.m_operator, view.midiBar, second->GetInstrument());
+            linked.m_operator.FinishOperation();
+            ASSERT_NE(inserted, nullptr);
+            linked.m_midi.UnselectAll(true);
+            const std::vector<std::string> others = OtherEvents(view.midiBar);
+            const nvtest::Bytes score = nvtest::SaveScoreBytes(linked.m_score);
+            const std::string model = DumpWithoutEventIds(linked.m_midi);
+            const int steps = linked.m_undo.GetUndoStackLength();
+
+            second = view.NoteAt(120);
+            ASSERT_NE(second, nullptr);
+            if (road == kDrag) {
+                ASSERT_TRUE(view.HandleUserOperation(second, CMidiViewBase::kStepMoveNote, 120, 62 + 3));
+            } else {
+                second->Select();
+                ASSERT_TRUE(view.CMidiPerTrackView::OnDelete());
+            }
+            EXPECT_EQ(linked.m_undo.GetUndoStackLength(), steps + 1) << "one step";
+            EXPECT_EQ(NotesOf(view.midiBar).size(), road == kDrag ? 4u : 3u);
+            EXPECT_EQ(OtherEvents(view.midiBar), others);
+
+            ASSERT_TRUE(linked.m_undo.Undo());
+            ASSERT_TRUE(linked.m_undo.Redo());
+            EXPECT_EQ(NotesOf(view.midiBar).size(), road == kDrag ? 4u : 3u);
+            EXPECT_EQ(OtherEvents(view.midiBar), others) << "redone";
+            ASSERT_TRUE(linked.m_undo.Undo());
+            EXPECT_EQ(OtherEvents(view.midiBar), others);
+            EXPECT_EQ(DumpWithoutEventIds(linked.m_midi), model);
+            const nvtest::Bytes undone = nvtest::SaveScoreBytes(linked.m_score);
+            EXPECT_TRUE(undone == score) << nvtest::DescribeDifference(score, undone);
+            const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
+            EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+        }
 }
 
 } // namespace midi2_score_reconversion_test
