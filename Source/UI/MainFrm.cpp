@@ -363,6 +363,8 @@ void CMainFrame::ViewActivated(int kind, bool alternate) {
         type = kLayoutOther;
     if (type >= 0)
         MakeToolbarsLayout(type, 0);
+    // The mini console plays what a score or MIDI view shows; any other view, or none, leaves it nothing to play.
+    m_pMiniConsole->EnableControls(type == kLayoutScore || type == kLayoutScoreOverlay || type == kLayoutMidi ? 1 : 0);
 }
 
 void CMainFrame::MDIDestroyed() {

@@ -76,6 +76,12 @@ public:
     void OnToolSearch();
     // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
     virtual void OnMidiPanic();
+    // The mini console's transport buttons (commands 1173, 1172, 1171): play/pause, stop and to-beginning of the
+    // active score; their state is the mini console's.
+    void OnMiniConsolePlay();
+    void OnMiniConsoleStop();
+    void OnMiniConsoleRewind();
+    void OnUpdateMiniConsoleCmd(CCmdUI* pCmdUI);
     // Playback Setup: playback stops and the modal dialog runs; afterwards the playback tab shows and the Audio
     // Units device, when open, shows its editor.
     virtual void OnMidiDevices();

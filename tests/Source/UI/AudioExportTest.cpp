@@ -10,6 +10,8 @@
 #include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempLocation.h"
 #include "tests/support/StartedApp.h"
@@ -128,6 +130,49 @@ TEST(AudioExportDeathTest, AScoreExportsAsAiffAndMp3FasterThanItPlays) {
         // No temporary file is left behind in the program's private folder.
         EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());
         EXPECT_FALSE(view->SavePlaybackAsAudio(s.dir.filePath("missing-folder/Etude.aiff")));
+    });
+}
+
+// A SoundFont that does not load would give a file of silence: the export is refused with the device's reason,
+// in the message the user sees, and writes nothing.
+TEST(AudioExportDeathTest, AnExportWithoutASoundfontIsRefusedAndSaysWhy) {
+    NV_EXPECT_CHILD_PASSES([] {
+        QTemporaryDir resources;
+        QTemporaryDir system;
+        nvtest::CScopedEnv resourceDir("NV_RESOURCE_DIR", resources.path().toUtf8().constData());
+        nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", system.path().toUtf8().constData());
+        // What an unreadable file gives the synthesiser: no SoundFont.
+        nvtest::WriteAll(resources.filePath("FluidR3_GM.sf2"), QByteArray("not a SoundFont"));
+        nvtest::ScopedTempLocation temporary;
+        nvtest::CStartedApp<> started;
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Etude.enf"), nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* doc = started.Open(dir.filePath("Etude.enf"));
+        ASSERT_NE(doc, nullptr);
+        CNotavia4View* view = nvtest::ScorePaneOf(doc);
+        ASSERT_NE(view, nullptr);
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+
+        const QString aiff = dir.filePath("Etude.aiff");
+        EXPECT_FALSE(view->SavePlaybackAsAudio(aiff));
+        EXPECT_FALSE(QFileInfo::exists(aiff)) << "no file of silence";
+        const std::string why = view->GetAudioExportFailure().GetString();
+        EXPECT_EQ(why.rfind("FluidSynth Device initialization failed: ", 0), 0u) << why;
+        EXPECT_NE(why.find(resources.filePath("FluidR3_GM.sf2").toStdString()), std::string::npos) << why;
+        EXPECT_FALSE(view->SavePlaybackAsAudio(dir.filePath("Etude.mp3")));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("Etude.mp3")));
+
+        // Ctrl+Shift+E tells the user in its message.
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(nvtest::AcceptFileDialog(aiff, nullptr));
+        answerer.Answer(QMessageBox::Ok);
+        view->OnSavePlaybackAsAudio();
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        const QString text = answerer.Seen()[1].text;
+        EXPECT_TRUE(text.contains("could not be saved as Etude.aiff")) << text.toStdString();
+        EXPECT_TRUE(text.contains("FluidSynth Device initialization failed")) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(aiff));
+        EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());
     });
 }
 
