@@ -23,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -372,6 +373,18 @@ void CMainFrame::MDIDestroyed() {
 }
 
 // ---- Status bar
+
+void CMainFrame::ShowSoundDeviceFailure(const CString& text) {
+    auto* pLabel = m_pStatusBar->findChild<QLabel*>("soundDeviceFailure", Qt::FindDirectChildrenOnly);
+    if (!pLabel) {
+        pLabel = NamedFormWidget(new QLabel(m_pStatusBar), "soundDeviceFailure");
+        pLabel->setTextFormat(Qt::PlainText);
+        m_pStatusBar->addPermanentWidget(pLabel);
+    }
+    pLabel->setText(QString::fromUtf8(text.GetString()));
+    pLabel->setToolTip(pLabel->text());
+    pLabel->show();
+}
 
 CStatusBarMac* CMainFrame::GetShownStatusBar() const {
     return qobject_cast<CStatusBarMac*>(m_pStatusBar->findChild<QWidget*>("CStatusBarMac", Qt::FindDirectChildrenOnly));

@@ -125,6 +125,9 @@ public:
     // Commands whose subsystem is not in this build yet stay greyed out.
     void OnUpdateNotAvailable(CCmdUI* pCmdUI);
     CNVMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
+    // Why a sound device did not open, kept at the right of the status bar: it stays true until the program
+    // starts again, and the document windows' own status bars come and go beside it.
+    void ShowSoundDeviceFailure(const CString& text);
     // Removes the frame from the framework and deletes the window from the event loop.
     bool DestroyWindow() override;
     void GetClientRect(RECT* lpRect) const;

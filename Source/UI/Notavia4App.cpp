@@ -76,7 +76,6 @@
 #include <QKeySequence>
 #include <QPixmap>
 #include <QSplashScreen>
-#include <QStatusBar>
 #include <QThread>
 
 #include <condition_variable>
@@ -278,8 +277,8 @@ bool CNotavia4App::InitInstance() {
     CNVMiniConsole::InstallPlaybackListeners();
     // A sound device that cannot play says so where the user looks, not only in the log.
     CNativeSoundsPlayer::SetFailureReporter([](const CString& text) {
-        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); pMain && pMain->statusBar())
-            pMain->statusBar()->showMessage(QString::fromUtf8(text.GetString()));
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMain->ShowSoundDeviceFailure(text);
     });
     if (!CMidiPlayback::m_pInstance)
         new CMidiPlayback; // lives until ExitInstance, reached through m_pInstance

@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
@@ -20,8 +21,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,13 @@ TEST(AudioExportDeathTest, AnExportWithoutASoundfontIsRefusedAndSaysWhy) {
         CNotavia4View* view = nvtest::ScorePaneOf(doc);
         ASSERT_NE(view, nullptr);
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
+        // The devices that did not open say so in the main window, not only in the log.
+        ASSERT_NE(started.Main(), nullptr);
+        auto* told = started.Main()->statusBar()->findChild<QLabel*>("soundDeviceFailure");
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->text().startsWith("FluidSynth Device")) << told->text().toStdString();
+        EXPECT_TRUE(told->text().contains("initialization failed: no SoundFont could be loaded from"))
+            << told->text().toStdString();
 
         const QString aiff = dir.filePath("Etude.aiff");
         EXPECT_FALSE(view->SavePlaybackAsAudio(aiff));
