@@ -15,7 +15,6 @@
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
-#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PlaybackOrder.h"
 
@@ -438,10 +437,7 @@ void CMidiState::OnStop() {
     hint.m_bShuttle = m_bShuttle;
     hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
     UpdateAllViewsOfModel(m_pMidi, CPlayTimeHint::kHint, &hint);
-    if (Listeners().playState)
-        Listeners().playState(m_pMidi);
-    NVQtActionManager::Get()->UpdateCommandUI();
-    CMidiConsole::UpdateData(DocumentOfModel(m_pMidi), kHintPlayState, nullptr);
+    NotifyPlayState();
 }
 
 void CMidiState::OnPeriod(long engineTime) {

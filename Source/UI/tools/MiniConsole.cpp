@@ -192,6 +192,9 @@ void CNVMiniConsoleWidget::SetMeasureTimeRange(int start, int end) {
 }
 
 void CNVMiniConsoleWidget::SetMeasureNumberRange(int first, int last) {
+    // A value outside the new range is moved into it, which the box would report as the user's choice of
+    // measure and so move the playback: a range set by the program is silent.
+    const QSignalBlocker block(GetSpinBox());
     GetSpinBox()->setRange(first, last);
 }
 
