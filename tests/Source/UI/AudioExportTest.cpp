@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -155,13 +156,20 @@ TEST(AudioExportDeathTest, AnExportWithoutASoundfontIsRefusedAndSaysWhy) {
         CNotavia4View* view = nvtest::ScorePaneOf(doc);
         ASSERT_NE(view, nullptr);
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
-        // The devices that did not open say so in the main window, not only in the log.
+        // The devices that did not open say so in the main window, not only in the log: at the latest when the
+        // score is played, which opens them.
         ASSERT_NE(started.Main(), nullptr);
-        auto* told = started.Main()->statusBar()->findChild<QLabel*>("soundDeviceFailure");
-        ASSERT_NE(told, nullptr);
-        EXPECT_TRUE(told->text().startsWith("FluidSynth Device")) << told->text().toStdString();
-        EXPECT_TRUE(told->text().contains("initialization failed: no SoundFont could be loaded from"))
-            << told->text().toStdString();
+        const auto told = [&] { return started.Main()->statusBar()->findChild<QLabel*>("soundDeviceFailure"); };
+        if (!told()) {
+            doc->GetMidi()->StartPlayback();
+            for (int i = 0; i < 200 && !told(); ++i)
+                QTest::qWait(10);
+            doc->OnStop();
+        }
+        ASSERT_NE(told(), nullptr);
+        const QString shown = told()->text();
+        EXPECT_TRUE(shown.startsWith("FluidSynth Device")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("initialization failed: no SoundFont could be loaded from")) << shown.toStdString();
 
         const QString aiff = dir.filePath("Etude.aiff");
         EXPECT_FALSE(view->SavePlaybackAsAudio(aiff));
