@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace nv {
@@ -29,6 +31,14 @@ AudioWriterDocumentHooks& Hooks() {
 
 // How often the render looks at the cancel flag and reports how far it has come.
 constexpr std::chrono::milliseconds kReportInterval{201};
+
+// The SoundFont a renderer plays with: the list's first, else the default one.
+std::string SoundfontPathFor(const CFluidSynthSoundfontsManager& soundfonts) {
+    return soundfonts.Count() > 0
+               ? soundfonts.GetSoundfont(0)
+               : std::string(CFluidSynthDevice::GetDefaultSoundfontPath(CFluidSynthSoundfontsManager::kDefaultSoundfont)
+                                 .GetString());
+}
 
 } // namespace
 
@@ -82,7 +92,24 @@ bool CFluidSynthFileWriter::OnStart(CNotavia4Doc* doc) {
     m_bOwnsMidFile = true;
     if (!Hooks().saveMidiFile(doc, path) || QFileInfo(file.fileName()).size() == 0)
         return false;
-    return true;
+    return PrepareMidiPlayer();
+}
+
+bool CFluidSynthFileWriter::PrepareMidiPlayer() {
+    m_player = CreateMidiPlayer();
+    if (m_player->HasSoundFont())
+        return true;
+    m_player.reset();
+    CFluidSynthSoundfontsManager soundfonts(m_nSoundfontsPropertyId);
+    soundfonts.Load();
+    unsigned kind = 0;
+    while (kind + 1 < std::size(CFluidSynthSoundfontsManager::kSoundfontIds) &&
+           CFluidSynthSoundfontsManager::kSoundfontIds[kind] != m_nSoundfontsPropertyId)
+        ++kind;
+    m_strFailure = CFluidSynthDevice::NoSoundFontText(static_cast<CNativeSoundsDevice::Device>(kind),
+                                                      {SoundfontPathFor(soundfonts)});
+    LOG(ERROR) << "audio export refused: " << m_strFailure.GetString();
+    return false;
 }
 
 bool CFluidSynthFileWriter::OnEnd(CNotavia4Doc*) {
@@ -97,11 +124,7 @@ void CFluidSynthFileWriter::ThreadProc(CProgressInterface* progress) {
 std::unique_ptr<fluid::MidiPlayer> CFluidSynthFileWriter::CreateMidiPlayer() const {
     CFluidSynthSoundfontsManager soundfonts(m_nSoundfontsPropertyId);
     soundfonts.Load();
-    const std::string soundfont =
-        soundfonts.Count() > 0
-            ? soundfonts.GetSoundfont(0)
-            : std::string(CFluidSynthDevice::GetDefaultSoundfontPath(CFluidSynthSoundfontsManager::kDefaultSoundfont)
-                              .GetString());
+    const std::string soundfont = SoundfontPathFor(soundfonts);
     auto player = std::make_unique<fluid::MidiPlayer>(m_strMidPath.GetString(), soundfont.c_str());
     CFluidSynthSettingsManager settings(m_nSettingsPropertyId);
     settings.Load();
@@ -124,7 +147,13 @@ std::unique_ptr<fluid::MidiPlayer> CFluidSynthFileWriter::CreateMidiPlayer() con
 }
 
 void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
-    std::unique_ptr<fluid::MidiPlayer> player = CreateMidiPlayer();
+    if (!m_player && !PrepareMidiPlayer()) {
+        if (progress)
+            progress->Cancel();
+        return;
+    }
+    // One render per player: a second run loads its own.
+    std::unique_ptr<fluid::MidiPlayer> player = std::move(m_player);
     if (!player->Render(m_strRawPath.GetString(), FileTypeFor(m_strRawPath))) {
         if (progress)
             progress->Cancel();

@@ -49,6 +49,8 @@ public:
     // Stops it.
     virtual bool OnEnd(CNotavia4Doc* doc);
     virtual void ThreadProc(CProgressInterface* progress) = 0;
+    // Why the export cannot be made, for the user; empty when there is nothing to tell.
+    virtual CString GetFailureText() const { return CString(); }
 };
 
 class CFluidSynthFileWriter : public CAudioFileWriter {
@@ -61,7 +63,8 @@ public:
     ~CFluidSynthFileWriter() override;
 
     // Saves the document as a temporary Standard MIDI File, made exclusively in the program's private temporary
-    // folder. False when there is no folder, no document, or nothing was saved: there would be nothing to render.
+    // folder, and loads the synthesiser that renders it. False when there is no folder, no document, nothing was
+    // saved (there would be nothing to render), or no SoundFont loads (the file would hold silence).
     bool OnStart(CNotavia4Doc* doc) override;
     // Nothing to stop: the render does not play.
     bool OnEnd(CNotavia4Doc* doc) override;
@@ -70,10 +73,14 @@ public:
 
     void SetMidFilePath(const CString& path) { m_strMidPath = path; }
     const CString& GetMidFilePath() const { return m_strMidPath; }
+    CString GetFailureText() const override { return m_strFailure; }
 
 private:
     void ConvertMidToRawFile(CProgressInterface* progress);
     std::unique_ptr<fluid::MidiPlayer> CreateMidiPlayer() const;
+    // The player with its SoundFont, made by OnStart (or by the render itself); none and the reason told when no
+    // SoundFont loads.
+    bool PrepareMidiPlayer();
 
     unsigned m_nSettingsPropertyId;
     unsigned m_nSoundfontsPropertyId;
@@ -81,6 +88,8 @@ private:
     CString m_strMidPath;
     // Whether m_strMidPath is our own temporary file, to remove.
     bool m_bOwnsMidFile = false;
+    std::unique_ptr<fluid::MidiPlayer> m_player;
+    CString m_strFailure;
 };
 
 // Converts interleaved buffers between two linear PCM formats, into an output buffer of its own that grows to the

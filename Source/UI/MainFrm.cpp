@@ -25,6 +25,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -411,6 +412,8 @@ void CMainFrame::ViewActivated(int kind, bool alternate) {
         type = kLayoutOther;
     if (type >= 0)
         MakeToolbarsLayout(type, 0);
+    // The mini console plays what a score or MIDI view shows; any other view, or none, leaves it nothing to play.
+    m_pMiniConsole->EnableControls(type == kLayoutScore || type == kLayoutScoreOverlay || type == kLayoutMidi ? 1 : 0);
 }
 
 void CMainFrame::MDIDestroyed() {
@@ -418,6 +421,18 @@ void CMainFrame::MDIDestroyed() {
 }
 
 // ---- Status bar
+
+void CMainFrame::ShowSoundDeviceFailure(const CString& text) {
+    auto* pLabel = m_pStatusBar->findChild<QLabel*>("soundDeviceFailure", Qt::FindDirectChildrenOnly);
+    if (!pLabel) {
+        pLabel = NamedFormWidget(new QLabel(m_pStatusBar), "soundDeviceFailure");
+        pLabel->setTextFormat(Qt::PlainText);
+        m_pStatusBar->addPermanentWidget(pLabel);
+    }
+    pLabel->setText(QString::fromUtf8(text.GetString()));
+    pLabel->setToolTip(pLabel->text());
+    pLabel->show();
+}
 
 CStatusBarMac* CMainFrame::GetShownStatusBar() const {
     return qobject_cast<CStatusBarMac*>(m_pStatusBar->findChild<QWidget*>("CStatusBarMac", Qt::FindDirectChildrenOnly));

@@ -76,6 +76,12 @@ public:
     void OnToolSearch();
     // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
     virtual void OnMidiPanic();
+    // The mini console's transport buttons (commands 1173, 1172, 1171): play/pause, stop and to-beginning of the
+    // active score; their state is the mini console's.
+    void OnMiniConsolePlay();
+    void OnMiniConsoleStop();
+    void OnMiniConsoleRewind();
+    void OnUpdateMiniConsoleCmd(CCmdUI* pCmdUI);
     // Playback Setup: playback stops and the modal dialog runs; afterwards the playback tab shows and the Audio
     // Units device, when open, shows its editor.
     virtual void OnMidiDevices();
@@ -122,6 +128,9 @@ public:
     // Commands whose subsystem is not in this build yet stay greyed out.
     void OnUpdateNotAvailable(CCmdUI* pCmdUI);
     CNVMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
+    // Why a sound device did not open, kept at the right of the status bar: it stays true until the program
+    // starts again, and the document windows' own status bars come and go beside it.
+    void ShowSoundDeviceFailure(const CString& text);
     // Removes the frame from the framework and deletes the window from the event loop.
     bool DestroyWindow() override;
     void GetClientRect(RECT* lpRect) const;

@@ -18,6 +18,7 @@
 #include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/tools/BlueTabBar.h"
+#include "Source/UI/tools/MiniConsole.h"
 
 #include <QCoreApplication>
 
@@ -68,9 +69,6 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // The mini console's transport needs the dialogs' subsystems; until then it is greyed out and its handler
-    // does nothing.
-    const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
         NVQtAction::Command command;
@@ -89,9 +87,12 @@ void CMainFrame::RegisterActions() {
         {kCmdMidiToolbar, NVQtActionManager::CreateCallback(kCmdMidiToolbar, &F::OnViewMidiToolbar),
          &F::OnUpdateViewMidiToolbar},
         {kCmdScoreStructure, NVQtActionManager::CreateCallback(kCmdScoreStructure, &F::OnScoreStruc), nullptr},
-        {kCmdConsolePlay, waiting, &F::OnUpdateNotAvailable},
-        {kCmdConsoleStop, waiting, &F::OnUpdateNotAvailable},
-        {kCmdConsoleRewind, waiting, &F::OnUpdateNotAvailable},
+        {kCmdConsolePlay, NVQtActionManager::CreateCallback(kCmdConsolePlay, &F::OnMiniConsolePlay),
+         &F::OnUpdateMiniConsoleCmd},
+        {kCmdConsoleStop, NVQtActionManager::CreateCallback(kCmdConsoleStop, &F::OnMiniConsoleStop),
+         &F::OnUpdateMiniConsoleCmd},
+        {kCmdConsoleRewind, NVQtActionManager::CreateCallback(kCmdConsoleRewind, &F::OnMiniConsoleRewind),
+         &F::OnUpdateMiniConsoleCmd},
         {kCmdAudioUnitEditor, NVQtActionManager::CreateCallback(kCmdAudioUnitEditor, &F::OnNativePluginEditor),
          &F::OnUpdateNativePluginEditor},
         {kCmdMidiPanic, NVQtActionManager::CreateCallback(kCmdMidiPanic, &F::OnMidiPanic), nullptr},
@@ -108,6 +109,22 @@ void CMainFrame::RegisterActions() {
 
 void CMainFrame::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
     pCmdUI->Enable(false);
+}
+
+void CMainFrame::OnMiniConsolePlay() {
+    m_pMiniConsole->OnBtnPlay();
+}
+
+void CMainFrame::OnMiniConsoleStop() {
+    m_pMiniConsole->OnBtnStop();
+}
+
+void CMainFrame::OnMiniConsoleRewind() {
+    m_pMiniConsole->OnBtnPrev();
+}
+
+void CMainFrame::OnUpdateMiniConsoleCmd(CCmdUI* pCmdUI) {
+    m_pMiniConsole->OnUpdateCmd(pCmdUI);
 }
 
 void CMainFrame::OnMidiPanic() {

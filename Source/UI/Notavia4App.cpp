@@ -13,6 +13,7 @@
 #include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
+#include "Source/MIDI/Playback/MidiState.h"
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
@@ -65,6 +66,7 @@
 #include "Source/UI/Themes/LightTheme.h"
 #include "Source/UI/Themes/NVQtComboBoxStyle.h"
 #include "Source/UI/tools/GotoDlg.h"
+#include "Source/UI/tools/MiniConsole.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 
@@ -278,6 +280,13 @@ bool CNotavia4App::InitInstance() {
     // Playback: the model's playback commands reach the playback singleton, which loads the engine and the
     // sound devices; the document's playback keys work anywhere in the main window.
     CMidiPlaybackHookImpl::Install();
+    // The mini console follows every model's play position and play state.
+    CNVMiniConsole::InstallPlaybackListeners();
+    // A sound device that cannot play says so where the user looks, not only in the log.
+    CNativeSoundsPlayer::SetFailureReporter([](const CString& text) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMain->ShowSoundDeviceFailure(text);
+    });
     if (!CMidiPlayback::m_pInstance)
         new CMidiPlayback; // lives until ExitInstance, reached through m_pInstance
     CMidiPlayback::m_pInstance->LoadDLL();
@@ -385,6 +394,8 @@ int CNotavia4App::ExitInstance() {
     CMidiNotePlayer::Destroy();
     delete CMidiPlayback::m_pInstance;
     SetMidiPlaybackHook(nullptr);
+    CMidiState::SetListeners({});
+    CNativeSoundsPlayer::SetFailureReporter(nullptr);
     delete CMidiInstrumentManager::m_pInstance;
     // The built-in sound devices last: nothing plays through them any more.
     CNativeSoundsPlayer::GetInstance().DeleteDevices();

@@ -64,6 +64,8 @@ public:
     bool SaveNativeSoundsAsAudioFile(CNativeSoundsDevice* device, const CString& path);
     // Through Soundfont A: ".mp3" renders raw and encodes; any other name as the library writes it by its ending.
     bool SavePlaybackAsAudio(const QString& path);
+    // Why the last export failed, when its renderer could say (no SoundFont to play with); else empty.
+    const CString& GetAudioExportFailure() const { return m_strAudioExportFailure; }
     void OnSavePlaybackAsAudio();
 
     // ---- Whole-score workflow commands (Notavia4ViewWorkflow.cpp): each runs its dialog through the editing
@@ -569,6 +571,7 @@ private:
     // The screen zoom kept while the pages print at the printer's.
     double m_dZoomBeforePrinting = 0;
     bool m_bPrinting = false;
+    CString m_strAudioExportFailure;
 
 private:
     // One row of the view's command tables: the id, its handler and its update handler (null for the default

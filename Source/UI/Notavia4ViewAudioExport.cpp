@@ -56,6 +56,9 @@ bool CNotavia4View::SaveNativeSoundsAsAudioFile(CNativeSoundsDevice* device, con
     CAudioFileWriter* writer = device->GetPlaybackWriter();
     auto* doc = dynamic_cast<CNotavia4Doc*>(GetDocument());
     if (!writer || !writer->OnStart(doc)) {
+        // A render without a SoundFont would write silence and call it done: it is refused, and the user told why.
+        if (writer)
+            m_strAudioExportFailure = writer->GetFailureText();
         device->DeletePlaybackWriter();
         return false;
     }
@@ -74,6 +77,7 @@ bool CNotavia4View::SaveNativeSoundsAsAudioFile(CNativeSoundsDevice* device, con
 }
 
 bool CNotavia4View::SavePlaybackAsAudio(const QString& path) {
+    m_strAudioExportFailure.Empty();
     // The open Soundfont A renders; without a sound card it is not open, and a closed device of its kind renders
     // just as well, since the render is offline.
     CNativeSoundsDevice* device = CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::SoundfontA);
@@ -111,8 +115,10 @@ void CNotavia4View::OnSavePlaybackAsAudio() {
     if (path.isEmpty())
         return;
     if (!SavePlaybackAsAudio(path)) {
-        const QString text = QCoreApplication::translate("CNotavia4View", "The playback could not be saved as %1.")
-                                 .arg(path.mid(path.lastIndexOf('/') + 1));
+        QString text = QCoreApplication::translate("CNotavia4View", "The playback could not be saved as %1.")
+                           .arg(path.mid(path.lastIndexOf('/') + 1));
+        if (!m_strAudioExportFailure.IsEmpty())
+            text += "\n\n" + QString::fromUtf8(m_strAudioExportFailure.GetString());
         AfxMessageBox(text.toUtf8().constData());
     }
 }

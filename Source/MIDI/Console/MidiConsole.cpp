@@ -559,12 +559,14 @@ void CMidiConsole::ReloadTempo() {
     if (!m_pMidi)
         return;
     CMidiState* pState = m_pMidi->GetState();
-    if (pState)
+    if (pState) {
         m_dTempoBPM = static_cast<double>(pState->GetCurrentTempo().GetBPM());
-    else if (const CMidiTempo* pTempo = m_pMidi->GetDefaultTempoEvent())
-        m_dTempoBPM = static_cast<double>(pTempo->GetBPM());
-    else
-        m_dTempoBPM = 0;
+        return;
+    }
+    // Without a state nothing has played yet: the tempo in force is the model's at its start.
+    CMidiTempo tempo(static_cast<unsigned>(-1));
+    tempo.SetTempo(CMidiState::GetModelTempoAt(m_pMidi, 0));
+    m_dTempoBPM = static_cast<double>(tempo.GetBPM());
 }
 
 void CMidiConsole::UpdateTempo() {

@@ -7,6 +7,9 @@
 
 #include <fluidsynth.h>
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -103,7 +106,7 @@ int MidiEvent::GetType() const {
 
 MidiPlayer::MidiPlayer(const char* midiPath, const char* soundfontPath)
     : m_settings(new_fluid_settings()), m_synth(new_fluid_synth(m_settings)), m_player(new_fluid_player(m_synth)) {
-    fluid_synth_sfload(m_synth, soundfontPath, 1);
+    m_soundFontId = fluid_synth_sfload(m_synth, soundfontPath, 1);
     fluid_player_add(m_player, midiPath);
 }
 
@@ -259,7 +262,24 @@ CFluidSynthDevice::~CFluidSynthDevice() {
 }
 
 CString CFluidSynthDevice::GetDefaultSoundfontPath(const CString& name) {
-    return CString(AppPaths::ResourceDir() + "/" + QString::fromUtf8(name.GetString()));
+    const QString file = QString::fromUtf8(name.GetString());
+    const QString own = AppPaths::ResourceDir() + "/" + file;
+    if (QFileInfo(own).isFile())
+        return CString(own);
+    // The data folders of the XDG specification, the user's first: a SoundFont package installed by the system
+    // serves a program started from anywhere, not only one whose resource folder links it.
+    const QString system = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "sounds/sf2/" + file);
+    return CString(system.isEmpty() ? own : system);
+}
+
+CString CFluidSynthDevice::NoSoundFontText(Device type, const std::vector<std::string>& paths) {
+    std::string text = std::string(LogName(type)) + " initialization failed: ";
+    if (paths.empty())
+        return CString((text + "no SoundFont is chosen for it.").c_str());
+    text += "no SoundFont could be loaded from ";
+    for (size_t i = 0; i < paths.size(); ++i)
+        text += (i ? ", " : "") + paths[i];
+    return CString((text + ".").c_str());
 }
 
 void CFluidSynthDevice::DeleteLibraryObjects() {
@@ -279,6 +299,7 @@ bool CFluidSynthDevice::Initialize() {
     // keeps a send from reaching a synthesiser being deleted.
     CEngineLock lock;
     Finalize();
+    m_strFailure.Empty();
     m_settings = new_fluid_settings();
     if (!m_settings)
         return false;
@@ -290,8 +311,17 @@ bool CFluidSynthDevice::Initialize() {
         return false;
     CFluidSynthSoundfontsManager soundfonts(m_soundfontPropertyId);
     soundfonts.Load();
-    for (int i = 0; i < soundfonts.Count(); ++i)
-        LoadSoundFont(soundfonts.GetSoundfont(i).c_str(), 1);
+    std::vector<std::string> tried;
+    int loaded = 0;
+    for (int i = 0; i < soundfonts.Count(); ++i) {
+        tried.push_back(soundfonts.GetSoundfont(i));
+        loaded += LoadSoundFont(tried.back().c_str(), 1) ? 1 : 0;
+    }
+    // A synthesiser without a SoundFont plays silence: a device that opened so would tell the user nothing.
+    if (loaded == 0) {
+        m_strFailure = NoSoundFontText(GetType(), tried);
+        return false;
+    }
     m_audioDriver = new_fluid_audio_driver(m_settings, m_synth);
     return m_audioDriver != nullptr;
 }

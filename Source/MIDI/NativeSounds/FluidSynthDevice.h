@@ -54,7 +54,8 @@ private:
 // A synthesiser of its own over the library's MIDI file player.
 class MidiPlayer {
 public:
-    // Loads the SoundFont (presets reset) and adds the MIDI file to the play list; neither is checked here.
+    // Loads the SoundFont (presets reset) and adds the MIDI file to the play list; HasSoundFont tells whether the
+    // SoundFont loaded, since without one the render is silence.
     MidiPlayer(const char* midiPath, const char* soundfontPath);
     ~MidiPlayer();
     MidiPlayer(const MidiPlayer&) = delete;
@@ -82,6 +83,7 @@ public:
     bool Play(const char* driver);
     bool Play(const char* driver, const char* fileName, const char* fileType);
     bool StartPlayer();
+    bool HasSoundFont() const { return m_soundFontId != -1; }
 
 private:
     bool StartDriver();
@@ -91,6 +93,7 @@ private:
     fluid_player_t* m_player;
     fluid_audio_driver_t* m_audioDriver = nullptr;
     fluid_file_renderer_t* m_fileRenderer = nullptr;
+    int m_soundFontId = -1;
 };
 
 // The allowed values of a string setting, in the library's order; empty for a setting without options.
@@ -112,11 +115,15 @@ public:
     unsigned GetSettingsPropertyId() const { return m_settingsPropertyId; }
     unsigned GetSoundfontPropertyId() const { return m_soundfontPropertyId; }
 
-    // The resource folder, "/", and the name.
+    // The SoundFont of that name in the resource folder when it is there, else the first one in "sounds/sf2" of
+    // the system's data folders (where the distribution's SoundFont packages put theirs); when neither has it,
+    // the path in the resource folder, which names where it was looked for.
     static CString GetDefaultSoundfontPath(const CString& name);
+    // What the user is told when a device of this kind has no SoundFont to play with: it would play silence.
+    static CString NoSoundFontText(Device type, const std::vector<std::string>& paths);
 
     // Builds settings, synthesiser and audio driver afresh from the stored settings and soundfont list; true when
-    // all three exist. SoundFonts that fail to load are skipped.
+    // all three exist and at least one SoundFont loaded. SoundFonts that fail to load are skipped.
     bool Initialize() override;
     bool Finalize() override;
     bool Reset() override;
@@ -137,6 +144,8 @@ public:
     const SoundFontManager& GetSoundFonts() const { return *m_soundFonts; }
     // The library settings of the running synthesiser, for reading them back; none while closed.
     fluid_settings_t* GetLibrarySettings() const { return m_settings; }
+    // Why the last Initialize failed, for the user; empty when it succeeded or the audio output failed.
+    const CString& GetFailureText() const { return m_strFailure; }
 
 private:
     void DeleteLibraryObjects();
@@ -148,6 +157,7 @@ private:
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_audioDriver = nullptr;
     std::unique_ptr<CFluidSynthFileWriter> m_playbackWriter;
+    CString m_strFailure;
 };
 
 } // namespace nv

@@ -99,12 +99,19 @@ unsigned CNativeSoundsPlayer::MidiOutOpen(CNativeSoundsDevice** device, unsigned
     std::unique_ptr<CNativeSoundsDevice> made = player.m_closed ? nullptr : CreateDevice(index);
     if (!made || !made->Initialize()) {
         Log(logging::LOGGING_ERROR, std::string(name) + " initialization failed");
+        const auto* synth = dynamic_cast<const CFluidSynthDevice*>(made.get());
+        if (synth && !synth->GetFailureText().IsEmpty() && player.m_reporter)
+            player.m_reporter(synth->GetFailureText());
         return kInitFailed;
     }
     Log(logging::LOGGING_INFO, std::string(name) + " was successfully initialized");
     *device = made.get();
     player.m_devices[index] = std::move(made);
     return MMSYSERR_NOERROR;
+}
+
+void CNativeSoundsPlayer::SetFailureReporter(FailureReporter reporter) {
+    GetInstance().m_reporter = std::move(reporter);
 }
 
 unsigned CNativeSoundsPlayer::MidiOutClose(CNativeSoundsDevice* device) {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "Source/MIDI/NativeSounds/NativeSoundsDevice.h"
+#include "Source/Mac/MacMFC/CString.h"
 
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace nv {
@@ -45,6 +47,12 @@ public:
     static unsigned MidiOutGetVolume(CNativeSoundsDevice* device, unsigned* volume);
     static unsigned MidiOutSetVolume(CNativeSoundsDevice* device, unsigned volume);
 
+    // Told why a device did not open when the user can mend it (a synthesiser without a SoundFont would play
+    // silence): the user interface installs one that shows the text in its window, since the log alone is read
+    // by nobody. Called on the thread that opens the device.
+    using FailureReporter = std::function<void(const CString& text)>;
+    static void SetFailureReporter(FailureReporter reporter);
+
     CNativeSoundsPlayer(const CNativeSoundsPlayer&) = delete;
     CNativeSoundsPlayer& operator=(const CNativeSoundsPlayer&) = delete;
 
@@ -57,6 +65,7 @@ private:
     std::array<std::unique_ptr<CNativeSoundsDevice>, CNativeSoundsDevice::kDeviceCount> m_devices;
     // Set by DeleteDevices: the program is ending and no device opens again.
     bool m_closed = false;
+    FailureReporter m_reporter;
 };
 
 } // namespace nv

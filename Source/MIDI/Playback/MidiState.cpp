@@ -1,5 +1,6 @@
 #include "Source/MIDI/Playback/MidiState.h"
 
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
@@ -13,6 +14,7 @@
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PlaybackOrder.h"
 
@@ -71,7 +73,43 @@ long TempoOfModelAt(CMidi* midi, long t) {
     return tempo;
 }
 
+CMidiStateListeners& Listeners() {
+    static CMidiStateListeners listeners;
+    return listeners;
+}
+
+// The consoles' code for a change of the tempo in force.
+constexpr long long kConsoleTempoHint = 14;
+
+CDocument* DocumentOfModel(CMidi* midi) {
+    return midi ? dynamic_cast<CDocument*>(midi->GetDocument()) : nullptr;
+}
+
 } // namespace
+
+void CMidiState::SetListeners(CMidiStateListeners listeners) {
+    Listeners() = std::move(listeners);
+}
+
+long CMidiState::GetModelTempoAt(CMidi* midi, long t) {
+    return midi ? TempoOfModelAt(midi, t) : CMidiTempo::kDefaultTempo;
+}
+
+void CMidiState::FollowModelTempo() {
+    if (!m_pMidi || m_bTempoSetByUser)
+        return;
+    const long tempo = TempoOfModelAt(m_pMidi, std::max(0L, m_nCurrentScoreTime));
+    if (tempo == m_Tempo.GetTempo())
+        return;
+    m_Tempo.SetTempo(tempo);
+    CMidiConsole::UpdateData(DocumentOfModel(m_pMidi), kConsoleTempoHint, nullptr);
+}
+
+void CMidiState::NotifyPlayState() {
+    if (Listeners().playState)
+        Listeners().playState(m_pMidi);
+    CMidiConsole::UpdateData(DocumentOfModel(m_pMidi), kHintPlayState, nullptr);
+}
 
 CMidiState::CMidiState(CMidi* midi) : m_pMidi(midi) {
     Reset();
@@ -247,7 +285,9 @@ void CMidiState::Reset() {
     m_pCurrentSystem = FirstSystemOfModel(m_pMidi);
     m_nMeasureInSystem = 0;
     m_bStopped = true;
+    FollowModelTempo();
     UpdateAllViewsOfModel(m_pMidi, kHintPlayState, nullptr);
+    NotifyPlayState();
 }
 
 void CMidiState::TrackInserted(CMidiTrack* track) {
@@ -378,7 +418,9 @@ void CMidiState::OnStart() {
     UpdateTimesFromPlayTime(m_nCurrentPlayTime, true);
     if (m_pPlayState)
         m_pPlayState->OnStart();
+    FollowModelTempo();
     UpdateAllViewsOfModel(m_pMidi, kHintEverything, nullptr);
+    NotifyPlayState();
 }
 
 void CMidiState::OnStop() {
@@ -395,6 +437,7 @@ void CMidiState::OnStop() {
     hint.m_bShuttle = m_bShuttle;
     hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
     UpdateAllViewsOfModel(m_pMidi, CPlayTimeHint::kHint, &hint);
+    NotifyPlayState();
 }
 
 void CMidiState::OnPeriod(long engineTime) {
@@ -439,6 +482,10 @@ void CMidiState::OnPeriodInternal(long modelTime) {
             if (m_aPartEndTimes[i] >= 0 && m_aPartEndTimes[i] < m_nCurrentPlayTime)
                 m_aPartScoreTimes[i] = -2;
     }
+    FollowModelTempo();
+    if (Listeners().period)
+        Listeners().period(m_pMidi);
+    CMidiConsole::OnPeriod(m_pMidi);
     if (IMidiDocument* doc = m_pMidi->GetDocument()) {
         CPlayTimeHint hint(m_pMidi, m_aPartScoreTimes, m_nCurrentPlayTime, true);
         hint.m_bShuttle = m_bShuttle;

@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,21 @@ class CMidiSystem;
 class CMidiTrack;
 class CMidiTrackEvent;
 
+// The main window's mini console, in the user interface above, follows every model's play position and play state
+// through these; the user interface installs them at start-up.
+struct CMidiStateListeners {
+    // A period tick of the playing model moved its position.
+    std::function<void(CMidi*)> period;
+    // The model's playback started, stopped or was reset.
+    std::function<void(CMidi*)> playState;
+};
+
 class CMidiState {
 public:
+    static void SetListeners(CMidiStateListeners listeners);
+    // The tempo in force at t by the model's own tempo events (its default tempo before the first), in
+    // microseconds per quarter note.
+    static long GetModelTempoAt(CMidi* midi, long t);
     // Ticks per quarter note that the engine's tick-rate command can carry: four times the division, shifted left by
     // eight, must stay in 24 bits.
     static constexpr long kMaxDivision = 16383;
@@ -114,6 +128,11 @@ public:
 private:
     // The engine's set-up for the model: channel flags cleared, the tick rate, the tempo and the transposition.
     void SendEngineSetup();
+    // The tempo in force follows the model's tempo events at the position, unless the user set one; the MIDI
+    // console hears of a change.
+    void FollowModelTempo();
+    // The consoles show the play state: started, stopped or reset.
+    void NotifyPlayState();
 
     CMidi* m_pMidi;
     std::unique_ptr<CMidiPlayState> m_pPlayState;

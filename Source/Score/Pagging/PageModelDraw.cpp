@@ -101,6 +101,9 @@ bool IsPrintedOutput(const CPageDrawContext* context) {
 void CENFPage::Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
     IPropertiesOwner* doc = m_pPart ? m_pPart->GetDocProperties() : nullptr;
     const CPageInfo& t = m_Template;
+    // Without a context (the printer) no page rectangle is painted, but the title and composer still need to
+    // know which page they stand on: the page left current by the last pass may be any other.
+    dc->SelectPage(this);
     if (context) {
         dc->PageRectangle(this, false);
         const bool fitToPaper = m_pPart && m_pPart->GetPageTemplates().GetLayoutType() == kLayoutFitToPaper;

@@ -361,6 +361,9 @@ public:
     // ---- Pages and page texts
 
     void PageRectangle(void* page, bool image);
+    // Makes the page the current one without painting it: the page texts are placed on the current page, and a
+    // page drawn without an editing context (the printer's) paints no rectangle of its own.
+    void SelectPage(void* page);
     void DrawMargins(void* page, int top, int bottom, int left, int right);
     void DrawPageNumber(void* page, bool atTop, int marginY, int marginLeft, int marginRight, int align, int number);
     void DrawPageImage(void* page, CBitmap* bitmap, CRect* clip);

@@ -357,9 +357,13 @@ const tagETextStyle* CScoreDC::TextStyleOrFirst(int index) const {
     return &m_pTextStyles->GetAt(index < m_pTextStyles->GetSize() ? index : 0);
 }
 
-void CScoreDC::PageRectangle(void* page, bool image) {
+void CScoreDC::SelectPage(void* page) {
     auto found = m_mapPages.find(page);
     m_nCurPage = found == m_mapPages.end() ? 0 : found->second;
+}
+
+void CScoreDC::PageRectangle(void* page, bool image) {
+    SelectPage(page);
     const CDCPageLayout* layout = GetPageLayout(m_nCurPage);
     if (!m_pDC || !layout)
         return;

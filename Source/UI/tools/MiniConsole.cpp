@@ -4,6 +4,9 @@
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -189,6 +192,9 @@ void CNVMiniConsoleWidget::SetMeasureTimeRange(int start, int end) {
 }
 
 void CNVMiniConsoleWidget::SetMeasureNumberRange(int first, int last) {
+    // A value outside the new range is moved into it, which the box would report as the user's choice of
+    // measure and so move the playback: a range set by the program is silent.
+    const QSignalBlocker block(GetSpinBox());
     GetSpinBox()->setRange(first, last);
 }
 
@@ -239,7 +245,9 @@ void CNVMiniConsole::ConnectSliders(CNVMiniConsoleWidget* widget) {
     if (!widget)
         return;
     connect(widget, &CNVMiniConsoleWidget::tempoChanged, this, [this](int value) { OnTempoChanged(value); });
-    // Moving by the measure slider or number needs a bound model; the model's time lookups come with it.
+    connect(widget, &CNVMiniConsoleWidget::measureTimeChanged, this, [this](int time) { OnMeasureChanged(time); });
+    connect(widget, &CNVMiniConsoleWidget::measureNumberChanged, this,
+            [this](int number) { OnMeasureNumberChanged(number); });
 }
 
 void CNVMiniConsole::SetFloating(bool floating) {
@@ -386,6 +394,91 @@ void CNVMiniConsole::OnUpdateData(CNotavia4Doc* document, long long hint, void*)
     if (midi == m_pMidi && midi->GetState())
         UpdateMeasureControls(static_cast<int>(std::max(0L, midi->GetState()->GetCurrentScoreTime())));
     UpdatePlayRecState(document);
+}
+
+CNotavia4Doc* CNVMiniConsole::ActiveScoreDocument() {
+    auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    return pView ? dynamic_cast<CNotavia4Doc*>(pView->GetDocument()) : nullptr;
+}
+
+void CNVMiniConsole::OnBtnPrev() {
+    if (CNotavia4Doc* pDoc = ActiveScoreDocument())
+        pDoc->OnRewind();
+}
+
+void CNVMiniConsole::OnBtnStop() {
+    if (CNotavia4Doc* pDoc = ActiveScoreDocument())
+        pDoc->OnStop();
+}
+
+void CNVMiniConsole::OnBtnPlay() {
+    if (CNotavia4Doc* pDoc = ActiveScoreDocument())
+        pDoc->OnPlayOnOff();
+}
+
+void CNVMiniConsole::OnUpdateCmd(CCmdUI* cmdUI) {
+    if (!cmdUI)
+        return;
+    CNotavia4Doc* pDoc = ActiveScoreDocument();
+    if (!pDoc)
+        cmdUI->Enable(false);
+    else if (cmdUI->m_nID == kCmdRecord)
+        cmdUI->Enable(pDoc->CanRecord());
+    else
+        cmdUI->Enable(m_nControlsEnabled != 0);
+}
+
+void CNVMiniConsole::JumpToCurrentMeasure() {
+    if (!m_pMidi)
+        return;
+    const long t = m_pMidi->GetTimeForMeasureBeat(m_nCurrentMeasure, 0, 0);
+    if (CMidiState* pState = m_pMidi->CreateState(false))
+        pState->JumpToScoreTime(t);
+}
+
+void CNVMiniConsole::OnMeasureChanged(int time) {
+    if (!m_pMidi || m_pMidi->IsPlaying())
+        return;
+    UpdateMeasureControls(time);
+    JumpToCurrentMeasure();
+}
+
+void CNVMiniConsole::OnMeasureNumberChanged(int number) {
+    if (!m_pMidi)
+        return;
+    const long t = m_pMidi->GetTimeForMeasureBeat(number - 1, 0, 0);
+    if (m_pMidi->IsPlaying())
+        return;
+    UpdateMeasureControls(static_cast<int>(t));
+    JumpToCurrentMeasure();
+}
+
+void CNVMiniConsole::OnPeriod(CMidi* midi) {
+    if (!midi || midi != m_pMidi || !midi->GetState())
+        return;
+    UpdateMeasureControls(static_cast<int>(std::max(0L, midi->GetState()->GetCurrentScoreTime())));
+}
+
+void CNVMiniConsole::InstallPlaybackListeners() {
+    const auto console = []() -> CNVMiniConsole* {
+        auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        return pMain ? pMain->GetMiniConsole() : nullptr;
+    };
+    CMidiStateListeners listeners;
+    listeners.period = [console](CMidi* midi) {
+        if (CNVMiniConsole* pConsole = console())
+            pConsole->OnPeriod(midi);
+    };
+    listeners.playState = [console](CMidi* midi) {
+        constexpr long long kPlayStateHint = 13;
+        CNVMiniConsole* pConsole = console();
+        auto* pDoc = midi ? dynamic_cast<CNotavia4Doc*>(midi->GetDocument()) : nullptr;
+        if (pConsole && pDoc)
+            pConsole->OnUpdateData(pDoc, kPlayStateHint, nullptr);
+    };
+    CMidiState::SetListeners(std::move(listeners));
 }
 
 std::vector<CNVMiniConsoleWidget*> CNVMiniConsole::AllWidgets() const {

@@ -12,6 +12,7 @@ class QSpinBox;
 
 namespace nv {
 
+class CCmdUI;
 class CMidi;
 class CNotavia4Doc;
 class CNVToolBoxSlider;
@@ -69,6 +70,21 @@ public:
     void EnableControls(int enable);
     int GetControlsEnabled() const { return m_nControlsEnabled; }
     void OnTempoChanged(int value);
+    // A position from the measure slider: shown, and the play position moves to its measure's start. Ignored
+    // while the model plays, so that the slider the playback moves does not move the playback.
+    void OnMeasureChanged(int time);
+    // A measure number from the box: as the slider, at that measure's start.
+    void OnMeasureNumberChanged(int number);
+    // The transport buttons act on the active view's score document; another document is left alone.
+    virtual void OnBtnPrev();
+    virtual void OnBtnStop();
+    virtual void OnBtnPlay();
+    // The transport commands are greyed while the active view's document is not a score document.
+    void OnUpdateCmd(CCmdUI* cmdUI);
+    // A playback tick of the model: the bound one shows its position.
+    void OnPeriod(CMidi* midi);
+    // The play position and play state of every model reach the main window's console from now on.
+    static void InstallPlaybackListeners();
 
     // The main window's console's model; binding does nothing without a main window.
     static void SetMidi(CMidi* midi);
@@ -97,6 +113,10 @@ public:
 private:
     // The docked widgets and the floating window's.
     std::vector<CNVMiniConsoleWidget*> AllWidgets() const;
+    // The document of the main window's active view, when it is a score document.
+    static CNotavia4Doc* ActiveScoreDocument();
+    // The play position moves to the start of the current measure.
+    void JumpToCurrentMeasure();
 
     std::vector<CNVMiniConsoleWidget*> m_widgets;
     bool m_bFloating = false;

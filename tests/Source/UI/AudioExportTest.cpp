@@ -5,11 +5,14 @@
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempLocation.h"
 #include "tests/support/StartedApp.h"
@@ -18,9 +21,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,63 @@ TEST(AudioExportDeathTest, AScoreExportsAsAiffAndMp3FasterThanItPlays) {
         // No temporary file is left behind in the program's private folder.
         EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());
         EXPECT_FALSE(view->SavePlaybackAsAudio(s.dir.filePath("missing-folder/Etude.aiff")));
+    });
+}
+
+// A SoundFont that does not load would give a file of silence: the export is refused with the device's reason,
+// in the message the user sees, and writes nothing.
+TEST(AudioExportDeathTest, AnExportWithoutASoundfontIsRefusedAndSaysWhy) {
+    NV_EXPECT_CHILD_PASSES([] {
+        QTemporaryDir resources;
+        QTemporaryDir system;
+        nvtest::CScopedEnv resourceDir("NV_RESOURCE_DIR", resources.path().toUtf8().constData());
+        nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", system.path().toUtf8().constData());
+        // What an unreadable file gives the synthesiser: no SoundFont.
+        nvtest::WriteAll(resources.filePath("FluidR3_GM.sf2"), QByteArray("not a SoundFont"));
+        nvtest::ScopedTempLocation temporary;
+        nvtest::CStartedApp<> started;
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Etude.enf"), nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* doc = started.Open(dir.filePath("Etude.enf"));
+        ASSERT_NE(doc, nullptr);
+        CNotavia4View* view = nvtest::ScorePaneOf(doc);
+        ASSERT_NE(view, nullptr);
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+        // The devices that did not open say so in the main window, not only in the log: at the latest when the
+        // score is played, which opens them.
+        ASSERT_NE(started.Main(), nullptr);
+        const auto told = [&] { return started.Main()->statusBar()->findChild<QLabel*>("soundDeviceFailure"); };
+        if (!told()) {
+            doc->GetMidi()->StartPlayback();
+            for (int i = 0; i < 200 && !told(); ++i)
+                QTest::qWait(10);
+            doc->OnStop();
+        }
+        ASSERT_NE(told(), nullptr);
+        const QString shown = told()->text();
+        EXPECT_TRUE(shown.startsWith("FluidSynth Device")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("initialization failed: no SoundFont could be loaded from")) << shown.toStdString();
+
+        const QString aiff = dir.filePath("Etude.aiff");
+        EXPECT_FALSE(view->SavePlaybackAsAudio(aiff));
+        EXPECT_FALSE(QFileInfo::exists(aiff)) << "no file of silence";
+        const std::string why = view->GetAudioExportFailure().GetString();
+        EXPECT_EQ(why.rfind("FluidSynth Device initialization failed: ", 0), 0u) << why;
+        EXPECT_NE(why.find(resources.filePath("FluidR3_GM.sf2").toStdString()), std::string::npos) << why;
+        EXPECT_FALSE(view->SavePlaybackAsAudio(dir.filePath("Etude.mp3")));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("Etude.mp3")));
+
+        // Ctrl+Shift+E tells the user in its message.
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(nvtest::AcceptFileDialog(aiff, nullptr));
+        answerer.Answer(QMessageBox::Ok);
+        view->OnSavePlaybackAsAudio();
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        const QString text = answerer.Seen()[1].text;
+        EXPECT_TRUE(text.contains("could not be saved as Etude.aiff")) << text.toStdString();
+        EXPECT_TRUE(text.contains("FluidSynth Device initialization failed")) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(aiff));
+        EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());
     });
 }
 

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/FileDialogAnswer.h"
@@ -65,6 +66,15 @@ int LongDarkRows(const QImage& image) {
         rows += dark * 3 >= image.width();
     }
     return rows;
+}
+
+// The text pdftotext reads from page n (from 1); empty when it fails.
+QString PdfPageText(const QString& path, int page) {
+    QProcess process;
+    process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The test window's frame stands in for the main window while the test runs: commands go to its active view.
@@ -201,6 +211,75 @@ TEST(ScoreViewPrintTest, PrintAndTheAudioExportNameTheirKeys) {
         << audio->toolTip().toStdString();
     EXPECT_FALSE(audio->shortcut().isEmpty());
     EXPECT_TRUE(audio->isEnabled());
+}
+
+TEST(ScoreViewPrintTest, TheFirstPrintedPageHoldsTheTitleAndComposerTheWindowShows) {
+    // More than one page: the last page the window laid out or painted must not be where the title goes.
+    ScoreViewWindow window(2, 60);
+    CMainWindowScope main(&window.frame);
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    CScore& score = window.doc.m_score;
+    score.SetTitle(CString("Etude in Blue"));
+    score.SetComposer(CString("Ann Example"));
+    for (int i = 0; i < score.GetNumOfParts(); ++i) {
+        score.GetPart(i)->SetParamDirect(CPart::ppTitleShown, 1);
+        score.GetPart(i)->SetParamDirect(CPart::ppComposerShown, 1);
+    }
+    score.RearrangePages(nullptr);
+    ASSERT_GE(ScorePages(window), 2);
+    // The window paints its pages first, as a user sees them before printing.
+    window.Viewport()->repaint();
+    QApplication::processEvents();
+
+    QTemporaryDir dir;
+    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
+    const QString pdf = dir.filePath("Etude.pdf");
+    ModalAnswerer answerer;
+    answerer.Handle(AcceptFileDialog(pdf, nullptr));
+    NVQtActionManager::Get()->UpdateCommandUI();
+    NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
+
+    const QString first = PdfPageText(pdf, 1);
+    EXPECT_TRUE(first.contains("Etude in Blue")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Ann Example")) << first.toStdString();
+    // They stand on the first page only, as in the window.
+    const QString second = PdfPageText(pdf, 2);
+    EXPECT_FALSE(second.contains("Etude in Blue")) << second.toStdString();
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+// A staff line prints as thick as its weight of 91 layout units (9144 to the inch), about 3 pixels at 300 dpi,
+// whatever the window's zoom rounds it to on screen.
+TEST(ScoreViewPrintTest, PrintedStaffLinesHaveTheirOwnWeightAt300Dpi) {
+    ScoreViewWindow window(1, 8);
+    CMainWindowScope main(&window.frame);
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    QTemporaryDir dir;
+    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
+    const QString pdf = dir.filePath("Etude.pdf");
+    ModalAnswerer answerer;
+    answerer.Handle(AcceptFileDialog(pdf, nullptr));
+    NVQtActionManager::Get()->UpdateCommandUI();
+    NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
+    const QImage page = RenderPdfPage(pdf, 1, 300, dir.path());
+    ASSERT_FALSE(page.isNull());
+    // The first run of dark rows a third of the page wide is the top line of the first staff.
+    int first = -1, last = -1;
+    for (int y = 0; y < page.height() && (first < 0 || last == y - 1); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 160;
+        if (dark * 3 < page.width())
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    ASSERT_GE(first, 0);
+    const int thickness = last - first + 1;
+    EXPECT_GE(thickness, 2);
+    EXPECT_LE(thickness, 4);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 } // namespace score_view_print_test

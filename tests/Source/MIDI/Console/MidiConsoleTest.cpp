@@ -200,12 +200,12 @@ TEST_F(ConsoleTest, ThumbDragShowsWholeQuartersAndOnlyTheReleaseMovesPlayback) {
     EXPECT_EQ(console->m_bPositionDragging, 0);
     EXPECT_EQ(Text(console, "labelMeasureBeatValue"), "2:1");
     EXPECT_EQ(console->m_sbPosition.GetScrollPos(), 480);
-    // The next two ticks after the drag are skipped, the third shows the state's time.
+    // The next two ticks after the drag are skipped, the third shows the state's time. The jump's own position
+    // notice is a tick too: the first.
     console->OnHScroll(5, 700, &console->m_sbPosition);
     console->OnTimerPeriod();
     console->OnHScroll(4, 700, &console->m_sbPosition);
     state->JumpToScoreTime(240);
-    console->OnTimerPeriod();
     console->OnTimerPeriod();
     EXPECT_EQ(console->m_sbPosition.GetScrollPos(), 600);
     console->OnTimerPeriod();

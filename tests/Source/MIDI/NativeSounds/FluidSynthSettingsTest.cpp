@@ -7,6 +7,10 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/SettingsSandbox.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace fluid_synth_settings_test {
@@ -60,6 +64,9 @@ TEST(FluidSynthSettingsTest, MalformedPiecesAreSkippedAndTheLastValueOfANameWins
 TEST(FluidSynthSettingsTest, TheDefaultSoundfontIsStoredBareAndResolvesIntoTheResourceFolder) {
     nvtest::EnsureApplication();
     nvtest::CScopedEnv resources("NV_RESOURCE_DIR", "/opt/nv/share");
+    // No system SoundFont to fall back on.
+    QTemporaryDir system;
+    nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", system.path().toUtf8().constData());
     EXPECT_EQ(CFluidSynthDevice::GetDefaultSoundfontPath("FluidR3_GM.sf2"), CString("/opt/nv/share/FluidR3_GM.sf2"));
 
     CFluidSynthSoundfontsManager list(8392);
@@ -83,6 +90,43 @@ TEST(FluidSynthSettingsTest, TheDefaultSoundfontIsStoredBareAndResolvesIntoTheRe
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A program started from anywhere finds the SoundFont the system keeps in "sounds/sf2" of its data folders.
+TEST(FluidSynthSettingsTest, TheDefaultSoundfontIsLookedForInTheResourceFolderThenInTheDataFolders) {
+    nvtest::EnsureApplication();
+    QTemporaryDir resources, user, first, second;
+    nvtest::CScopedEnv resourceDir("NV_RESOURCE_DIR", resources.path().toUtf8().constData());
+    nvtest::CScopedEnv dataHome("XDG_DATA_HOME", user.path().toUtf8().constData());
+    nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", (first.path() + ":" + second.path()).toUtf8().constData());
+    const auto place = [](const QString& folder) {
+        const QString path = folder + "/FluidR3_GM.sf2";
+        QDir().mkpath(folder);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return CString(path.toUtf8().constData());
+    };
+    const auto resolved = [] { return CFluidSynthDevice::GetDefaultSoundfontPath("FluidR3_GM.sf2"); };
+    const CString own(resources.filePath("FluidR3_GM.sf2").toUtf8().constData());
+    // Nowhere: the resource folder's path names where it was looked for.
+    EXPECT_EQ(resolved(), own);
+    const CString inSecond = place(second.filePath("sounds/sf2"));
+    EXPECT_EQ(resolved(), inSecond);
+    const CString inFirst = place(first.filePath("sounds/sf2"));
+    EXPECT_EQ(resolved(), inFirst);
+    const CString inUser = place(user.filePath("sounds/sf2"));
+    EXPECT_EQ(resolved(), inUser);
+    // The bare name of a list resolves the same way.
+    CFluidSynthSoundfontsManager list(8392);
+    list.Default();
+    EXPECT_EQ(list.GetSoundfont(0), inUser.GetString());
+    // A folder of that name is no SoundFont.
+    QDir().mkpath(resources.filePath("FluidR3_GM.sf2/x"));
+    EXPECT_EQ(resolved(), inUser);
+    QDir(resources.filePath("FluidR3_GM.sf2")).removeRecursively();
+    // The program's own resource folder comes first.
+    EXPECT_EQ(place(resources.path()), own);
+    EXPECT_EQ(resolved(), own);
+}
+
 TEST(FluidSynthSettingsTest, ListTextKeepsInnerEmptyEntriesAndDropsLeadingOnes) {
     CFluidSynthSoundfontsManager list(8363);
     list.Parse("");
@@ -99,6 +143,8 @@ TEST(FluidSynthSettingsTest, StartUpDeclaresTheDeviceSettingsListsAndLibraryFrom
     nvtest::EnsureApplication();
     nvtest::CSettingsSandbox sandbox;
     nvtest::CScopedEnv resources("NV_RESOURCE_DIR", "/opt/nv/share");
+    QTemporaryDir system;
+    nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", system.path().toUtf8().constData());
     IPropertiesOwner owner;
     IPropertiesOwner* pOld = CGProperties::getInstance();
     CGProperties::getInstance() = &owner;

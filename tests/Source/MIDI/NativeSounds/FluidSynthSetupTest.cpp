@@ -54,6 +54,9 @@ protected:
     nvtest::CSettingsSandbox m_sandbox;
     QTemporaryDir m_resources;
     nvtest::CScopedEnv m_resourceDir{"NV_RESOURCE_DIR", m_resources.path().toUtf8().constData()};
+    // No SoundFont in the system's data folders either: the default resolves into the resource folder.
+    QTemporaryDir m_systemData;
+    nvtest::CScopedEnv m_dataDirs{"XDG_DATA_DIRS", m_systemData.path().toUtf8().constData()};
     IPropertiesOwner m_owner;
     IPropertiesOwner* m_oldOwner = nullptr;
 };

@@ -368,6 +368,53 @@ TEST_F(NativeSoundsSynthTest, SoundfontsThatDoNotLoadAreSkipped) {
     EXPECT_FALSE(synth.LoadSoundFont(path.c_str(), 1));
 }
 
+TEST_F(NativeSoundsSynthTest, ASynthesiserWithoutASoundfontDoesNotOpenAndSaysWhy) {
+    // The system's data folders hold no SoundFont either: nothing would sound.
+    QTemporaryDir system;
+    nvtest::CScopedEnv dataDirs("XDG_DATA_DIRS", system.path().toUtf8().constData());
+    StoreFileDriver(8364);
+    QFile garbage(m_output.filePath("Broken.sf2"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a SoundFont");
+    garbage.close();
+    const std::string broken = garbage.fileName().toStdString();
+    std::vector<std::string> told;
+    CNativeSoundsPlayer::SetFailureReporter([&told](const CString& text) { told.emplace_back(text.GetString()); });
+    const struct {
+        const char* list;
+        std::string named;
+    } cases[] = {
+        {"/nonexistent/a.sf2", "/nonexistent/a.sf2"},
+        {nullptr, broken},
+        {"", "no SoundFont is chosen"},
+    };
+    for (const auto& c : cases) {
+        const std::string list = c.list ? c.list : broken;
+        m_owner.SetHiddenPropertyValue_string(8363, CString(list.c_str()));
+        told.clear();
+        CLogLines log;
+        CNativeSoundsDevice* device = nullptr;
+        EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 0, 0, 0, 0), 68u) << list;
+        EXPECT_EQ(device, nullptr);
+        EXPECT_EQ(CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::SoundfontA), nullptr);
+        EXPECT_TRUE(log.Has("FluidSynth Device initialization failed")) << list;
+        ASSERT_EQ(told.size(), 1u) << list;
+        EXPECT_EQ(told[0].rfind("FluidSynth Device initialization failed: ", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find(c.named), std::string::npos) << told[0];
+    }
+    // A driver that cannot start is the sound card's matter, told in the log only.
+    m_owner.SetHiddenPropertyValue_string(8363, CString(m_resources.filePath("FluidR3_GM.sf2").toUtf8().constData()));
+    CFluidSynthSettingsManager settings(8364);
+    settings.Load();
+    settings.Set("audio.file.name", "/nonexistent-folder/out.wav");
+    settings.Save();
+    told.clear();
+    CNativeSoundsDevice* device = nullptr;
+    EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 0, 0, 0, 0), 68u);
+    EXPECT_TRUE(told.empty());
+    CNativeSoundsPlayer::SetFailureReporter(nullptr);
+}
+
 // The engine's registry holds the built-in devices' count and capability procedures while the object lives.
 class CRegisteredDevices {
 public:

@@ -1,0 +1,202 @@
+// The two consoles follow playback in the running application: the Playback Console (Ctrl+9) shows the position
+// bar by bar, the tempo in force and its Stop button while the score plays; the mini console's buttons play, stop
+// and rewind the active score, and its measure slider moves with the playback. The notes go to recording devices
+// (no sound card). With NV_SCREENSHOT_DIR naming a folder, pictures of the playing window go there; under Xvfb:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='PlaybackConsolesDeathTest.*'
+#include "Source/MIDI/Console/MidiConsole.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiState.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/tools/BlueTabBar.h"
+#include "Source/UI/tools/MiniConsole.h"
+#include "Source/UI/tools/NVToolBtn.h"
+#include "Source/UI/tools/ToolBoxSlider.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/RecordingMidiDevice.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/StartedApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+namespace playback_consoles_test {
+
+using namespace nv;
+
+// Runs the event loop until the condition holds or the time has passed.
+template <typename F> bool WaitFor(F condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return condition();
+}
+
+void Shot(QWidget* widget, const char* name) {
+    if (!nvtest::ScreenshotsWanted() || !widget)
+        return;
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath(name)));
+}
+
+std::string TextOf(const CWnd& control) {
+    CString text;
+    control.GetWindowTextA(text);
+    return text.GetString();
+}
+
+// The saved bytes of a one-row score of bars at the tempo, a quarter note a beat.
+QByteArray ScoreAtTempo(int bars, int bpm) {
+    nvtest::CAtomTestDocument doc;
+    nvtest::BuildMusicScore(doc.m_score, 1, bars);
+    doc.m_score.SetDefaultTempoDirect(ENF_DURATION_QUARTER, 0, bpm);
+    return nvtest::SavedScoreBytes(doc.m_score);
+}
+
+// The application started with the score open and its main window shown, playing into recording devices.
+struct CPlayingApp {
+    explicit CPlayingApp(const QByteArray& bytes) {
+        if (!s.started)
+            return;
+        nvtest::WriteAll(dir.filePath("Score.enf"), bytes);
+        doc = s.Open(dir.filePath("Score.enf"));
+        main = s.Main();
+        if (!doc || !main)
+            return;
+        main->show();
+        main->activateWindow();
+        active = QTest::qWaitForWindowActive(main);
+        if (CMidiPlayback::m_pInstance)
+            CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
+    }
+
+    nvtest::CRecordingMidiDevice devices{2};
+    nvtest::CStartedApp<> s;
+    QTemporaryDir dir;
+    CNotavia4Doc* doc = nullptr;
+    CMainFrame* main = nullptr;
+    bool active = false;
+};
+
+TEST(PlaybackConsolesDeathTest, ThePlaybackConsoleFollowsThePlayingScoreBarByBar) {
+    NV_EXPECT_CHILD_PASSES([] {
+        // A fast tempo, so that bars go by quickly.
+        CPlayingApp app(ScoreAtTempo(8, 240));
+        ASSERT_NE(app.doc, nullptr);
+        ASSERT_NE(app.main, nullptr);
+        ASSERT_TRUE(app.active);
+        CMidi* midi = app.doc->GetMidi();
+        app.doc->OnMidiConsole();
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(TextOf(console->m_stMeasureBeat), "1:1");
+        EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 0) << "nothing to stop yet";
+
+        QTest::keyClick(app.main, Qt::Key_Space);
+        ASSERT_TRUE(midi->IsPlaying());
+        EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 1) << "Stop is live while playing";
+        EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 2);
+        EXPECT_EQ(TextOf(console->m_stTempo), "240") << "the tempo in force";
+        // A bar of four quarters at 240 lasts a second.
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stMeasureBeat).rfind("2:", 0) == 0; }, 3000))
+            << TextOf(console->m_stMeasureBeat);
+        Shot(app.main, "playback_console_bar2");
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stMeasureBeat).rfind("3:", 0) == 0; }, 3000))
+            << TextOf(console->m_stMeasureBeat);
+        Shot(console->GetSafeHwnd(), "playback_console_bar3");
+
+        QTest::keyClick(app.main, Qt::Key_Space);
+        EXPECT_FALSE(midi->IsPlaying());
+        EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 1) << "paused";
+        EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 1) << "a paused score can still be stopped";
+    });
+}
+
+TEST(PlaybackConsolesDeathTest, TheConsoleShowsTheTempoOfTheScoreBeforeAndWhileItPlays) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CPlayingApp app(ScoreAtTempo(2, 84));
+        ASSERT_NE(app.doc, nullptr);
+        app.doc->OnMidiConsole();
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(TextOf(console->m_stTempo), " 84");
+        app.doc->GetMidi()->StartPlayback();
+        ASSERT_TRUE(app.doc->GetMidi()->IsPlaying());
+        EXPECT_EQ(TextOf(console->m_stTempo), " 84");
+        app.doc->OnStop();
+        EXPECT_EQ(TextOf(console->m_stTempo), " 84");
+    });
+}
+
+TEST(PlaybackConsolesDeathTest, TheMiniConsolesButtonsPlayStopAndRewindTheActiveScore) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CPlayingApp app(ScoreAtTempo(8, 240));
+        ASSERT_NE(app.doc, nullptr);
+        ASSERT_NE(app.main, nullptr);
+        CMidi* midi = app.doc->GetMidi();
+        CNVMiniConsole* mini = app.main->GetMiniConsole();
+        ASSERT_NE(mini, nullptr);
+        EXPECT_EQ(mini->GetBoundMidi(), midi);
+        app.main->GetBlueTabBar()->SetCurrentTab(CNotavia4Doc::kPlaybackTab);
+        CNVMiniConsoleWidget* widget = nullptr;
+        for (CNVMiniConsoleWidget* docked : mini->GetDockedWidgets())
+            if (docked->isVisible())
+                widget = docked;
+        ASSERT_NE(widget, nullptr) << "the playback tab shows a mini console";
+        auto* play = widget->findChild<CNVToolBtn*>("btnPlay");
+        auto* stop = widget->findChild<CNVToolBtn*>("btnStop");
+        auto* rewind = widget->findChild<CNVToolBtn*>("btnRewind");
+        ASSERT_TRUE(play && stop && rewind);
+        NVQtActionManager::Get()->UpdateCommandUI();
+        for (CNVToolBtn* button : {play, stop, rewind})
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        const int start = widget->GetMeasureSlider()->GetValue();
+
+        QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(midi->IsPlaying()) << "Play plays";
+        EXPECT_TRUE(WaitFor([&] { return widget->GetSpinBox()->value() >= 3; }, 4000))
+            << "the measure number follows: " << widget->GetSpinBox()->value();
+        EXPECT_GT(widget->GetMeasureSlider()->GetValue(), start) << "the slider moves with the playback";
+        Shot(app.main, "mini_console_playing");
+
+        QTest::mouseClick(play, Qt::LeftButton);
+        EXPECT_FALSE(midi->IsPlaying()) << "Play again pauses";
+        EXPECT_TRUE(midi->IsPaused());
+        QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(midi->IsPlaying()) << "and plays on";
+
+        NVQtActionManager::Get()->UpdateCommandUI();
+        QTest::mouseClick(stop, Qt::LeftButton);
+        EXPECT_FALSE(midi->IsPlaying()) << "Stop stops";
+        EXPECT_FALSE(midi->IsPaused());
+
+        // Moved on by the number box, then back to the beginning.
+        widget->GetSpinBox()->setValue(4);
+        EXPECT_EQ(mini->GetCurrentMeasure(), 3);
+        ASSERT_NE(midi->GetState(), nullptr);
+        EXPECT_EQ(midi->GetState()->GetCurrentScoreTime(), midi->GetTimeForMeasureBeat(3, 0, 0));
+        NVQtActionManager::Get()->UpdateCommandUI();
+        QTest::mouseClick(rewind, Qt::LeftButton);
+        EXPECT_FALSE(midi->IsPlaying());
+        EXPECT_EQ(widget->GetSpinBox()->value(), 1) << "back at the first measure";
+        EXPECT_EQ(mini->GetCurrentMeasure(), 0);
+        Shot(app.main, "mini_console_rewound");
+    });
+}
+
+} // namespace playback_consoles_test
