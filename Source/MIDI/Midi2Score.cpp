@@ -377,6 +377,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
     staff->TurnOffClefRecalculationAndSignatures();
     char used[256] = {};
     ClefType current = ctTreble;
+    KeyCarry keys;
     int i = 0;
     for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
          midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
@@ -403,7 +404,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
                 current = wanted;
             }
         }
-        ConvertKeySignature(midiMeasure, measure, op);
+        ConvertKeySignature(midiMeasure, measure, op, &keys);
     }
     staff->TurnOnClefRecalculationAndSignatures();
 
