@@ -115,6 +115,7 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     m_nMeasuresMade = 0;
     m_nPiecesMade = 0;
     m_nNotesRead = 0;
+    m_BarCounts.clear();
     int headerLength = 0;
     if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
         SetError(kTextNotMidi);
@@ -143,6 +144,10 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     // refused before a part or a track is made for it.
     if (count > Remaining() / 8) {
         SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    if (count > kMaxChunks) {
+        SetError(kTextCorrupted);
         return false;
     }
     if (!MakeTracks(format, count))
@@ -372,7 +377,7 @@ bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length) {
         return true;
     // The walk goes no further than the barlines still allowed, so its cost is that of the pieces it admits.
     const long end = note->GetAbsTime() + length;
-    const long allowed = kMinTiedPieces + m_nNotesRead / 2;
+    const long allowed = kMinTiedPieces + m_nNotesRead / 8;
     long pieces = 0;
     for (const CMidiSystem* system = measure->GetSystem(); system && system->GetEndTime() < end;
          system = system->GetNextSystem()) {
@@ -574,6 +579,14 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         auto* note = static_cast<CMidiNote*>(event);
         m_OpenNotes[OpenKey(&state, channel, note->GetPitch() & 0x7F)].push_back(note);
         ++m_nNotesRead;
+        BarCount& bar = m_BarCounts[{&state, channel}];
+        const CMidiSystem* system = note->GetMeasure() ? note->GetMeasure()->GetSystem() : nullptr;
+        bar.m_nNotes = bar.m_pSystem == system ? bar.m_nNotes + 1 : 1;
+        bar.m_pSystem = system;
+        if (bar.m_nNotes > kMaxNotesInBar) {
+            ReportTooBig();
+            return false;
+        }
     }
     return true;
 }

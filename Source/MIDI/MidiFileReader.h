@@ -14,6 +14,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -46,9 +47,16 @@ public:
     // thousands of tracks can't multiply its bars by them.
     static constexpr long kMaxMeasures = 32000;
     // The pieces the notes of a file may be cut into at barlines (a note crossing n barlines makes n): this many,
-    // and one more for every two notes the file holds. Music ties a note in a few bars in a hundred; a file whose
-    // notes never end, closed at a track's end far away, would make a piece in every bar for every note.
+    // and one more for every eight notes the file holds. Music ties a note over a barline a few times in a hundred
+    // notes; a file whose notes never end, closed at a track's end far away, would make a piece in every bar for
+    // every note, and a score with tens of thousands of ties in a staff can't be saved.
     static constexpr long kMinTiedPieces = 2000;
+    // The most chunks a file may hold: each becomes a track or a part, which a conversion makes a staff of. Pieces
+    // have tens.
+    static constexpr int kMaxChunks = 1024;
+    // The most notes a channel of a chunk may strike in one bar: a file whose deltas were lost puts thousands at one
+    // tick, where pieces strike tens (the conversion's work on a bar grows faster than its notes).
+    static constexpr int kMaxNotesInBar = 256;
 
     struct TrackReadState {
         CMidiTrack* m_pTrack = nullptr;
@@ -131,6 +139,12 @@ private:
     long m_nMeasuresMade = 0; // bars of all tracks made by this read
     long m_nPiecesMade = 0;   // tied pieces the notes of this read were cut into
     long m_nNotesRead = 0;    // notes placed by this read
+    // The bar of each chunk and channel that its last note went into, and how many notes went there.
+    struct BarCount {
+        const CMidiSystem* m_pSystem = nullptr;
+        int m_nNotes = 0;
+    };
+    std::map<std::pair<const TrackReadState*, unsigned char>, BarCount> m_BarCounts;
 };
 
 } // namespace nv

@@ -74,11 +74,11 @@ Bytes On(unsigned delta, int key, int velocity, int channel = 0) {
                  static_cast<unsigned char>(velocity)}});
 }
 
-// Note-ons of n keys (over channels 0 to 3) at tick 0 whose note-offs are lost.
-Bytes NeverEnded(int n) {
+// Note-ons of n keys (over the given number of channels, 64 a channel in turn) at tick 0 whose note-offs are lost.
+Bytes NeverEnded(int n, int channels = 4) {
     Bytes out;
     for (int i = 0; i < n; ++i)
-        out = Cat({out, On(0, 30 + i % 64, 100, i / 64 % 4)});
+        out = Cat({out, On(0, 30 + i % 64, 100, i / 64 % channels)});
     return out;
 }
 
@@ -139,6 +139,12 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         {"bars of many tracks", ManyChunks(1, 101, 384 * 320), "File corrupted"},
         // Bars within the cap in each part, beyond it together.
         {"bars of many parts", ManyChunks(2, 3, 384 * 4000), "File corrupted"},
+        // More chunks than a file may hold, each of them whole.
+        {"too many chunks", ManyChunks(1, CMidiFileReader::kMaxChunks + 1, 0), "File corrupted"},
+        // A channel striking more notes in one bar than a file may (its deltas lost, all at one tick); the same
+        // number over two channels reads.
+        {"too many notes in a bar",
+         File(0, 96, {Cat({NeverEnded(CMidiFileReader::kMaxNotesInBar + 1, 1), EndOfTrack()})}), "File corrupted"},
     };
     for (const Case& c : cases) {
         Model model;
@@ -321,11 +327,12 @@ TEST(MidiFileReaderTest, NotesLeftOpenEndAtTheirTracksEndInOnePieceABar) {
     }
 }
 
-// Thousands of chunks make thousands of parts, each numbered in its place and after the tracks before it.
-TEST(MidiFileReaderTest, ThousandsOfChunksMakeTheirPartsInOrder) {
+// A thousand chunks make a thousand parts, each numbered in its place and after the tracks before it; notes up to
+// the most a bar may hold read.
+TEST(MidiFileReaderTest, AThousandChunksMakeTheirPartsInOrder) {
     Model model;
     bool ok = false;
-    const int count = 3000;
+    const int count = CMidiFileReader::kMaxChunks;
     auto reader = Read(model, ManyChunks(2, count, 0), &ok);
     ASSERT_TRUE(ok) << reader->GetError().GetString();
     ASSERT_EQ(model.m_Midi.GetNumParts(), count);
@@ -335,6 +342,9 @@ TEST(MidiFileReaderTest, ThousandsOfChunksMakeTheirPartsInOrder) {
         ASSERT_EQ(part->GetFirstTrackNumber(), i);
         ASSERT_EQ(model.m_Midi.FindPart(part), i);
     }
+    Model notes;
+    Read(notes, File(0, 96, {Cat({NeverEnded(2 * CMidiFileReader::kMaxNotesInBar, 2), EndOfTrack()})}), &ok);
+    EXPECT_TRUE(ok);
 }
 
 TEST(MidiFileReaderTest, CoarseAndFineControllersAtOneTickMerge) {
