@@ -58,6 +58,10 @@ CMidi::~CMidi() {
 // ---- parts
 
 int CMidi::FindPart(const CMidiPart* part) const {
+    // A part knows its place, which the renumbering keeps; the search is for a part that isn't (or no longer) ours.
+    if (part && part->GetIndex() >= 0 && static_cast<size_t>(part->GetIndex()) < m_Parts.size() &&
+        m_Parts[static_cast<size_t>(part->GetIndex())] == part)
+        return part->GetIndex();
     auto it = std::find(m_Parts.begin(), m_Parts.end(), part);
     return part && it != m_Parts.end() ? static_cast<int>(it - m_Parts.begin()) : -1;
 }
@@ -71,11 +75,15 @@ CMidiPart* CMidi::GetPartByID(unsigned id) const {
 
 namespace {
 // Every part from the index on stores its position, and every part its first-track number.
+// The parts before from keep their numbers, so the count of tracks starts from the last of them: a part inserted
+// near the end costs only the parts after it, and a file's thousands of parts are made in linear time.
 void RenumberMidiParts(std::vector<CMidiPart*>& parts, size_t from) {
+    from = std::min(from, parts.size());
     int total = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i >= from)
-            parts[i]->SetIndex(static_cast<int>(i));
+    if (from > 0)
+        total = parts[from - 1]->GetFirstTrackNumber() + parts[from - 1]->GetNumTracks(false);
+    for (size_t i = from; i < parts.size(); ++i) {
+        parts[i]->SetIndex(static_cast<int>(i));
         parts[i]->SetFirstTrackNumber(total);
         total += parts[i]->GetNumTracks(false);
     }

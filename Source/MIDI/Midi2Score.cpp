@@ -405,6 +405,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         firstMean = meanPitch(midiMeasure, scratch);
     }
     ClefType current = ctTreble;
+    KeyCarry keys;
     int i = 0;
     for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
          midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
@@ -429,7 +430,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
                 current = wanted;
             }
         }
-        ConvertKeySignature(midiMeasure, measure, op);
+        ConvertKeySignature(midiMeasure, measure, op, &keys);
     }
     staff->TurnOnClefRecalculationAndSignatures();
 

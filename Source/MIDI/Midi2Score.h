@@ -22,6 +22,7 @@ class CMeasure;
 class CMidi;
 class CMidiMeasure;
 class CMidiNote;
+class CMidiMetaKeySignature;
 class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
@@ -213,7 +214,15 @@ public:
     static CNoteBaseChunk* ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* measure,
                                        CScoreOperator* op, int transposition, const std::vector<int>* splitPoints);
     static void ConvertNoteProperties(CMidiNote* note, CScoreOperator* op);
-    static void ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op);
+    // The key found for a track's measure, which a walk over the measures in order hands on to the next: a measure
+    // that holds no key signature, nor the tempo track's measure in its bar, has the key of the one before it. The
+    // model's own search looks back over every measure before, which once a bar costs the square of the bars.
+    struct KeyCarry {
+        const CMidiMeasure* previous = nullptr;
+        CMidiMetaKeySignature* key = nullptr;
+    };
+    static void ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
+                                    KeyCarry* carry = nullptr);
     static void DivideOnBeatsInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
                                                  int pitch, int start, int length, int beat, int voice,
                                                  CNoteBaseChunk*& first, CNoteBaseChunk*& last,

@@ -176,12 +176,33 @@ void CMidi2Score::GetStartEndBeatForDuration(int start, int length, int beat, in
 
 // ---- the measure
 
-void CMidi2Score::ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op) {
+namespace {
+
+bool HoldsKeySignature(const CMidiMeasure* measure) {
+    return measure && measure->GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaKeySignature);
+}
+
+} // namespace
+
+void CMidi2Score::ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
+                                      KeyCarry* carry) {
     if (!midiMeasure || !measure)
         return;
-    CMidiMetaKeySignature* key = midiMeasure->GetKeySignature(false);
-    if (!key)
-        key = midiMeasure->GetKeySignature(true);
+    const CMidiSystem* system = midiMeasure->GetSystem();
+    const CMidiMeasure* tempo = system && system->GetNumMeasures() > 0 ? system->GetMeasure(0) : nullptr;
+    CMidiMetaKeySignature* key = nullptr;
+    if (carry && carry->previous && system && carry->previous->GetSystem() == system->GetPrevSystem() &&
+        !HoldsKeySignature(midiMeasure) && !HoldsKeySignature(tempo)) {
+        key = carry->key;
+    } else {
+        key = midiMeasure->GetKeySignature(false);
+        if (!key)
+            key = midiMeasure->GetKeySignature(true);
+    }
+    if (carry) {
+        carry->previous = midiMeasure;
+        carry->key = key;
+    }
     if (!key)
         return;
     int k = key->GetKey();

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
-#include <list>
 
 namespace nv {
 
@@ -64,8 +64,9 @@ bool CMidiFileReader::ReadFromDisk(CMidi* midi) {
 }
 
 bool CMidiFileReader::ReadFromBuffer(CMidi* midi) {
+    // A file that was read exists, however short: too short for a header, it is not a MIDI file.
     if (GetLength() <= 7) {
-        SetError(kTextFileMissing);
+        SetError(kTextNotMidi);
         return false;
     }
     SetPosition(0);
@@ -108,7 +109,13 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     m_States.clear();
     // What a read before this one left names a model that may be gone.
     m_Channels = {};
+    m_OpenNotes.clear();
     m_bTooManyBars = false;
+    m_nSystemsMade = 0;
+    m_nMeasuresMade = 0;
+    m_nPiecesMade = 0;
+    m_nNotesRead = 0;
+    m_BarCounts.clear();
     int headerLength = 0;
     if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
         SetError(kTextNotMidi);
@@ -128,13 +135,23 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     midi->SetDivision(static_cast<long>(division));
     if (count == 0)
         return true;
-    if (!MakeTracks(format, count))
-        return false;
     if (headerLength > Remaining()) {
         SetError(kTextUnexpectedEnd);
         return false;
     }
     SetPosition(dataStart + headerLength);
+    // Every chunk the header declares needs its 8-byte header in what follows: a count the file can't hold is
+    // refused before a part or a track is made for it.
+    if (count > Remaining() / 8) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    if (count > kMaxChunks) {
+        SetError(kTextCorrupted);
+        return false;
+    }
+    if (!MakeTracks(format, count))
+        return false;
     return ReadTracks(count);
 }
 
@@ -214,38 +231,43 @@ bool CMidiFileReader::ReadTrackHeaders(int count) {
 bool CMidiFileReader::ReadTracks(int count) {
     if (!ReadTrackHeaders(count))
         return false;
-    std::vector<TrackReadState*> pending;
+    // The chunks wait in a heap by the time of their next event. Among equal times the chunks keep their order in
+    // the file at first, and a chunk that has just been read goes before every other of its time: each entry
+    // carries a rank, the chunk's number at first and below every rank before it once the chunk is read, so
+    // that a file of thousands of chunks costs a logarithm an event, not a walk over the chunks.
+    struct Entry {
+        long time;
+        long rank;
+        TrackReadState* state;
+        bool operator>(const Entry& other) const { return time != other.time ? time > other.time : rank > other.rank; }
+    };
+    std::vector<Entry> heap;
     for (TrackReadState& state : m_States)
         if (state.m_nPosition < state.m_nEnd)
-            pending.push_back(&state);
-    std::stable_sort(pending.begin(), pending.end(), TRSComparer);
-    std::list<TrackReadState*> list(pending.begin(), pending.end());
-    while (!list.empty()) {
-        TrackReadState* s = list.front();
+            heap.push_back({state.m_nTime, static_cast<long>(heap.size()), &state});
+    const auto later = std::greater<Entry>();
+    std::make_heap(heap.begin(), heap.end(), later);
+    long nextRank = -1;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        TrackReadState* s = heap.back().state;
+        heap.pop_back();
         if (s->m_nTime < 0) {
             SetError(kTextDeltaTooBig);
-            list.pop_front();
             continue;
         }
         if (!ReadTrackEvent(*s))
             return false;
-        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack) {
-            list.pop_front();
+        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack)
             continue;
-        }
-        // The chunk just read goes before the other chunks of the same time; its entry moves there, so that an
-        // event costs no allocation.
-        auto at = std::find_if(std::next(list.begin()), list.end(),
-                               [s](const TrackReadState* other) { return other->m_nTime >= s->m_nTime; });
-        list.splice(at, list, list.begin());
+        heap.push_back({s->m_nTime, nextRank--, s});
+        std::push_heap(heap.begin(), heap.end(), later);
     }
     // A note whose chunk ended without its note-off or an end of track has no length.
-    for (ChannelState& channel : m_Channels)
-        for (std::vector<OpenNote>& open : channel.m_OpenNotes) {
-            for (const OpenNote& entry : open)
-                entry.m_pNote->SetDurations(0, 0);
-            open.clear();
-        }
+    for (auto& [key, open] : m_OpenNotes)
+        for (CMidiNote* note : open)
+            note->SetDurations(0, 0);
+    m_OpenNotes.clear();
     // A dropped chunk's text stays, but a read that succeeds shows nothing.
     return true;
 }
@@ -324,20 +346,49 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
     while (system && time >= system->GetStartTime() + system->GetMeasureDuration() && system->GetNextSystem())
         system = system->GetNextSystem();
     while (!system || time >= system->GetStartTime() + system->GetMeasureDuration()) {
-        if (part->GetNumSystems() >= kMaxSystems) {
-            m_bTooManyBars = true;
+        const int tracks = part->GetNumTracks(false);
+        if (part->GetNumSystems() >= kMaxSystems || m_nSystemsMade >= kMaxSystems ||
+            m_nMeasuresMade + tracks > kMaxMeasures) {
+            ReportTooBig();
             return nullptr;
         }
         CMidiSystem* last = part->GetLastSystem();
         CMidiSystem* added = part->AppendNewSystem(true);
         if (!added)
             return nullptr;
+        ++m_nSystemsMade;
+        m_nMeasuresMade += tracks;
         if (last)
             added->SetSignature(last->GetSignature());
         system = added;
     }
     state.m_pSystem = system;
     return system->GetMeasureByTrack(state.m_pTrack);
+}
+
+void CMidiFileReader::ReportTooBig() {
+    m_bTooManyBars = true;
+    SetError(kTextCorrupted);
+}
+
+bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length) {
+    const CMidiMeasure* measure = note->GetMeasure();
+    if (!measure || !measure->GetSystem() || length <= 0)
+        return true;
+    // The walk goes no further than the barlines still allowed, so its cost is that of the pieces it admits.
+    const long end = note->GetAbsTime() + length;
+    const long allowed = kMinTiedPieces + m_nNotesRead / 8;
+    long pieces = 0;
+    for (const CMidiSystem* system = measure->GetSystem(); system && system->GetEndTime() < end;
+         system = system->GetNextSystem()) {
+        if (m_nPiecesMade + pieces >= allowed) {
+            ReportTooBig();
+            return false;
+        }
+        ++pieces;
+    }
+    m_nPiecesMade += pieces;
+    return true;
 }
 
 bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event) {
@@ -384,7 +435,7 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
     state.m_pTrack = track;
     // The end at a barline belongs to the bar before it: no bar is made for it.
     const long start = note->GetAbsTime();
-    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state))
+    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state) || !TakeTiedPieces(note, length))
         return false;
     track->SetNoteLength(note, length);
     return true;
@@ -393,8 +444,9 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
 void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
     // An end at a barline belongs to the bar before it: a note that ends the piece makes no bar after it.
-    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state)) {
-        note->SetDurations(0, 0); // past the bars a file may make: the note has no length
+    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state) ||
+        !TakeTiedPieces(note, time - note->GetAbsTime())) {
+        note->SetDurations(0, 0); // past what a file may make: the note has no length, and the read fails
         return;
     }
     state.m_pTrack->SetNoteLength(note, time - note->GetAbsTime());
@@ -402,13 +454,13 @@ void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, Track
 }
 
 void CMidiFileReader::EndOpenNote(unsigned char channel, int pitch, long time, int offVelocity, TrackReadState& state) {
-    std::vector<OpenNote>& open = m_Channels[channel].m_OpenNotes[static_cast<size_t>(pitch)];
-    const auto latest =
-        std::find_if(open.rbegin(), open.rend(), [&state](const OpenNote& entry) { return entry.m_pState == &state; });
-    if (latest == open.rend())
+    const auto open = m_OpenNotes.find(OpenKey(&state, channel, pitch));
+    if (open == m_OpenNotes.end())
         return;
-    CMidiNote* note = latest->m_pNote;
-    open.erase(std::next(latest).base());
+    CMidiNote* note = open->second.back();
+    open->second.pop_back();
+    if (open->second.empty())
+        m_OpenNotes.erase(open);
     EndNote(note, time, offVelocity, state);
 }
 
@@ -525,7 +577,16 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     }
     if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
         auto* note = static_cast<CMidiNote*>(event);
-        slot.m_OpenNotes[static_cast<size_t>(note->GetPitch() & 0x7F)].push_back({note, &state});
+        m_OpenNotes[OpenKey(&state, channel, note->GetPitch() & 0x7F)].push_back(note);
+        ++m_nNotesRead;
+        BarCount& bar = m_BarCounts[{&state, channel}];
+        const CMidiSystem* system = note->GetMeasure() ? note->GetMeasure()->GetSystem() : nullptr;
+        bar.m_nNotes = bar.m_pSystem == system ? bar.m_nNotes + 1 : 1;
+        bar.m_pSystem = system;
+        if (bar.m_nNotes > kMaxNotesInBar) {
+            ReportTooBig();
+            return false;
+        }
     }
     return true;
 }
@@ -537,19 +598,15 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
     const int dataStart = GetPosition();
     if (type == CMidiMetaEvent::MetaEndOfTrack) {
         // Every note still open in this track ends here, released as fast as it was struck.
-        for (ChannelState& channel : m_Channels)
-            for (std::vector<OpenNote>& open : channel.m_OpenNotes)
-                for (auto it = open.begin(); it != open.end();) {
-                    if (it->m_pState == &state) {
-                        EndNote(it->m_pNote, time, it->m_pNote->GetVelocity(), state);
-                        it = open.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
+        const auto first = m_OpenNotes.lower_bound(OpenKey(&state, 0, 0));
+        auto last = first;
+        for (; last != m_OpenNotes.end() && std::get<0>(last->first) == &state; ++last)
+            for (CMidiNote* note : last->second)
+                EndNote(note, time, note->GetVelocity(), state);
+        m_OpenNotes.erase(first, last);
         // The track keeps its end where the file put it; the bar that holds it comes from the capped bar maker
         // (a time at a bar's end belongs to that bar).
-        if (!GetMeasureForTime(time > 0 ? time - 1 : 0, state))
+        if (m_bTooManyBars || !GetMeasureForTime(time > 0 ? time - 1 : 0, state))
             return false;
         state.m_pTrack->SetEOT(time);
         state.m_bEndOfTrack = true;

@@ -77,12 +77,17 @@ int CMidiPart::FindTrackByID(unsigned id) const {
 
 void CMidiPart::RefreshFirstTrackNumbers() {
     if (m_pMidi) {
+        // The parts before this one keep their numbers: the count goes on from the last of them, so that a track
+        // added to the last of thousands of parts costs nothing for the others.
         const int from = std::max(m_pMidi->FindPart(this), 0);
         int total = 0;
-        for (int i = 0; i < m_pMidi->GetNumParts(); ++i) {
+        if (from > 0) {
+            const CMidiPart* previous = m_pMidi->GetPart(from - 1);
+            total = previous->m_nFirstTrackNumber + previous->GetNumTracks(false);
+        }
+        for (int i = from; i < m_pMidi->GetNumParts(); ++i) {
             CMidiPart* part = m_pMidi->GetPart(i);
-            if (i >= from)
-                part->m_nFirstTrackNumber = total;
+            part->m_nFirstTrackNumber = total;
             total += part->GetNumTracks(false);
         }
     }

@@ -46,12 +46,16 @@ constexpr int kLoadSteps = 8;
 constexpr int kLongestDuration = 1;
 constexpr int kShortestDuration = 9;
 
-// The box names the file in its caption, so that the user knows which of several files opened at once failed;
-// a stream without a file keeps the application's name there.
+// The box names the file in its text, on a line of its own above the reason, as every failed open does, and in its
+// caption, so that the user knows which of several files opened at once failed; a stream without a file keeps the
+// application's name there.
 void ShowError(unsigned id, const CString& path) {
     CWnd* mainWnd = AfxGetMainWnd();
     const CString caption = path.IsEmpty() ? CString() : FileName(path);
-    MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, GetMFCString(id).GetString(),
+    CString text = GetMFCString(id);
+    if (!path.IsEmpty())
+        text = path + "\n" + text;
+    MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, text.GetString(),
                 caption.IsEmpty() ? nullptr : caption.GetString(), MB_ICONSTOP);
 }
 

@@ -355,9 +355,11 @@ bool CNotavia4Doc::OpenMidi(const CString& path) {
     m_Instruments.SetOtherMidi(m_pMidi.get());
     m_pMidi->CreateMidi(this);
     if (!reader.ReadFromDisk(m_pMidi.get())) {
-        // The model stays with the document, empty.
-        MessageBoxA(nullptr, reader.GetFailureText().GetString(),
-                    CString::LoadString_(CMidiFileReader::kTextCaption).GetString(), MB_ICONSTOP | MB_OK);
+        // The model stays with the document, empty. The file is named above the reason, as every failed open
+        // names it.
+        const CString text = path + "\n" + reader.GetFailureText();
+        MessageBoxA(nullptr, text.GetString(), CString::LoadString_(CMidiFileReader::kTextCaption).GetString(),
+                    MB_ICONSTOP | MB_OK);
         return false;
     }
     SetModifiedFlag(false);

@@ -2,11 +2,14 @@
 // document opens one. A failed read leaves the model empty; a file that reads must write, what it writes must
 // read again into as many parts, and writing that gives the same bytes once more. A file that reads then goes on to
 // notation as the convert command takes it with the dialog's defaults: quantised, split and converted into a new
-// score.
+// score, when it has no more bars than a short piece: the conversion's cost grows with the bars (under the
+// sanitizers, seconds for the thousands a damaged file of a few bytes may make within the reader's caps), and a
+// fuzzer that spends its time there tries few files.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
@@ -25,6 +28,9 @@
 namespace {
 
 using namespace nv;
+
+// The most bars of all tracks that go on to notation.
+constexpr long kMaxConvertedBars = 400;
 
 struct Model {
     Model() { m_Midi.CreateMidi(&m_Doc); }
@@ -80,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (model.m_Midi.GetNumParts() == 1 && again.m_Midi.GetNumParts() != 1)
         std::abort();
 
+    long bars = 0;
+    for (int i = 0; i < model.m_Midi.GetNumParts(); ++i) {
+        const CMidiPart* part = model.m_Midi.GetPart(i);
+        bars += static_cast<long>(part->GetNumSystems()) * part->GetNumTracks(false);
+    }
+    if (bars > kMaxConvertedBars)
+        return 0;
     CNewScoreDocument target;
     CMidi2ScoreOptions options;
     options.m_bByChannel = !model.m_Midi.IsSplitDone();

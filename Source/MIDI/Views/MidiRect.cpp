@@ -274,13 +274,13 @@ void CMidiMeasureRect::Clear() {
 
 namespace {
 
-// The rectangle of the nearest tied neighbour that already has one in the view.
+// The rectangle of the tied neighbour, when it already has one in the view. The pieces of a chain are shown alike
+// (one key, one instrument, one in each bar) and a view lays its bars out in order, so a neighbour without a
+// rectangle means that none further on has one yet: looking past it would walk the rest of the chain for every
+// piece, and a note held over thousands of bars would take their square.
 CMidiRect* FindTiedViewRect(CMidiNote* note, bool forward, const void* view) {
-    auto step = [forward](CMidiNote* n) { return forward ? n->GetNextTiedNote() : n->GetPrevTiedNote(); };
-    for (CMidiNote* n = step(note); n; n = step(n))
-        if (CMidiRect* rect = n->GetViewRect(view))
-            return rect;
-    return nullptr;
+    CMidiNote* neighbour = forward ? note->GetNextTiedNote() : note->GetPrevTiedNote();
+    return neighbour ? neighbour->GetViewRect(view) : nullptr;
 }
 
 } // namespace

@@ -74,6 +74,22 @@ Bytes On(unsigned delta, int key, int velocity, int channel = 0) {
                  static_cast<unsigned char>(velocity)}});
 }
 
+// Note-ons of n keys (over the given number of channels, 64 a channel in turn) at tick 0 whose note-offs are lost.
+Bytes NeverEnded(int n, int channels = 4) {
+    Bytes out;
+    for (int i = 0; i < n; ++i)
+        out = Cat({out, On(0, 30 + i % 64, 100, i / 64 % channels)});
+    return out;
+}
+
+// A file of count chunks: the first with a note at the tick, the others only their end of track.
+Bytes ManyChunks(int format, int count, unsigned tick) {
+    Bytes out = Cat({Header(format, count, 96), Track(Cat({On(tick, 60, 100), EndOfTrack()}))});
+    for (int i = 1; i < count; ++i)
+        out = Cat({out, Track(format == 2 ? Cat({On(tick, 60, 100), EndOfTrack()}) : EndOfTrack())});
+    return out;
+}
+
 TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
     const Bytes note = On(0, 60, 100);
     struct Case {
@@ -82,12 +98,17 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         const char* error; // "" for the general message
     };
     const Case cases[] = {
-        {"seven bytes", Text("MThd\0\0\0"), "MIDI File does not exist."},
+        // A file that was read exists, however short.
+        {"seven bytes", Text("MThd\0\0\0"), "This is not MIDI file"},
+        {"empty", Bytes(), "This is not MIDI file"},
         {"not MThd", Text("ABCDEFGH"), "This is not MIDI file"},
         {"short header length", Cat({Text("MThd"), Big(5, 4), Bytes(6, 0)}), "This is not MIDI file"},
         {"header words cut", Cat({Text("MThd"), Big(6, 4), Big(1, 2)}), "This is not MIDI file"},
         {"division 0", File(1, 0, {EndOfTrack()}), "This is not MIDI file"},
         {"time-code division", File(1, 0xE728, {EndOfTrack()}), "This is not MIDI file"},
+        // 129 bytes that declare 65,535 chunks: refused before a part is made for any.
+        {"more chunks than the file holds", Cat({Header(2, 65535, 96), Track(Bytes(107, 0))}),
+         "Unexpected end of MIDI file"},
         {"no MTrk", Cat({Header(1, 2, 96), Track(EndOfTrack()), Text("XTrk"), Big(0, 4)}), "Wrong MIDI track header"},
         {"data without status", File(0, 96, {Cat({{0x00, 0x3C, 0x40}, EndOfTrack()})}), "Wrong MIDI status byte"},
         {"status F4", File(0, 96, {Cat({{0x00, 0xF4}, EndOfTrack()})}), "Wrong MIDI status byte"},
@@ -110,7 +131,20 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
          ""},
         {"signature of three bytes", File(0, 96, {Cat({{0x00, 0xFF, 0x58, 0x03, 3, 2, 24}, EndOfTrack()})}), ""},
         // One event hours late would make a bar for every bar up to it.
-        {"event far too late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), ""},
+        {"event far too late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), "File corrupted"},
+        // Notes whose ends are lost, all ended by an end of track a hundred bars on: a piece in every bar for every
+        // note, far more than a file of 64 notes may make.
+        {"notes that never end", File(0, 96, {Cat({NeverEnded(64), EndOfTrack(384 * 100)})}), "File corrupted"},
+        // Bars within the cap, but a bar of each of a hundred tracks for each of them.
+        {"bars of many tracks", ManyChunks(1, 101, 384 * 320), "File corrupted"},
+        // Bars within the cap in each part, beyond it together.
+        {"bars of many parts", ManyChunks(2, 3, 384 * 4000), "File corrupted"},
+        // More chunks than a file may hold, each of them whole.
+        {"too many chunks", ManyChunks(1, CMidiFileReader::kMaxChunks + 1, 0), "File corrupted"},
+        // A channel striking more notes in one bar than a file may (its deltas lost, all at one tick); the same
+        // number over two channels reads.
+        {"too many notes in a bar",
+         File(0, 96, {Cat({NeverEnded(CMidiFileReader::kMaxNotesInBar + 1, 1), EndOfTrack()})}), "File corrupted"},
     };
     for (const Case& c : cases) {
         Model model;
@@ -266,6 +300,51 @@ TEST(MidiFileReaderTest, ANoteEndingAtTheLastBarlineMakesNoBarAfterIt) {
     CMidiPart* part = model.m_Midi.GetPart(0);
     EXPECT_EQ(part->GetNumSystems(), 2);
     EXPECT_EQ(Events(part->GetTrack(0)), (std::vector<std::string>{"0 90 643C90 len 768"}));
+}
+
+// A note whose end is lost ends with its track, cut into one piece a bar it reaches; within the caps a file keeps
+// its long notes.
+TEST(MidiFileReaderTest, NotesLeftOpenEndAtTheirTracksEndInOnePieceABar) {
+    Model model;
+    bool ok = false;
+    // 384-tick bars: from tick 100 to the end of track at 100 + 3 x 384 + 50 each note crosses three barlines.
+    auto reader = Read(model, File(0, 96, {Cat({On(100, 60, 100), NeverEnded(2), EndOfTrack(3 * 384 + 50)})}), &ok);
+    ASSERT_TRUE(ok) << reader->GetError().GetString();
+    CMidiPart* part = model.m_Midi.GetPart(0);
+    EXPECT_EQ(part->GetNumSystems(), 4);
+    std::vector<CMidiNote*> heads;
+    for (CMidiTrackEvent* e : part->GetTrack(0)->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(e); note && note->GetEventType() == CMidiTrackEvent::MidiNote)
+            heads.push_back(note);
+    ASSERT_EQ(heads.size(), 3u);
+    for (CMidiNote* head : heads) {
+        int pieces = 0;
+        for (CMidiNote* piece = head; piece; piece = piece->GetNextTiedNote())
+            ++pieces;
+        EXPECT_EQ(pieces, 4);
+        EXPECT_EQ(head->GetTotalDuration(MidiTimeReal), 3 * 384 + 50);
+        EXPECT_EQ(head->GetOffVelocity(), 100); // released as it was struck
+    }
+}
+
+// A thousand chunks make a thousand parts, each numbered in its place and after the tracks before it; notes up to
+// the most a bar may hold read.
+TEST(MidiFileReaderTest, AThousandChunksMakeTheirPartsInOrder) {
+    Model model;
+    bool ok = false;
+    const int count = CMidiFileReader::kMaxChunks;
+    auto reader = Read(model, ManyChunks(2, count, 0), &ok);
+    ASSERT_TRUE(ok) << reader->GetError().GetString();
+    ASSERT_EQ(model.m_Midi.GetNumParts(), count);
+    for (int i = 0; i < count; ++i) {
+        const CMidiPart* part = model.m_Midi.GetPart(i);
+        ASSERT_EQ(part->GetIndex(), i);
+        ASSERT_EQ(part->GetFirstTrackNumber(), i);
+        ASSERT_EQ(model.m_Midi.FindPart(part), i);
+    }
+    Model notes;
+    Read(notes, File(0, 96, {Cat({NeverEnded(2 * CMidiFileReader::kMaxNotesInBar, 2), EndOfTrack()})}), &ok);
+    EXPECT_TRUE(ok);
 }
 
 TEST(MidiFileReaderTest, CoarseAndFineControllersAtOneTickMerge) {

@@ -53,6 +53,52 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
     }
 }
 
+// A format-0 file of one tick a quarter: each note is struck after the gap and held a tick.
+QByteArray OneTickFile(int notes, int gap) {
+    auto vlq = [](unsigned v) {
+        QByteArray out(1, static_cast<char>(v & 0x7F));
+        while (v >>= 7)
+            out.prepend(static_cast<char>(0x80 | (v & 0x7F)));
+        return out;
+    };
+    QByteArray body;
+    for (int i = 0; i < notes; ++i)
+        body += vlq(static_cast<unsigned>(gap)) + QByteArray("\x90\x3C\x40\x01\x80\x3C\x40", 7);
+    body += QByteArray("\x00\xFF\x2F\x00", 4);
+    const auto size = static_cast<unsigned>(body.size());
+    QByteArray header("MThd\0\0\0\x06\0\0\0\x01\0\x01MTrk", 18);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header += static_cast<char>((size >> shift) & 0xFF);
+    return header + body;
+}
+
+// One tick a quarter is a division like any: a piece converts into a score that is written. A file whose times
+// were meant for a finer division puts its notes thousands of bars apart, more than a file may make (and more
+// than a score can store): it is refused as damaged instead of giving a score that can't be written.
+TEST(MidiToEnfToolTest, AFileOfOneTickAQuarterConvertsOrIsRefused) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.enf"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"a piece", OneTickFile(24, 1), 0},
+        {"times of 480 ticks a quarter", OneTickFile(140, 480), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QStringLiteral("one.mid"));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QFile::remove(out);
+        EXPECT_EQ(RunConverter({in, out}), c.code);
+        EXPECT_EQ(QFile::exists(out), c.code == 0);
+    }
+}
+
 TEST(MidiToEnfToolTest, TheWrittenScoreReadsBackAndSavesTheSameBytes) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.enf"));

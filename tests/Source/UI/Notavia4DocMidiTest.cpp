@@ -61,7 +61,12 @@ TEST(Notavia4DocMidiDeathTest, AMidiFileThatFailsIsToldWithItsPosition) {
         } cases[] = {
             {"Tempo.mid", Smf(body), "Error while opening MIDI file at position 1A2"},
             {"Score.MIDI", QByteArray("ENF score, not MIDI"), "This is not MIDI file at position 0"},
-            {"Short.rmi", QByteArray("RIFF"), "MIDI File does not exist. at position 0"},
+            // A file too short to be MIDI still exists.
+            {"Short.rmi", QByteArray("RIFF"), "This is not MIDI file at position 0"},
+            {"Seven.mid", QByteArray("MThd\0\0\0", 7), "This is not MIDI file at position 0"},
+            {"Empty.mid", QByteArray(), "This is not MIDI file at position 0"},
+            // The name is shown as it stands, markup and all.
+            {"<b>Bold.mid", Smf(QByteArray("\x00\xF4", 2)), "Wrong MIDI status byte at position 18"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -71,7 +76,9 @@ TEST(Notavia4DocMidiDeathTest, AMidiFileThatFailsIsToldWithItsPosition) {
             EXPECT_EQ(s.Open(dir.filePath(c.name)), nullptr);
             ASSERT_EQ(answerer.Seen().size(), 1u);
             const nvtest::ModalAnswerer::Box& box = answerer.Seen()[0];
-            EXPECT_EQ(box.text.toStdString(), c.text);
+            // The file's path on a line of its own, then the reason.
+            EXPECT_EQ(box.text.toStdString(), (dir.filePath(c.name) + "\n").toStdString() + c.text);
+            EXPECT_EQ(box.textFormat, Qt::PlainText);
             EXPECT_EQ(box.caption.toStdString(), "MIDI file");
             EXPECT_EQ(box.icon, QMessageBox::Critical);
             EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);

@@ -232,7 +232,8 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
             EXPECT_EQ(s.Open(dir.filePath(c.name)), nullptr);
             ASSERT_EQ(answerer.Seen().size(), 1u);
             const nvtest::ModalAnswerer::Box& box = answerer.Seen()[0];
-            EXPECT_TRUE(box.text.contains(c.name) || box.caption.contains(c.name))
+            // In the text: a caption is easily missed, and not every box shows one.
+            EXPECT_TRUE(box.text.startsWith(dir.filePath(c.name) + "\n"))
                 << box.caption.toStdString() << " / " << box.text.toStdString();
             EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
             EXPECT_EQ(Listing(dir.path()), listing);

@@ -699,7 +699,7 @@ TEST_F(ENF1xImportTest, DamagedFilesAreReadWithinTheirBytesOrRefused) {
         EXPECT_EQ(opens, c.opens);
         if (!opens) {
             ASSERT_EQ(answerer.Seen().size(), 1u);
-            EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+            EXPECT_EQ(answerer.Seen()[0].text.section('\n', 1), "File corrupted"); // after the line naming the file
             EXPECT_EQ(doc.score.GetNumOfParts(), 0);
             continue;
         }

@@ -164,7 +164,9 @@ TEST_F(ScoreFileTest, FilesOfOtherVersionsAreRefused) {
         CDocScore refused;
         EXPECT_FALSE(refused.Load(bytes));
         ASSERT_EQ(answerer.Seen().size(), 1u);
-        EXPECT_EQ(answerer.Seen()[0].text, version < 512 ? "File corrupted" : "Incorrect file version");
+        // The file is named on the first line, the reason below it.
+        EXPECT_EQ(answerer.Seen()[0].text.section('\n', 1),
+                  version < 512 ? "File corrupted" : "Incorrect file version");
         EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
         EXPECT_EQ(refused.score.GetNumOfParts(), 0);
     }

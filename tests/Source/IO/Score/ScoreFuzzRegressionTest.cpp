@@ -119,7 +119,7 @@ TEST_F(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
         if (!loaded.LoadFile(CString(folder.filePath(name)))) {
             EXPECT_EQ(loaded.score.GetNumOfParts(), 0);
             ASSERT_EQ(answerer.Seen().size(), 1u);
-            EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+            EXPECT_EQ(answerer.Seen()[0].text.section('\n', 1), "File corrupted"); // after the line naming the file
             continue;
         }
         score_fuzz_regression_test::ExpectTiesWhole(loaded.score);

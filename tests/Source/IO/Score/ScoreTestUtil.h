@@ -188,7 +188,7 @@ inline void ExpectRefusedAsCorrupted(const Bytes& bytes) {
     CDocScore damaged;
     EXPECT_FALSE(damaged.Load(bytes));
     ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+    EXPECT_EQ(answerer.Seen()[0].text.section('\n', 1), "File corrupted"); // after the line naming the file
     EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
     EXPECT_EQ(damaged.score.GetDrumTrackPart(), nullptr);
 }

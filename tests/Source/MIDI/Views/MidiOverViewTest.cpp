@@ -7,6 +7,8 @@
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -145,6 +147,37 @@ TEST_F(MidiOverViewFixture, ANoteWithoutDurationEndsItsMeasuresBars) {
     const std::vector<CRect> rects = LineRects(*window.view, 1);
     ASSERT_EQ(rects.size(), 2u); // the first bar's first note, then the next bar's
     EXPECT_EQ(rects[1].left, 480);
+}
+
+// A note held over thousands of bars (a damaged file's whose end was lost, ended with its track) lays out in about
+// the time of as many single notes, and is one chain: each piece is linked with its neighbours, the rest of the
+// chain is not searched for rectangles once a piece.
+TEST(MidiOverViewTest, ANoteHeldOverThousandsOfBarsLaysOutAsFastAsSingleNotes) {
+    CClipboardHost host;
+    constexpr int kBars = 16000;
+    const auto layout = [](bool tied, int* chain) {
+        nvtest::CMidiViewDocument doc{kBars, 2};
+        CMidiNote* first = nullptr;
+        if (tied) {
+            first = doc.Note(1, 0, 0, 480L * kBars, 60);
+        } else {
+            for (int bar = 0; bar < kBars; ++bar)
+                doc.Note(1, bar, 0, 480, 60);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        nvtest::MidiViewWindow<CMidiOverView> window(doc);
+        const qint64 elapsed = timer.elapsed();
+        *chain = 0;
+        for (CMidiRect* rect = first ? first->GetViewRect(window.view) : nullptr; rect; rect = rect->m_pNextTied)
+            ++*chain;
+        return elapsed;
+    };
+    int chain = 0;
+    const qint64 single = layout(false, &chain);
+    const qint64 held = layout(true, &chain);
+    EXPECT_EQ(chain, kBars);
+    EXPECT_LT(held, 4 * single + 200) << "single notes " << single << " ms, one held note " << held << " ms";
 }
 
 TEST_F(MidiOverViewFixture, ANoteTiedOverThreeBarsIsOneChainOnlyItsLastPieceAPixelShort) {
