@@ -113,6 +113,7 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     m_bTooManyBars = false;
     m_nSystemsMade = 0;
     m_nMeasuresMade = 0;
+    m_nChunks = 0;
     m_nPiecesMade = 0;
     m_nNotesRead = 0;
     m_BarCounts.clear();
@@ -150,6 +151,7 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
         SetError(kTextCorrupted);
         return false;
     }
+    m_nChunks = count;
     if (!MakeTracks(format, count))
         return false;
     return ReadTracks(count);
@@ -348,7 +350,8 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
     while (!system || time >= system->GetStartTime() + system->GetMeasureDuration()) {
         const int tracks = part->GetNumTracks(false);
         if (part->GetNumSystems() >= kMaxSystems || m_nSystemsMade >= kMaxSystems ||
-            m_nMeasuresMade + tracks > kMaxMeasures) {
+            m_nMeasuresMade + tracks > kMaxMeasures ||
+            static_cast<long long>(m_nMeasuresMade + tracks) * std::max<long>(m_nChunks, 1) > kMaxMeasureWork) {
             ReportTooBig();
             return nullptr;
         }

@@ -44,8 +44,13 @@ public:
     // placed hours late can't fill the memory with empty bars, and that the score converted from it saves.
     static constexpr int kMaxSystems = 10000;
     // The most bars of all tracks together (a bar of every track for every bar of its part): a file declaring
-    // thousands of tracks can't multiply its bars by them.
-    static constexpr long kMaxMeasures = 32000;
+    // thousands of tracks can't multiply its bars by them. An orchestral piece of 40 tracks and 1,500 bars stays
+    // well inside.
+    static constexpr long kMaxMeasures = 200000;
+    // The conversion's work on the bars of all tracks grows with the number of staves as well (each bar of the
+    // score is laid out over every staff): the bars of all tracks times the file's chunks may reach this, which lets
+    // 64 tracks have some 2,900 bars and 256 tracks some 180, and keeps a damaged file's conversion to seconds.
+    static constexpr long long kMaxMeasureWork = 12000000;
     // The pieces the notes of a file may be cut into at barlines (a note crossing n barlines makes n): this many,
     // and one more for every eight notes the file holds. Music ties a note over a barline a few times in a hundred
     // notes; a file whose notes never end, closed at a track's end far away, would make a piece in every bar for
@@ -53,7 +58,7 @@ public:
     static constexpr long kMinTiedPieces = 2000;
     // The most chunks a file may hold: each becomes a track or a part, which a conversion makes a staff of. Pieces
     // have tens.
-    static constexpr int kMaxChunks = 1024;
+    static constexpr int kMaxChunks = 256;
     // The most notes a channel of a chunk may strike in one bar: a file whose deltas were lost puts thousands at one
     // tick, where pieces strike tens (the conversion's work on a bar grows faster than its notes).
     static constexpr int kMaxNotesInBar = 256;
@@ -137,6 +142,7 @@ private:
     bool m_bTooManyBars = false;
     long m_nSystemsMade = 0;  // bars of all parts made by this read
     long m_nMeasuresMade = 0; // bars of all tracks made by this read
+    long m_nChunks = 0;       // chunks the file declares
     long m_nPiecesMade = 0;   // tied pieces the notes of this read were cut into
     long m_nNotesRead = 0;    // notes placed by this read
     // The bar of each chunk and channel that its last note went into, and how many notes went there.

@@ -135,8 +135,10 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         // Notes whose ends are lost, all ended by an end of track a hundred bars on: a piece in every bar for every
         // note, far more than a file of 64 notes may make.
         {"notes that never end", File(0, 96, {Cat({NeverEnded(64), EndOfTrack(384 * 100)})}), "File corrupted"},
-        // Bars within the cap, but a bar of each of a hundred tracks for each of them.
-        {"bars of many tracks", ManyChunks(1, 101, 384 * 320), "File corrupted"},
+        // Bars within the cap, but a bar of each of forty tracks for each of them.
+        {"bars of many tracks", ManyChunks(1, 41, 384 * 4900), "File corrupted"},
+        // Fewer bars of all tracks, but over two hundred staves to lay each of them out on.
+        {"bars of very many tracks", ManyChunks(1, 201, 384 * 300), "File corrupted"},
         // Bars within the cap in each part, beyond it together.
         {"bars of many parts", ManyChunks(2, 3, 384 * 4000), "File corrupted"},
         // More chunks than a file may hold, each of them whole.
@@ -327,9 +329,19 @@ TEST(MidiFileReaderTest, NotesLeftOpenEndAtTheirTracksEndInOnePieceABar) {
     }
 }
 
-// A thousand chunks make a thousand parts, each numbered in its place and after the tracks before it; notes up to
-// the most a bar may hold read.
-TEST(MidiFileReaderTest, AThousandChunksMakeTheirPartsInOrder) {
+// An orchestral file of forty tracks and eight hundred bars is well inside what a file may make.
+TEST(MidiFileReaderTest, AnOrchestralFileOfFortyTracksAndEightHundredBarsReads) {
+    Model model;
+    bool ok = false;
+    auto reader = Read(model, ManyChunks(1, 41, 384 * 799), &ok);
+    ASSERT_TRUE(ok) << reader->GetError().GetString();
+    ASSERT_EQ(model.m_Midi.GetNumParts(), 1);
+    EXPECT_EQ(model.m_Midi.GetPart(0)->GetNumSystems(), 800);
+}
+
+// The most chunks a file may hold make as many parts, each numbered in its place and after the tracks before it;
+// notes up to the most a bar may hold read.
+TEST(MidiFileReaderTest, TheMostChunksAFileMayHoldMakeTheirPartsInOrder) {
     Model model;
     bool ok = false;
     const int count = CMidiFileReader::kMaxChunks;
