@@ -151,7 +151,10 @@ TEST(WorkflowWalkThroughDeathTest, TheTaskWindowGreetsOpensAScoreAndComesBackWit
             shownAgain = CTaskDlg::CurrentDisplayedTaskDlg && window->windowTitle() == "Notavia Task Window";
             view->OnTimer(5);
         });
+        // The window's shortcuts answer only once it is active again after the file dialog, which a loaded
+        // machine takes a while to tell.
         pMain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pMain));
         QTest::keyClick(pMain, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_TRUE(WaitFor([&] { return answerer.AllAnswered() && !QApplication::activeModalWidget(); }));
         EXPECT_TRUE(shownAgain);
