@@ -266,7 +266,7 @@ CString CFluidSynthDevice::GetDefaultSoundfontPath(const CString& name) {
     const QString own = AppPaths::ResourceDir() + "/" + file;
     if (QFileInfo(own).isFile())
         return CString(own);
-    // The data folders of the XDG specification, the user's first: a SoundFont package installed by the system
+    // The freedesktop data folders, the user's first: a SoundFont package installed by the system
     // serves a program started from anywhere, not only one whose resource folder links it.
     const QString system = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "sounds/sf2/" + file);
     return CString(system.isEmpty() ? own : system);
