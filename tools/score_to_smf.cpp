@@ -12,6 +12,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
@@ -19,6 +20,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/PlaybackOrder.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -59,7 +61,7 @@ public:
 
 private:
     nv::CScoreIdGenerator m_IDGen;
-    nv::CInstrumentList m_Instruments{nullptr};
+    nv::CInstrumentList m_Instruments{this};
 };
 
 // The length of a bar in ticks from its time signature (4/4 without one; a denominator of 0 counts as the
@@ -76,16 +78,21 @@ long BarTicks(const nv::CSystem& bar) {
     return num * 4 * kTicksPerQuarter / den * std::max(bar.GetMultiRest(), 1);
 }
 
-// What the file must hold of the first part, from the score.
+// What the file must hold of the first part, from the score: its bars in the order they play, repeats and jumps
+// taken. A note tied from the bar played just before sounds there already; tied from a bar that did not play
+// just before (the order jumped), it sounds anew.
 void ListExpected(nv::CScore& score, long tempo) {
     std::printf("tempo %ld\n", tempo);
     nv::CPart* part = score.GetPart(0);
     nv::CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
     if (!manager)
         return;
+    nv::CPlaybackOrder order;
+    part->SetupPlaybackOrder(order);
     long start = 0;
-    for (int b = 0; b < manager->GetNumOfSystems(); ++b) {
-        nv::CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
+    const nv::CSystem* before = nullptr;
+    for (int entry = 0; entry < order.GetSize(); ++entry) {
+        nv::CSystem* bar = order.GetAt(entry).m_pSystem;
         for (int row = 0; row < manager->GetNumOfStaffs(); ++row) {
             nv::CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(row));
             if (!measure || manager->GetStaffRef(row)->IsOssiaStaff())
@@ -96,8 +103,13 @@ void ListExpected(nv::CScore& score, long tempo) {
                     continue;
                 for (nv::CDurationChunk* stem = event->GetNextStem(nullptr); stem; stem = event->GetNextStem(stem))
                     for (nv::CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note)) {
-                        if (note->GetPrevTiedNote())
-                            continue; // the note it is tied from sounds it
+                        if (const nv::CNoteBaseChunk* from = note->GetPrevTiedNote()) {
+                            const nv::CDurationChunk* stemFrom = from->GetParent();
+                            const nv::CVerticalEventChunk* held = stemFrom ? stemFrom->GetVerticalEvent() : nullptr;
+                            const nv::CMeasure* in = held ? held->GetParentMeasure() : nullptr;
+                            if (!in || in->GetSystem() == bar || in->GetSystem() == before)
+                                continue; // the note it is tied from sounds it
+                        }
                         const long tick =
                             start + std::max(event->GetTimePos(), 0) * kTicksPerQuarter / kScoreUnitsPerQuarter;
                         std::printf("note %d %ld %d %d\n", manager->FindNoOssiaStaffPosition(manager->GetStaffRef(row)),
@@ -107,6 +119,7 @@ void ListExpected(nv::CScore& score, long tempo) {
             }
         }
         start += BarTicks(*bar);
+        before = bar;
     }
     std::printf("length %ld\n", start);
 }
@@ -126,8 +139,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "score_to_smf: %s does not open as a score\n", argv[1]);
         return 2;
     }
+    // The instruments go on the channels the program plays them on: the manager's hand-out over the built-in
+    // playback device (no sound device is opened for it).
+    nv::CMidiInstrumentManager::InstallForMidiModel();
     score.SetupTimePositions();
     nv::CMidi midi;
+    doc.GetInstrumentList()->SetOtherMidi(&midi);
     midi.SetNewCorrespondingScore(&score);
     nv::CMidiFileWriter writer(&midi);
     const bool written = writer.WriteToMIDIFile(nv::MidiTimeReal, nv::CString(argv[2]));
@@ -135,6 +152,8 @@ int main(int argc, char** argv) {
     if (written)
         ListExpected(score, tempo);
     midi.SetNewCorrespondingScore(nullptr);
+    doc.GetInstrumentList()->SetOtherMidi(nullptr);
+    delete nv::CMidiInstrumentManager::m_pInstance;
     if (!written) {
         std::fprintf(stderr, "score_to_smf: %s was not written\n", argv[2]);
         return 3;

@@ -3,6 +3,7 @@
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -32,6 +33,11 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/Score/Voices.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/Strings/StringTable.h"
+
+#include <QRegularExpression>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +353,38 @@ void CMidi2Score::ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOpe
     score->SetDefaultTempo(op, value, 0, std::max(1, count));
 }
 
+namespace {
+
+// The staff name of a track that has none: the name the instrument lists give its program (the percussion
+// instrument's name on the drum channel), so that a violin staff is not shown as the voice table's first entry.
+CString StaffNameOfUnnamedTrack(const CMidiInstrument& instrument, bool percussion, int set) {
+    if (percussion)
+        return GetMFCString(IDS_PERCUSSION_INSTRUMENT);
+    return CMidiInstruments::GetInstrName(instrument.GetBasicInstrument(), static_cast<INSTR_IDENT>(set));
+}
+
+// An abbreviation made as the voice table's entries are: the first three letters of each word, capitalised and
+// joined, numbers kept ("String Ensemble 1" gives "StrEns1"), and no longer than an entry's abbreviation holds.
+CString AbbreviatedStaffName(const CString& name) {
+    const QString text = QString::fromUtf8(name.GetString());
+    QString abbreviation;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts)) {
+        const bool number = word.front().isDigit();
+        QString piece = number ? word : word.left(3);
+        piece.front() = piece.front().toUpper();
+        abbreviation += piece;
+    }
+    QByteArray bytes = abbreviation.toUtf8();
+    // Cut at a character's start, so that no letter is left in half.
+    while (bytes.size() > static_cast<qsizetype>(sizeof(tagVoice::abbr) - 1)) {
+        abbreviation.chop(1);
+        bytes = abbreviation.toUtf8();
+    }
+    return CString(bytes.constData());
+}
+
+} // namespace
+
 CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress) {
     if (!track || !staff)
         return nullptr;
@@ -361,7 +399,13 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
     bool percussion = false;
     if (CMidiInstrument* instrument = track->GetDefaultInstrumentForTrack()) {
         const unsigned char program = instrument->GetBasicInstrument();
-        const int templateIndex = score ? score->GetVoices().FindByNameAndInstrIndex(track->GetName(), program) : -1;
+        // Many files name no track: the staff is then named after its instrument, and an instrument the voice
+        // table knows by that name takes its entry, as a track so named would.
+        const bool unnamed = track->GetName().IsEmpty();
+        const CString name = unnamed ? StaffNameOfUnnamedTrack(*instrument, instrument->GetChannel() == 9,
+                                                               score ? score->GetVoices().GetInstrumentSet() : 0)
+                                     : track->GetName();
+        const int templateIndex = score ? score->GetVoices().FindByNameAndInstrIndex(name, program) : -1;
         if (instrument->GetChannel() == 9) {
             percussion = true;
             for (int slot = 0; slot < 4; ++slot)
@@ -371,7 +415,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
                 }
         }
         if (templateIndex < 0) {
-            staff->SetNameAndNameAbbr(op, track->GetName(), track->GetName());
+            staff->SetNameAndNameAbbr(op, name, unnamed ? AbbreviatedStaffName(name) : name);
             // A new row has no instruments yet: the program needs one in each voice to be held by.
             for (int slot = 0; slot < 4; ++slot) {
                 staff->GetInstrument(slot, document);

@@ -74,6 +74,9 @@ bool CMidiFileWriter::WriteMidi() {
     SetPosition(0);
     Realloc(std::max(kSmfChunkRoom, m_nHeaderOffset + kSmfHeaderBytes));
     SetPosition(m_nHeaderOffset + kSmfHeaderBytes);
+    // Channels are handed out to the instruments when the model first plays; a file written before that must
+    // still put each instrument on the channel it will play on, not all of them on the first.
+    m_pMidi->UpdateInstrumentAssignment();
     CDisplayOrderScope order(m_pMidi, m_nTimeType);
     const bool ok = m_pMidi->IsSplitDone() ? WriteAllTracks() : WriteMidi0();
     if (ok)
@@ -151,7 +154,10 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
 bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track) {
     BeginRecord(index);
     Ties ties;
-    CPlaybackOrder* order = track->GetPart() ? track->GetPart()->GetPlaybackOrder() : nullptr;
+    m_pKeptEnd = nullptr;
+    CMidiPart* part = track->GetPart();
+    CPlaybackOrder* order = part ? part->GetPlaybackOrder() : nullptr;
+    const long end = SequenceEnd(part, order);
     CMidiTrackIterator it(true, track, order, true);
     it.Reset(m_nTimeType, 0);
     CMidiSystem* current = nullptr;
@@ -161,13 +167,35 @@ bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track) {
             playedBefore = current;
             current = it.GetCurrentSystem();
         }
-        if (!WritePosition(index, it.GetLocation(), it.GetCurrentAbsTime(m_nTimeType), playedBefore, ties, false))
+        if (!WritePosition(index, it.GetLocation(), it.GetCurrentAbsTime(m_nTimeType), playedBefore, ties, true))
             return false;
     }
-    if (!CloseTrack(index))
+    if (!FinishTrack(index, ties, end))
         return false;
     m_nTotal += m_Records[static_cast<size_t>(index)].m_nLength + 8;
     return true;
+}
+
+long CMidiFileWriter::SequenceEnd(CMidiPart* part, const CPlaybackOrder* order) {
+    if (order && !order->IsEmpty())
+        return order->GetTotalTime();
+    return part ? part->GetTotalTicks() : 0;
+}
+
+bool CMidiFileWriter::FinishTrack(int index, Ties& ties, long end) {
+    // A note still sounding where the played sequence stops (a Fine inside its tie) ends there.
+    TrackRecord& record = m_Records[static_cast<size_t>(index)];
+    if (!EndOpenTies(index, ties, std::max(end, record.m_nLastTime)))
+        return false;
+    // The end of track stands after everything the walk wrote: where the track ended in the bars as notated,
+    // moved on by what the repeats and jumps added to the sequence, never before the last event.
+    if (m_pKeptEnd) {
+        CMidiPart* part = m_pKeptEnd->GetTrack() ? m_pKeptEnd->GetTrack()->GetPart() : nullptr;
+        const long added = part ? std::max(0L, end - part->GetTotalTicks()) : 0;
+        if (!WriteTrackEvent(index, m_pKeptEnd, std::max(m_nKeptEndTime + added, record.m_nLastTime)))
+            return false;
+    }
+    return CloseTrack(index);
 }
 
 bool CMidiFileWriter::WriteMidi0() {
@@ -181,6 +209,12 @@ bool CMidiFileWriter::WriteMidi0() {
     BeginRecord(0);
     std::vector<Ties> ties(static_cast<size_t>(std::max(m_pMidi->GetNumParts(), 1)));
     m_pKeptEnd = nullptr;
+    long end = 0;
+    for (int p = 0; p < m_pMidi->GetNumParts(); ++p) {
+        CMidiPart* part = m_pMidi->GetPart(p);
+        const std::unique_ptr<CPlaybackOrder> order(part->GetPlaybackOrder());
+        end = std::max(end, SequenceEnd(part, order.get()));
+    }
     CMidiFlatIterator it(true, tracks, true);
     it.Reset(m_nTimeType, 0);
     std::vector<CMidiSystem*> current(ties.size(), nullptr);
@@ -196,10 +230,10 @@ bool CMidiFileWriter::WriteMidi0() {
         if (!WritePosition(0, it.GetLocation(), it.GetCurrentAbsTime(m_nTimeType), playedBefore[p], ties[p], true))
             return false;
     }
-    TrackRecord& record = m_Records[0];
-    if (m_pKeptEnd && !WriteTrackEvent(0, m_pKeptEnd, std::max(m_nKeptEndTime, record.m_nLastTime)))
-        return false;
-    if (!CloseTrack(0))
+    Ties open;
+    for (const Ties& part : ties)
+        open.insert(open.end(), part.begin(), part.end());
+    if (!FinishTrack(0, open, end))
         return false;
     m_nTotal += m_Records[0].m_nLength + 8;
     return WriteTrackHeaders();

@@ -1,7 +1,8 @@
 // Writing a MIDI model as a Standard MIDI File, or as the same file inside a RIFF "RMID" wrapper. The model is
 // written as it sounds: each track is walked in its part's playback order (repeats and jumps unrolled), a note
-// tied across bars is one note, and the division is the model's. A model that was read as format 0 and not split
-// by channel is written as one track (format 0); any other as format 1.
+// tied across bars is one note, each instrument's events stand on the channel it plays on, and the division is the
+// model's. A model that was read as format 0 and not split by channel is written as one track (format 0); any other
+// as format 1.
 #pragma once
 
 #include "Source/MIDI/MidiFileHelper.h"
@@ -14,8 +15,10 @@ namespace nv {
 class CMidi;
 struct CMidiLocation;
 class CMidiNote;
+class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
+class CPlaybackOrder;
 
 class CMidiFileWriter : public CMidiFileHelper {
 public:
@@ -50,6 +53,10 @@ private:
     bool WritePosition(int index, const CMidiLocation& location, long time, CMidiSystem* playedBefore, Ties& ties,
                        bool keepEndOfTrack);
     bool EndOpenTies(int index, Ties& ties, long time);
+    // Where the played sequence of the part ends: its playback order's length, else its bars'.
+    static long SequenceEnd(CMidiPart* part, const CPlaybackOrder* order);
+    // Ends the chunk's open ties at the end of the sequence, then writes its end of track.
+    bool FinishTrack(int index, Ties& ties, long end);
     // Closes a chunk with an end-of-track event when the model held none for it.
     bool CloseTrack(int index);
     void BeginRecord(int index);
@@ -59,7 +66,7 @@ private:
     int m_nHeaderOffset = 0;
     int m_nTotal = 0;
     std::vector<TrackRecord> m_Records;
-    CMidiTrackEvent* m_pKeptEnd = nullptr; // format 0: the last end-of-track event seen
+    CMidiTrackEvent* m_pKeptEnd = nullptr; // the last end-of-track event the walk passed
     long m_nKeptEndTime = 0;
 };
 

@@ -19,7 +19,9 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -273,7 +275,7 @@ TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsSt
 // and four tracks, each named, on a channel of its own, with its program change before its first note. Where
 // the programs are set in the tempo track instead (a file made for one synthesizer), they still belong to the
 // tracks that play on those channels.
-smf_bytes::Bytes QuartetFile(bool programsInTempoTrack, bool templateNames) {
+smf_bytes::Bytes QuartetFile(bool programsInTempoTrack, bool templateNames, bool named = true) {
     using namespace smf_bytes;
     // Named as the voice table's templates, or as nothing in it (the staff then holds the program itself).
     static const char* const kTemplateNames[4] = {"Violin I", "Violin II", "Viola", "Cello"};
@@ -288,7 +290,9 @@ smf_bytes::Bytes QuartetFile(bool programsInTempoTrack, bool templateNames) {
         const Bytes program = {0x00, static_cast<unsigned char>(0xC0 | channel), kPrograms[t]};
         if (programsInTempoTrack)
             tempo = Cat({tempo, program});
-        Bytes body = Cat({{0x00, 0xFF, 0x03, static_cast<unsigned char>(std::strlen(kNames[t]))}, Text(kNames[t])});
+        Bytes body;
+        if (named)
+            body = Cat({{0x00, 0xFF, 0x03, static_cast<unsigned char>(std::strlen(kNames[t]))}, Text(kNames[t])});
         if (!programsInTempoTrack)
             body = Cat({body, program});
         // Two bars of half notes.
@@ -360,6 +364,75 @@ TEST(Midi2ScoreRoundTripTest, AQuartetKeepsItsInstrumentsAndItsTempoThroughTheSc
         const CMidiTempo* tempo = again.midi.GetLastTempoForTime(1);
         ASSERT_NE(tempo, nullptr);
         EXPECT_EQ(std::lround(60000000.0 / static_cast<double>(tempo->GetTempo())), 84);
+    }
+}
+
+// The notes a written file holds, per track that holds any: (tick, pitch, length) in the order they start.
+std::vector<std::vector<Played>> FileNotes(const std::vector<unsigned char>& bytes) {
+    CReadFile file(bytes);
+    EXPECT_TRUE(file.read);
+    return PlayedNotes(file.midi);
+}
+
+// A score of four bars with Fine after bar 2 and D.C. al Fine on its final barline plays bars 1, 2, 3, 4, 1, 2:
+// the file it writes holds the notes of those six bars at the times they sound. Without the jumps it writes the
+// four bars as they stand.
+TEST(Midi2ScoreRoundTripTest, AWrittenScoreTakesItsRepeatsAndJumps) {
+    for (const bool jumps : {false, true}) {
+        SCOPED_TRACE(jumps ? "Fine and D.C. al Fine" : "no jumps");
+        CRenderedScore score;
+        CSystemManager* manager = nvtest::BuildMusicScore(score.m_Score, 2, 4);
+        if (jumps) {
+            const std::vector<CBarlineChunk*> barlines = nvtest::BarlinesOf(*manager);
+            ASSERT_EQ(barlines.size(), 5U);
+            (new CJumpChunk(score.m_Score.GetIDGen()->GetNewID(), rtFine))->InsertSelfToBarline(barlines[2]);
+            (new CJumpChunk(score.m_Score.GetIDGen()->GetNewID(), rtDaCapoAlFine))->InsertSelfToBarline(barlines[4]);
+        }
+        score.Render();
+        const std::vector<std::vector<Played>> notated = PlayedNotes(score.m_Midi);
+        ASSERT_FALSE(notated.empty());
+        const long bar = score.m_Midi.GetPart(0)->GetSystem(0)->GetMeasureDuration();
+        std::vector<std::vector<Played>> expected = notated;
+        int heldOverTheFine = 0;
+        if (jumps)
+            for (size_t t = 0; t < notated.size(); ++t)
+                for (const auto& [tick, pitch, length] : notated[t])
+                    if (tick < 2 * bar) { // bars 1 and 2 again, after the four; a note tied into bar 3 ends at the Fine
+                        expected[t].emplace_back(tick + 4 * bar, pitch, std::min(length, 2 * bar - tick));
+                        heldOverTheFine += tick + length > 2 * bar;
+                    }
+        EXPECT_EQ(heldOverTheFine > 0, jumps) << "the music ties a note over the Fine";
+        for (auto& notes : expected)
+            std::sort(notes.begin(), notes.end());
+        const std::vector<std::vector<Played>> written = FileNotes(WriteSmf(score.m_Midi));
+        ASSERT_EQ(written.size(), expected.size());
+        for (size_t t = 0; t < expected.size(); ++t) {
+            SCOPED_TRACE("track " + std::to_string(t));
+            EXPECT_EQ(written[t], expected[t]);
+        }
+    }
+}
+
+// Tracks without a name, as many files have them: each staff is named after its instrument as the instrument
+// lists name it, abbreviated as the voice table abbreviates; an instrument the voice table holds under that name
+// takes its entry. None is shown as the table's first entry.
+TEST(Midi2ScoreRoundTripTest, StavesOfUnnamedTracksAreNamedAfterTheirInstruments) {
+    CSyncConversion sync;
+    CReadFile file(QuartetFile(false, false, false));
+    ASSERT_TRUE(file.read);
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    options.m_bByChannel = !file.midi.IsSplitDone();
+    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+    CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 4);
+    const char* const names[4][2] = {{"Violin", "Vio"}, {"Violin", "Vio"}, {"Viola", "Vla"}, {"Cello", "Cel"}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const CStaff* staff = manager->GetStaffRef(row);
+        EXPECT_STREQ(staff->GetName().GetString(), names[row][0]);
+        EXPECT_STREQ(staff->GetNameAbbr().GetString(), names[row][1]);
+        EXPECT_EQ(staff->GetInstrumentNumber(0), row < 2 ? 40 : 39 + row);
     }
 }
 
