@@ -7,8 +7,11 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +72,16 @@ bool CMidiFileHelper::ReadFile() {
 }
 
 bool CMidiFileHelper::SaveFile(bool overwrite) {
-    std::FILE* file = std::fopen(m_strPath.GetString(), overwrite ? "wb" : "ab");
+    // A file written anew replaces the old one only once it is whole: a failed write leaves the old file. Handed
+    // the temporary file of a save under way (a document saving itself), the bytes go into that file.
+    if (overwrite) {
+        const QString path = QString::fromUtf8(m_strPath.GetString());
+        const char* data = reinterpret_cast<const char*>(m_pBuffer.get());
+        const qint64 size = std::max(m_nLength, 0);
+        return (CSafeSave::IsOwnTemporary(path) ? CSafeSave::WriteInPlace(path, data, size)
+                                                : CSafeSave::WriteFile(path, data, size)) == 0;
+    }
+    std::FILE* file = std::fopen(m_strPath.GetString(), "ab");
     if (!file)
         return false;
     bool ok = m_nLength <= 0 ||

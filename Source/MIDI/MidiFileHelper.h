@@ -46,7 +46,8 @@ public:
     bool Realloc(int n);
     // Reads the whole file at the path; false when it can't be opened or read.
     bool ReadFile();
-    // Writes the valid bytes to the path, over the file or appended to it; false when it can't be written.
+    // Writes the valid bytes to the path: as a new file that takes the old one's place only once it is complete,
+    // or appended to it; false when it can't be written.
     bool SaveFile(bool overwrite);
 
     // Grows the buffer when fewer than n bytes follow the position.

@@ -371,8 +371,10 @@ bool CNotavia4Doc::OpenMidi(const CString& path) {
 // ---- Saving
 
 bool CNotavia4Doc::OnSaveDocument(const char* lpszPathName) {
-    if (!HasScore() || !lpszPathName || !*lpszPathName)
+    if (!lpszPathName || !*lpszPathName)
         return false;
+    if (!HasScore())
+        return SaveMidiDocument(lpszPathName);
     CNotReady notReady(m_bReady);
     const CString path(lpszPathName);
     CENFSaver saver(path);
@@ -382,6 +384,20 @@ bool CNotavia4Doc::OnSaveDocument(const char* lpszPathName) {
     SetModifiedFlag(false);
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, FileFolder(path, 1));
+    return true;
+}
+
+bool CNotavia4Doc::SaveMidiDocument(const char* lpszPathName) {
+    if (!m_pMidi)
+        return false;
+    CNotReady notReady(m_bReady);
+    // A MIDI document is its Standard MIDI File: saved as one, inside the RIFF wrapper when its name says so.
+    const CString path(lpszPathName);
+    CMidiFileWriter writer(m_pMidi.get());
+    const bool rmi = QString::fromUtf8(path.GetString()).endsWith(QStringLiteral(".rmi"), Qt::CaseInsensitive);
+    if (!(rmi ? writer.WriteToRMIFile(MidiTimeReal, path) : writer.WriteToMIDIFile(MidiTimeReal, path)))
+        return false;
+    SetModifiedFlag(false);
     return true;
 }
 

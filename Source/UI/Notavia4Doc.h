@@ -88,9 +88,12 @@ public:
     // An empty score of this document built by CScore::CreateScoreFromTemplate from copies of the arguments.
     bool NewDocTemplate(CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup, CPageInfoManager templates,
                         CNewScoreTemplates& catalogue);
-    // Writes the score as ENF to the path; false when there is no score of this document or anything can't be
-    // written. On success the document takes the path, counts as unchanged and the folder is remembered.
+    // Writes the score as ENF to the path, or, for a document without score (a MIDI file opened), its MIDI model
+    // as a Standard MIDI File; false when anything can't be written. On success the document counts as unchanged;
+    // a score also takes the path and its folder is remembered.
     bool OnSaveDocument(const char* lpszPathName) override;
+    // The MIDI model as a Standard MIDI File, in the RIFF wrapper for an ".rmi" name.
+    bool SaveMidiDocument(const char* lpszPathName);
     // Save under another type: kSaveAsMidi writes the document's MIDI rendering as a Standard MIDI File (the
     // audio writers' input); false for any other type and when nothing could be written.
     static constexpr int kSaveAsMidi = 1;

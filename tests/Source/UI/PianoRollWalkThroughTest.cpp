@@ -6,13 +6,16 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         build/test/tests/nv_ui_tests --gtest_filter='PianoRollWalkThroughDeathTest.*'
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/UI/MainFrm.h"
@@ -22,11 +25,15 @@
 #include "tests/Source/UI/PianoRollDragPoints.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/MidiDocumentDouble.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/TestResources.h"
 
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +168,63 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
         QTest::qWait(200);
         EXPECT_NE(NoteAt(track, start + beat, pitch + 2), nullptr);
         EXPECT_EQ(FirstMeasureNotes(track), afterDrag);
+    });
+}
+
+// A MIDI file, not a score: a note dragged a beat later and a tone up, then the window closed and "Save changes?"
+// answered Yes. The file is written again as a Standard MIDI File with the note moved, and nothing else is told.
+TEST(PianoRollWalkThroughDeathTest, AMidiFileWithANoteDraggedIsSavedFromTheCloseQuestion) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        CGProperties::getInstance()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Reunion.mid");
+        ASSERT_TRUE(QFile::copy(nvtest::FixturePath("midi/format1.mid"), path));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_FALSE(doc->HasScore());
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        CMidi* midi = doc->GetMidi();
+        CMidiTrack* track = midi->GetPart(0)->GetTrack(1);
+        auto* roll = dynamic_cast<CMidiPianoRoll*>(doc->NewMidiView(MidiPianoRollView, nullptr, track));
+        ASSERT_NE(roll, nullptr);
+        QTest::qWait(300);
+
+        CMidiNote* note = NoteAt(track, 0, 60);
+        ASSERT_NE(note, nullptr);
+        const long beat = midi->GetDivision();
+        roll->OnNoteSnap(22406); // quarter notes
+        const auto [middle, target] = nvtest::RollDragPoints(roll, note, beat, 2);
+        auto* area = qobject_cast<QAbstractScrollArea*>(roll->GetSafeHwnd());
+        ASSERT_NE(area, nullptr);
+        QWidget* widget = area->viewport();
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+        QTest::mouseMove(widget, QPoint(target.x, target.y));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(target.x, target.y));
+        QTest::qWait(200);
+        ASSERT_NE(NoteAt(track, beat, 62), nullptr) << "the note was dragged";
+        ASSERT_TRUE(doc->IsModified());
+
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Yes);
+            EXPECT_TRUE(doc->SaveModified());
+            ASSERT_EQ(answerer.Seen().size(), 1U) << "the question, and no failure after it";
+            EXPECT_TRUE(answerer.Seen()[0].text.contains("Reunion"));
+        }
+        EXPECT_FALSE(doc->IsModified());
+
+        nvtest::CPlainMidiDocument readDoc;
+        CMidi back;
+        back.CreateMidi(&readDoc);
+        CMidiFileReader reader{CString(path.toUtf8().constData())};
+        ASSERT_TRUE(reader.ReadFromDisk(&back));
+        CMidiTrack* saved = back.GetPart(0)->GetTrack(1);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(NoteAt(saved, 0, 60), nullptr);
+        EXPECT_NE(NoteAt(saved, beat, 62), nullptr) << "the moved note is in the file";
+        EXPECT_NE(NoteAt(saved, beat / 2, 62), nullptr) << "the note that stayed is in the file";
     });
 }
 
