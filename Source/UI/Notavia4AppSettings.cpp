@@ -178,6 +178,12 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
     o.CreateItem_int(CEMFPrevNextDialog::kSettingMoveAction, kFromStore, 0);
     o.CreateItem_bool(CEMFSystemDlg::kSettingDataLossQuestion, kFromStore, true);
     o.CreateItem_bool(CEMFSystemDlg::kSettingAddPartNotice, kFromStore, true);
+    // The MP3 export: stereo at 192 kbit/s and the encoder's quality 5, which keeps the render's 44.1 kHz (at the
+    // 64 kbit/s that values outside the choices give, the encoder halves the rate); the volume is a gain of 1.
+    o.CreateItem_int(8368, kFromStore, 1);
+    o.CreateItem_int(8369, kFromStore, 0);
+    o.CreateItem_int(8370, kFromStore, 1);
+    o.CreateItem_double(8371, kFromStore, 1.0);
 
     CommonProperties(&o);
 }

@@ -470,7 +470,14 @@ CString CNotavia4Doc::CreateSaveAsFilePath(const CString& name, const CString& e
             path = app->GetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder);
         if (!path.IsEmpty() && path.Right(1) != "/")
             path += "/";
-        const CString& title = m_pScore->GetTitle();
+        // A score without a title of its own (one converted from MIDI) is offered under the name its save question
+        // offers: the document's title, cut before anything that would make it a path.
+        CString title = m_pScore->GetTitle();
+        if (title.IsEmpty()) {
+            title = GetTitle();
+            if (const int bad = title.FindOneOf(":/\\"); bad != -1)
+                title = title.Left(bad);
+        }
         path += title.IsEmpty() ? LoadText(kUnnamedText) : title;
         path += ".";
         path += extension;

@@ -114,8 +114,8 @@ public:
     static CString MusicXMLPartPath(const CString& path, int index);
 
     // The default path of an exported file: name, or for an empty name with a score the last score folder, the
-    // score's title ("Unnamed.enf" without one) and "." + extension; the result is cut before the last "." of its
-    // file name (a "." in a folder name is kept).
+    // score's title (else the document's, as its save question offers it; "Unnamed.enf" without either) and "." +
+    // extension; the result is cut before the last "." of its file name (a "." in a folder name is kept).
     CString CreateSaveAsFilePath(const CString& name, const CString& extension);
 
     // Closes the frames and the document; when it was the last score document the zoom window is hidden.

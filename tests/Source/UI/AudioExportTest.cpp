@@ -3,6 +3,9 @@
 // and the device change that locks the model while the Audio Units device plays.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/UI/MainFrm.h"
@@ -12,6 +15,7 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempLocation.h"
@@ -29,6 +33,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace audio_export_test {
 
@@ -76,10 +83,25 @@ TEST(AudioExportDeathTest, TheDocumentSavesItsMidiRenderingAsAStandardMidiFile) 
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.read(4), "MThd");
         // Read back, the file holds the model's tracks.
+        nvtest::CPlainMidiDocument readDoc;
         CMidi read;
+        read.CreateMidi(&readDoc);
         CMidiFileReader reader{CString(path)};
         EXPECT_TRUE(reader.ReadFromDisk(&read));
         EXPECT_GE(read.GetNumParts(), 1);
+        // Each staff's notes stand on the channel its instrument plays on, before anything has been played: not
+        // every staff on the first channel.
+        std::vector<std::set<unsigned>> channels;
+        for (int t = 1; read.GetNumParts() > 0 && t < read.GetPart(0)->GetNumTracks(false); ++t) {
+            CMidiTrack* track = read.GetPart(0)->GetTrack(static_cast<unsigned>(t));
+            std::set<unsigned> used;
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                for (CMidiTrackEvent* e : m->GetEvents())
+                    if (e->GetEventType() == CMidiTrackEvent::MidiNote)
+                        used.insert(e->GetShortMessage(1) & 0x0F);
+            channels.push_back(used);
+        }
+        EXPECT_EQ(channels, (std::vector<std::set<unsigned>>{{0}, {1}}));
         EXPECT_FALSE(s.doc->SaveDocument(s.dir.filePath("no/such/folder.mid").toUtf8().constData(),
                                          CNotavia4Doc::kSaveAsMidi, true));
     });
@@ -129,6 +151,12 @@ TEST(AudioExportDeathTest, AScoreExportsAsAiffAndMp3FasterThanItPlays) {
             if (!seconds.isEmpty()) {
                 EXPECT_NEAR(seconds.toDouble(), music, 0.05 + 1152.0 * 2 / 44100) << seconds.toStdString();
             }
+            // With the settings' defaults: the score's 44.1 kHz, at 192 kbit/s (the stream is of constant rate).
+            const QString rate = RunTool("soxi", {"-r", decoded});
+            if (!rate.isEmpty()) {
+                EXPECT_EQ(rate, "44100");
+            }
+            EXPECT_NEAR(QFileInfo(mp3).size() * 8 / music / 1000, 192, 12);
         }
 
         // No temporary file is left behind in the program's private folder.

@@ -741,8 +741,9 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         CTestApp app;
         app.InitializeProperties();
         app.InitializeHiddenProperties();
-        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 113u)
-            << "with the staff-hiding question (1063) and the system dialogs' questions and notice (769, 770, 539)";
+        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 117u)
+            << "with the staff-hiding question (1063), the system dialogs' questions and notice (769, 770, 539) and "
+               "the MP3 export (8368 to 8371)";
         // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
         // scanner (8344, 8389, 8390).
         EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 126u)
@@ -762,6 +763,11 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(app.GetPropertyValue_int(8240), 5);
         EXPECT_EQ(std::string(app.GetPropertyValue_string(8213)), "Times New Roman");
         EXPECT_EQ(app.GetPropertyValue_int(8300), 1);
+        // The MP3 export as a user expects it: stereo, 192 kbit/s, quality 5, a gain of 1.
+        EXPECT_EQ(app.GetPropertyValue_int(8368), 1);
+        EXPECT_EQ(app.GetPropertyValue_int(8369), 0);
+        EXPECT_EQ(app.GetPropertyValue_int(8370), 1);
+        EXPECT_DOUBLE_EQ(app.GetPropertyValue_double(8371), 1.0);
 
         EXPECT_EQ(app.GetHiddenPropertyValue_int(513), 0);
         EXPECT_EQ(app.GetHiddenPropertyValue_int(227), 317);

@@ -466,6 +466,7 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
             const char* folder;
             const char* title;
             const char* expected;
+            const char* documentTitle = "";
         } cases[] = {
             {"", "/home/a/Scores", "Sonata", "/home/a/Scores/Sonata"},
             {"", "/home/a/Scores/", "Sonata", "/home/a/Scores/Sonata"},
@@ -475,11 +476,16 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
             {"/tmp/x.enf", "/home/a/Scores", "Sonata", "/tmp/x"},
             {"/tmp/my.dir/file", "/home/a/Scores", "Sonata", "/tmp/my.dir/file"},
             {"/tmp/my.dir/file.tar.gz", "", "", "/tmp/my.dir/file.tar"},
+            // A score converted from MIDI has no title of its own: the name its save question offers.
+            {"", "/home/a/Scores", "", "/home/a/Scores/Fugue_1", "Fugue_1"},
+            {"", "/home/a/Scores", "Sonata", "/home/a/Scores/Sonata", "Fugue_1"},
+            {"", "/home/a/Scores", "", "/home/a/Scores/Fugue", "Fugue:2"},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " | " + c.folder + " | " + c.title);
+            SCOPED_TRACE(std::string(c.name) + " | " + c.folder + " | " + c.title + " | " + c.documentTitle);
             s.app.SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, c.folder);
             doc->GetScore()->SetTitle(c.title);
+            doc->SetTitle(c.documentTitle);
             EXPECT_EQ(std::string(doc->CreateSaveAsFilePath(c.name, "pdf")), c.expected);
         }
     });
