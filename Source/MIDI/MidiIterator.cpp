@@ -34,8 +34,11 @@ CMidiMeasure* CMidiLocation::GetPlayingMeasure() const {
 }
 
 long CMidiLocation::GetEventTime(MidiTimeType type) const {
-    if (!m_pEvent)
-        return 0;
+    // A bar boundary (where playback jumped to) stands at the start of the bar it leads into.
+    if (!m_pEvent) {
+        const CMidiSystem* system = m_pPlayingMeasure ? m_pPlayingMeasure->GetSystem() : nullptr;
+        return system ? system->GetStartTime() : 0;
+    }
     const CMidiMeasure* bar = m_pPlayingMeasure ? m_pPlayingMeasure : m_pEvent->GetMeasure();
     const CMidiSystem* system = bar ? bar->GetSystem() : nullptr;
     return m_pEvent->GetTime(type) + (system ? system->GetStartTime() : 0);

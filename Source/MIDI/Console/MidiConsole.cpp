@@ -555,18 +555,26 @@ void CMidiConsole::ShowMeasureBeat(long t) {
     m_stMeasureBeat.SetWindowText(QString::asprintf("%d:%d", measure + 1, beat + 1).toUtf8().constData());
 }
 
+namespace {
+
+// Beats a minute of a tempo in microseconds a quarter, unrounded: the label rounds it to the nearest beat, where
+// the beats' integer division would show 83 for a file written at 84 (714,286 microseconds). 0 for a tempo
+// outside 1 to 60,000,000.
+double ConsoleBeatsPerMinute(long microsecondsPerQuarter) {
+    if (microsecondsPerQuarter <= 0 || microsecondsPerQuarter > 60000000)
+        return 0.0;
+    return 60000000.0 / static_cast<double>(microsecondsPerQuarter);
+}
+
+} // namespace
+
 void CMidiConsole::ReloadTempo() {
     if (!m_pMidi)
         return;
     CMidiState* pState = m_pMidi->GetState();
-    if (pState) {
-        m_dTempoBPM = static_cast<double>(pState->GetCurrentTempo().GetBPM());
-        return;
-    }
     // Without a state nothing has played yet: the tempo in force is the model's at its start.
-    CMidiTempo tempo(static_cast<unsigned>(-1));
-    tempo.SetTempo(CMidiState::GetModelTempoAt(m_pMidi, 0));
-    m_dTempoBPM = static_cast<double>(tempo.GetBPM());
+    m_dTempoBPM =
+        ConsoleBeatsPerMinute(pState ? pState->GetCurrentTempo().GetTempo() : CMidiState::GetModelTempoAt(m_pMidi, 0));
 }
 
 void CMidiConsole::UpdateTempo() {

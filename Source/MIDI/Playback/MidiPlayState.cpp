@@ -452,9 +452,8 @@ void CMidiPlayState::OnEventPlayed(const CMidiLocation& location, CMidiTrackEven
         if (lit != m_aHighlighted.end())
             m_aHighlighted.erase(lit);
     } else if (IsTempoEvent(*event)) {
-        if (!m_pState->IsTempoSetByUser())
-            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event))
-                const_cast<CMidiTempo&>(m_pState->GetCurrentTempo()).SetTempo(tempo->GetTempo());
+        if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event))
+            m_pState->OnModelTempoPlayed(tempo->GetTempo());
     } else if (kind == kStatusProgram) {
         if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->GetInstrument())
             CMidiInstrumentManager::GetInstance()->UpdateInstrument(change->GetInstrumentType(),

@@ -105,6 +105,15 @@ void CMidiState::FollowModelTempo() {
     CMidiConsole::UpdateData(DocumentOfModel(m_pMidi), kConsoleTempoHint, nullptr);
 }
 
+void CMidiState::OnModelTempoPlayed(long microsecondsPerQuarter) {
+    // The same tempo comes again after every jump back to the start (D.C., a repeat): it changes the tempo shown
+    // only when it differs from the one in force.
+    if (m_bTempoSetByUser || microsecondsPerQuarter == m_Tempo.GetTempo())
+        return;
+    m_Tempo.SetTempo(microsecondsPerQuarter);
+    CMidiConsole::UpdateData(DocumentOfModel(m_pMidi), kConsoleTempoHint, nullptr);
+}
+
 void CMidiState::NotifyPlayState() {
     if (Listeners().playState)
         Listeners().playState(m_pMidi);

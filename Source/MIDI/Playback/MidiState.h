@@ -70,6 +70,9 @@ public:
     void SetCurrentTempo(long microsecondsPerQuarter);
     void SetCurrentTempoBPM(long bpm);
     const CMidiTempo& GetCurrentTempo() const { return m_Tempo; }
+    // A tempo event of the model has sounded: it is the tempo in force (unless the user set one), and the console
+    // is told when that changed the tempo.
+    void OnModelTempoPlayed(long microsecondsPerQuarter);
     bool IsTempoSetByUser() const { return m_bTempoSetByUser; }
 
     bool IsStarted() const;

@@ -9,8 +9,16 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/JumpChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/tools/BlueTabBar.h"
@@ -34,6 +42,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 namespace playback_consoles_test {
 
@@ -139,6 +148,75 @@ TEST(PlaybackConsolesDeathTest, TheConsoleShowsTheTempoOfTheScoreBeforeAndWhileI
         ASSERT_TRUE(app.doc->GetMidi()->IsPlaying());
         EXPECT_EQ(TextOf(console->m_stTempo), " 84");
         app.doc->OnStop();
+        EXPECT_EQ(TextOf(console->m_stTempo), " 84");
+    });
+}
+
+// Four bars marked dotted quarter = 160 (240 quarters a minute), a mark of 180 in bar 3, Fine after bar 2 and
+// D.C. al Fine on the final barline: while bars 1 and 2 play again, the console shows the tempo marked there, not
+// the one of bar 3 and 4 played just before.
+QByteArray ScoreWithDaCapo() {
+    nvtest::CAtomTestDocument doc;
+    CSystemManager* manager = nvtest::BuildMusicScore(doc.m_score, 1, 4);
+    doc.m_score.SetDefaultTempoDirect(ENF_DURATION_QUARTER, 1, 160);
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(nullptr, manager->GetSystemRef(2)->GetMeasureRef(0u), 0,
+                                                    doc.m_score.GetIDGen()->GetNewID());
+    if (mark)
+        mark->SetData(ENF_DURATION_QUARTER, 0, 180, true);
+    const std::vector<CBarlineChunk*> barlines = nvtest::BarlinesOf(*manager);
+    (new CJumpChunk(doc.m_score.GetIDGen()->GetNewID(), rtFine))->InsertSelfToBarline(barlines.at(2));
+    (new CJumpChunk(doc.m_score.GetIDGen()->GetNewID(), rtDaCapoAlFine))->InsertSelfToBarline(barlines.at(4));
+    return nvtest::SavedScoreBytes(doc.m_score);
+}
+
+TEST(PlaybackConsolesDeathTest, AfterADaCapoTheConsoleShowsTheTempoOfTheBarsPlayedAgain) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CPlayingApp app(ScoreWithDaCapo());
+        ASSERT_NE(app.doc, nullptr);
+        ASSERT_TRUE(app.active);
+        CMidi* midi = app.doc->GetMidi();
+        app.doc->OnMidiConsole();
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(TextOf(console->m_stTempo), "240");
+        QTest::keyClick(app.main, Qt::Key_Space);
+        ASSERT_TRUE(midi->IsPlaying());
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stMeasureBeat).rfind("3:", 0) == 0; }, 4000))
+            << TextOf(console->m_stMeasureBeat);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stTempo) == "180"; }, 1000)) << TextOf(console->m_stTempo);
+        // Bar 4 is followed by bar 1 again.
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stMeasureBeat).rfind("4:", 0) == 0; }, 3000))
+            << TextOf(console->m_stMeasureBeat);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stMeasureBeat).rfind("1:", 0) == 0; }, 3000))
+            << TextOf(console->m_stMeasureBeat);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(console->m_stTempo) == "240"; }, 1000)) << TextOf(console->m_stTempo);
+        Shot(console->GetSafeHwnd(), "playback_console_after_da_capo");
+        app.doc->OnStop();
+    });
+}
+
+// A MIDI file at 84 beats a minute (714,286 microseconds a quarter, 83.99996 beats) shows 84, the nearest beat.
+TEST(PlaybackConsolesDeathTest, AMidiFilesTempoShowsToTheNearestBeat) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        CGProperties::getInstance()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        QTemporaryDir dir;
+        const QByteArray tempo("\x00\xFF\x51\x03\x0A\xE6\x2E\x00\xFF\x2F\x00", 11);
+        const QByteArray notes("\x00\x90\x3C\x40\x83\x60\x80\x3C\x40\x00\xFF\x2F\x00", 13);
+        auto chunk = [](const QByteArray& body) {
+            QByteArray out("MTrk");
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out += static_cast<char>((body.size() >> shift) & 0xFF);
+            return out + body;
+        };
+        nvtest::WriteAll(dir.filePath("At84.mid"),
+                         QByteArray("MThd\0\0\0\x06\0\x01\0\x02\x01\xE0", 14) + chunk(tempo) + chunk(notes));
+        CNotavia4Doc* doc = s.Open(dir.filePath("At84.mid"));
+        ASSERT_NE(doc, nullptr);
+        doc->OnMidiConsole();
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        ASSERT_NE(console, nullptr);
         EXPECT_EQ(TextOf(console->m_stTempo), " 84");
     });
 }
