@@ -409,3 +409,59 @@ TEST(Notavia4ViewTest, Screenshot) {
 }
 
 } // namespace
+
+// Where the current page stands in the score pane's client area, in pixels.
+CRect PageOnScreen(CNotavia4View* view) {
+    const CPoint origin = view->GetCurrentPageOrigin(true);
+    const CSize size = view->GetCurrentPageDimension();
+    const QPoint topLeft = ClientPoint(view, origin);
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + static_cast<int>(size.cx * view->GetZoom() / 100),
+                 topLeft.y() + static_cast<int>(size.cy * view->GetZoom() / 100));
+}
+
+// A fitted page fills what scrolls, below and right of the ruler bands, and all of it shows: the page height from
+// the ruler to the window's bottom edge, the page width from the ruler to its right edge. Centred on the whole
+// client area instead, the page stood half a band low and to the right, its bottom or right edge cut off. Both
+// panes (the page images above) and the score pane alone, on the first and on a later page.
+TEST(Notavia4ViewTest, FitPageHeightAndWidthShowTheWholePageOrItsWholeWidth) {
+    const struct {
+        unsigned command;
+        bool imagesShown;
+        int page;
+    } cases[] = {
+        {CScrollZoomView::kFitHeightCommand, true, 0},  {CScrollZoomView::kFitHeightCommand, false, 0},
+        {CScrollZoomView::kFitHeightCommand, false, 1}, {CScrollZoomView::kFitWidthCommand, true, 0},
+        {CScrollZoomView::kFitWidthCommand, false, 0},  {CScrollZoomView::kFitWidthCommand, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << ", images " << c.imagesShown << ", page "
+                                        << c.page);
+        ScoreViewWindow w(2, 80);
+        if (!c.imagesShown) {
+            w.splitter.CloseTopView();
+            QApplication::processEvents();
+        }
+        for (int i = 0; i < c.page; ++i)
+            QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), c.page);
+        w.Score()->OnRangeZoom(c.command);
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        CRect client;
+        view->GetClientRect(&client);
+        const CRect visible(view->GetLeftMargin(), view->GetTopMargin(), client.right, client.bottom);
+        const CRect page = PageOnScreen(view);
+        if (c.command == CScrollZoomView::kFitHeightCommand) {
+            EXPECT_NEAR(page.Height(), visible.Height(), 1);
+            EXPECT_GE(page.top, visible.top);
+            EXPECT_LE(page.bottom, visible.bottom) << "the page's foot is cut off";
+            EXPECT_GE(page.left, visible.left);
+            EXPECT_LE(page.right, visible.right);
+        } else {
+            EXPECT_NEAR(page.Width(), visible.Width(), 1);
+            EXPECT_GE(page.left, visible.left);
+            EXPECT_LE(page.right, visible.right) << "the page's right edge is cut off";
+            EXPECT_EQ(page.top, visible.top) << "the page's head stands at the ruler";
+        }
+    }
+}
