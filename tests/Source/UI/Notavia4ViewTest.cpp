@@ -465,3 +465,55 @@ TEST(Notavia4ViewTest, FitPageHeightAndWidthShowTheWholePageOrItsWholeWidth) {
         }
     }
 }
+
+// The pointer moved to a client point of the score pane, without a button.
+void PointerTo(ScoreViewWindow& w, QPoint client) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(client), w.Viewport()->mapToGlobal(QPointF(client)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Viewport(), &move);
+}
+
+// The two numbers of the position pane, in its unit; false when it shows none.
+bool ShownPosition(ScoreViewWindow& w, double& x, double& y) {
+    const CString text = w.Score()->GetStatusText(3);
+    return !text.IsEmpty() && std::sscanf(static_cast<const char*>(text), " %lf,%lf", &x, &y) == 2;
+}
+
+// The position pane tells where the pointer stands on the page shown. Paging moves another page under a pointer
+// that stays put, so the pane empties until the pointer moves again (it kept the old page's numbers, and with
+// them a place far below the page shown); a pointer on the desk off the current page shows nothing rather than a
+// distance from a page it is not on.
+TEST(Notavia4ViewTest, ThePositionPaneShowsAPlaceOnThePageShownOrNothing) {
+    ScoreViewWindow w(2, 80);
+    ASSERT_GT(w.Context()->GetNumberOfPagesInPart(), 2);
+    const CSize page = w.Context()->GetCurrentPageDimension();
+    const double pageWidth = page.cx / 9144.0;
+    const double pageHeight = page.cy / 9144.0;
+    const auto onPage = [&](double x, double y) { return x >= 0 && x <= pageWidth && y >= 0 && y <= pageHeight; };
+    const CPoint origin = w.Context()->GetCurrentPageOrigin(true);
+    const QPoint inPage = ClientPoint(w.Score(), CPoint(origin.x + 60, origin.y + 90));
+    PointerTo(w, inPage);
+    double x = -1, y = -1;
+    ASSERT_TRUE(ShownPosition(w, x, y));
+    EXPECT_TRUE(onPage(x, y)) << x << ", " << y;
+
+    for (int key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), static_cast<Qt::Key>(key));
+        EXPECT_FALSE(ShownPosition(w, x, y))
+            << "after paging: " << static_cast<const char*>(w.Score()->GetStatusText(3));
+        PointerTo(w, inPage + QPoint(1, 1));
+        if (ShownPosition(w, x, y)) {
+            EXPECT_TRUE(onPage(x, y)) << x << ", " << y;
+        }
+    }
+    const QWidget* area = w.Score()->GetScrollArea();
+    QWheelEvent wheel(QPointF(inPage), QPointF(area->mapToGlobal(inPage)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.Viewport(), &wheel);
+    EXPECT_FALSE(ShownPosition(w, x, y)) << "after the wheel";
+
+    // The desk above and left of the first page.
+    w.Score()->SetScrollPosition(CPoint(0, 0));
+    PointerTo(w, ClientPoint(w.Score(), CPoint(2, 2)));
+    EXPECT_FALSE(ShownPosition(w, x, y)) << static_cast<const char*>(w.Score()->GetStatusText(3));
+}
