@@ -646,6 +646,7 @@ CPoint CNotavia4View::GetCurrentPageOrigin(bool zoomed) {
 
 void CNotavia4View::Zoom(double zoom, CView* pView, POINT* pPoint) {
     CScrollZoomView::Zoom(zoom, pView, pPoint);
+    ForgetPointerPosition();
     if (m_pContext)
         m_pContext->SetZoom(m_dZoom);
     UpdateAllViews();
@@ -707,6 +708,13 @@ void CNotavia4View::StatusBarPosition(const CPointEx& point) {
 
 void CNotavia4View::ClearStatusBarPosition() {
     SetStatusText(kPanePosition, CString());
+}
+
+void CNotavia4View::ForgetPointerPosition() {
+    // The score pane keeps the pane's text; the pointer's next move shows where it is then.
+    CNotavia4View* score = IsScorePane() ? this : GetOtherPane();
+    if (score && score->IsScorePane())
+        score->ClearStatusBarPosition();
 }
 
 void CNotavia4View::StatusBarSize(const CString& text) {
@@ -846,6 +854,7 @@ bool CNotavia4View::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
     m_bScrollGuard = true;
     Invalidate(true);
     const bool result = CScrView::OnMouseWheel(nFlags, zDelta, pt);
+    ForgetPointerPosition();
     if (m_pContext && GetScrollArea()) {
         // The wheel reports the pointer on the screen.
         const QPoint client = GetScrollArea()->viewport()->mapFromGlobal(QPoint(pt.x, pt.y));
@@ -903,6 +912,7 @@ void CNotavia4View::ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, 
 
 void CNotavia4View::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
     CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
+    ForgetPointerPosition();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
 }
 
@@ -911,6 +921,7 @@ void CNotavia4View::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScro
     if (m_bScrollGuard)
         return;
     ScrollBoth(true, nSBCode, nPos, pScrollBar);
+    ForgetPointerPosition();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
 }
 
@@ -1581,6 +1592,8 @@ void CNotavia4View::OnNextPage() {
         pane->OnVScroll2(SB_THUMBTRACK, pos.y);
         pane->OnHScroll2(SB_THUMBTRACK, pos.x);
     }
+    // The pointer stands over another place of the score now.
+    ForgetPointerPosition();
 }
 
 void CNotavia4View::OnPrevPage() {
@@ -1593,6 +1606,8 @@ void CNotavia4View::OnPrevPage() {
         pane->OnVScroll2(SB_THUMBTRACK, pos.y);
         pane->OnHScroll2(SB_THUMBTRACK, pos.x);
     }
+    // The pointer stands over another place of the score now.
+    ForgetPointerPosition();
 }
 
 void CNotavia4View::OnUpdateNextPage(CCmdUI* pCmdUI) {

@@ -199,7 +199,10 @@ public:
     void StatusBarPart(int i, int n);
     void StatusBarPage(int i, int n);
     void StatusBarPosition(const CPointEx& point) override;
-    void ClearStatusBarPosition();
+    void ClearStatusBarPosition() override;
+    // Paging, scrolling and zooming move the score under a pointer that stays put: the position pane, which
+    // told where the pointer stood, is emptied until the pointer moves again.
+    void ForgetPointerPosition();
     void StatusBarSize(const CString& text);
     void StatusBarZoom(int percent);
     CString GetStatusText(int pane) const;

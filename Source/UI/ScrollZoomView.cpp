@@ -74,12 +74,13 @@ CPoint CScrollZoomView::GetVisibleCentre(bool bMargins) const {
     return CPoint((x1 + x2) / 2, (y1 + y2) / 2);
 }
 
+// Both zoom about the middle of what scrolls, which ZoomScroll keeps in the middle.
 void CScrollZoomView::ZoomIn() {
-    ZoomScroll(m_dZoom * kZoomStep, GetVisibleCentre(false), 0, true);
+    ZoomScroll(m_dZoom * kZoomStep, GetVisibleCentre(true), 0, true);
 }
 
 void CScrollZoomView::ZoomOut() {
-    ZoomScroll(m_dZoom / kZoomStep, GetVisibleCentre(false), 0, true);
+    ZoomScroll(m_dZoom / kZoomStep, GetVisibleCentre(true), 0, true);
 }
 
 void CScrollZoomView::ZoomScroll(double zoom, CPoint ptLogical, int nMode, bool) {
@@ -90,8 +91,12 @@ void CScrollZoomView::ZoomScroll(double zoom, CPoint ptLogical, int nMode, bool)
     OnUpdate(nullptr, 0, nullptr);
     CRect rect;
     GetClientRect(&rect);
-    const int h = nMode == 1 ? nPageHeight : rect.Height();
-    const int x = std::clamp(pt.x - rect.Width() / 2, 0, std::max(0, GetScrollLimit2(0)));
+    // The point goes to the middle of what scrolls, the client area less the bands of the margins: taken from the
+    // whole client area, a page fitted to the view would stand half a band too far right and down, its far edges
+    // cut off.
+    const int w = rect.Width() - m_nLeftMargin;
+    const int h = nMode == 1 ? nPageHeight : rect.Height() - m_nTopMargin;
+    const int x = std::clamp(pt.x - w / 2, 0, std::max(0, GetScrollLimit2(0)));
     const int y = std::clamp(pt.y - h / 2, 0, std::max(0, GetScrollLimit2(1)));
     OnHScroll2(SB_THUMBTRACK, x);
     OnVScroll2(SB_THUMBTRACK, y);

@@ -33,8 +33,9 @@ IMPLEMENT_DYNCREATE(CMidiOverView, CMidiViewBase)
 namespace {
 
 constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
-// Below this a name is no longer legible; it is cut with an ellipsis instead of shrunk further.
-constexpr int kTrackNameMinPixels = 9;
+// Below this a name is no longer legible; it is cut with an ellipsis instead of shrunk further (the whole name
+// shows in the tool tip over the header cell, and the header column can be dragged wider).
+constexpr int kTrackNameMinPixels = 12;
 
 // The note an event is, or null. A layout asks this of every note of the part: the exact class is a pointer
 // comparison where a cast walks the class tree.
@@ -398,8 +399,13 @@ void CMidiOverView::DrawTrackHeader(CDC* dc, int top, int bottom, int line) {
     // column: the name gets the largest size in which it fits.
     QPainter* pPainter = dc->GetPainter();
     const int rowPixels = std::abs(pRowFont->GetLogFontRef().lfHeight);
-    const int pixels = GetTrackNameFontPixels(pRowFont->ToQFont(pPainter ? pPainter->device() : nullptr), rowPixels,
-                                              QString::fromUtf8(name.GetString()), cell.Width(), kTrackNameMinPixels);
+    int pixels = GetTrackNameFontPixels(pRowFont->ToQFont(pPainter ? pPainter->device() : nullptr), rowPixels,
+                                        QString::fromUtf8(name.GetString()), cell.Width(), kTrackNameMinPixels);
+    // A row whose own font is below the legible size still gets a legible name, when the row can hold one; a
+    // lower row goes without (the tool tip still names the track).
+    pixels = std::max(pixels, kTrackNameMinPixels);
+    if (pixels > cell.Height())
+        return;
     if (pixels == rowPixels) {
         dc->DrawText(name, &cell, kTrackNameFormat);
         return;
@@ -488,9 +494,15 @@ bool CMidiOverView::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message)
 }
 
 void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {
-    if (!IsDragging() && !m_pHotRect)
+    const int header = IsDragging() ? -1 : TrackHeaderAt(point);
+    if (header < 0 && !IsDragging() && !m_pHotRect)
         PopupToolTip(CString(), false);
     CMidiViewBase::OnMouseMove(nFlags, point);
+    // The header column holds what of a track's name fits it; the whole name shows beside the pointer, once per
+    // row entered (the base has recorded the pointer's place by now).
+    if (header >= 0 && header != m_nNameTipLine)
+        PopupToolTip(m_pPart->GetTrack(static_cast<unsigned>(header))->GetDisplayName(true), false);
+    m_nNameTipLine = header;
 }
 
 bool CMidiOverView::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {

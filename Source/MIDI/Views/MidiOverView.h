@@ -120,6 +120,8 @@ protected:
 
     std::vector<PitchBand> m_pitchBands;
     int m_nMinNoteHalfHeight = 3;
+    // The line whose track name the tool tip shows, -1 while the pointer is off the header column.
+    int m_nNameTipLine = -1;
     bool m_bDisplay0Track = false;
 };
 

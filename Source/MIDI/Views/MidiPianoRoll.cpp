@@ -293,11 +293,13 @@ CRect CMidiPianoRoll::GetKeyLabelRect(const QFontMetrics& metrics, const QString
                                       int leftMargin) {
     // Clear of the keyboard's right edge line on one side and of the key's outer end on the other.
     constexpr int kGap = 4;
+    // Capitals lower than this are a smudge rather than a name: keys that thin go without labels.
+    constexpr int kLegibleCapHeight = 8;
     const int width = metrics.horizontalAdvance(text);
     // The label is capitals, digits and a dash: the cap height is all of it that shows.
     const int inkHeight = metrics.capHeight();
     const int right = leftMargin - 1 - kGap;
-    if (text.isEmpty() || right - width < kGap || inkHeight <= 0 || inkHeight > bottom - top - 2)
+    if (text.isEmpty() || right - width < kGap || inkHeight < kLegibleCapHeight || inkHeight > bottom - top - 2)
         return CRect(0, 0, 0, 0);
     const int baseline = (top + bottom + inkHeight) / 2;
     return CRect(right - width, baseline - inkHeight, right, baseline);

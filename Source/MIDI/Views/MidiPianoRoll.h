@@ -64,7 +64,8 @@ public:
     static int NoteHalfHeight(int velocity, int minHalf);
     // Where a C key's octave label stands, from the label font's metrics: its capitals and digits centred in the
     // key's row (top to bottom), its right end a few pixels inside the keyboard's right edge. Empty when the text
-    // is taller than the row or wider than the keyboard, so that a label is never cut or drawn over another key.
+    // is taller than the row or wider than the keyboard, so that a label is never cut or drawn over another key,
+    // and when the font is too small to read.
     static CRect GetKeyLabelRect(const QFontMetrics& metrics, const QString& text, int top, int bottom, int leftMargin);
     // The vertical scale of the program-change strip (logic units to pixels).
     double ProgramChangeScale() const { return GetTopMargin() * 0.55 / 256; }

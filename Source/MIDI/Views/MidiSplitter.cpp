@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/ScrView.h"
 
 #include <QPointer>
 
@@ -47,6 +48,9 @@ void CMidiSplitter::DeleteRow(int rowDelete) {
     if (GetRowCount() <= 1)
         return;
     CSplitterWnd::DeleteRow(rowDelete <= 0 ? 1 : rowDelete);
+    // The lower pane carried the horizontal scroll bar of both; the upper one scrolls with its own now.
+    if (auto* upper = dynamic_cast<CScrView*>(GetPane(0, 0)); upper && GetRowCount() == 1)
+        upper->SetVisibleScrollBar(0, true);
 }
 
 bool CMidiSplitter::SplitRow(int cyBefore) {
@@ -59,6 +63,9 @@ bool CMidiSplitter::SplitRow(int cyBefore) {
             m_nRows = 1;
             return false;
         }
+        // The new lower pane's bar scrolls both again, as it does in a new frame.
+        if (auto* upper = dynamic_cast<CScrView*>(GetPane(0, 0)))
+            upper->SetVisibleScrollBar(0, false);
         RecalcLayout();
     }
     return CSplitterWnd::SplitRow(cyBefore);

@@ -130,6 +130,9 @@ public:
     bool IsCurrentPageLast() const;
     // The page under the point becomes current; true when it changed.
     bool FindActivePage(CPointEx& point);
+    // The pointer's place on the current page in the view's position pane, or nothing when the point lies off
+    // that page.
+    void ShowPointerPosition(const CPointEx& point);
 
     // ---- Current position
 

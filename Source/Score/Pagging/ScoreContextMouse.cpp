@@ -46,9 +46,8 @@ bool CScoreContext::LButtonClick(CPoint point, unsigned keys) {
     const unsigned modifier = IsCommandClick(keys) && !preview ? 1 : 0;
     const bool act = modifier == 0;
     CPointEx pt = MakePoint(point);
-    if (m_pView)
-        m_pView->StatusBarPosition(pt);
     FindActivePage(pt);
+    ShowPointerPosition(pt);
     FindActiveOnPage(pt, false, modifier);
     if (!m_pCurrentStaff)
         return true;
@@ -137,14 +136,13 @@ bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
     const unsigned modifier = (keys & kCommandOrControl) && !IsInPrintPreview() ? 1 : 0;
     CheckLayout();
     CPointEx pt = MakePoint(point);
-    if (m_pView)
-        m_pView->StatusBarPosition(pt);
     m_ShadowNote.SetVisible(false);
     EraseAndDrawShadowNote(point);
     switch (m_nDragState) {
     case kIdle: {
         m_LastMouse = pt;
         const bool pageChanged = point.x >= 0 && point.y >= 0 && FindActivePage(pt);
+        ShowPointerPosition(pt);
         const bool staffChanged = point.x >= 0 && point.y >= 0 && FindActiveOnPage(pt, false, modifier);
         CheckUpDownCursor(pt);
         return pageChanged || staffChanged;
@@ -153,6 +151,7 @@ bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
     case kSelectMeasures:
     case kZoomRect: {
         m_LastMouse = pt;
+        ShowPointerPosition(pt);
         CScrView* wnd = m_pView ? m_pView->GetScrollWnd() : nullptr;
         if (!wnd)
             return false;
@@ -184,8 +183,21 @@ bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
     }
     default:
         m_LastMouse = pt;
+        ShowPointerPosition(pt);
         return false;
     }
+}
+
+void CScoreContext::ShowPointerPosition(const CPointEx& point) {
+    if (!m_pView)
+        return;
+    // Measured from the current page, a point on another page or on the desk beyond it would read as a place
+    // inches past the paper's edge: the pane then shows nothing.
+    CPoint pt = point.m_pt100;
+    if (CheckLayout() && m_DC.FindPageForPoint(pt) == m_nPageIndex)
+        m_pView->StatusBarPosition(point);
+    else
+        m_pView->ClearStatusBarPosition();
 }
 
 void CScoreContext::AutoScroll() {
@@ -272,9 +284,8 @@ void CScoreContext::LButtonUp(const CPoint&) {
 
 void CScoreContext::RButtonClick(CPoint point, unsigned keys) {
     CPointEx pt = MakePoint(point);
-    if (m_pView)
-        m_pView->StatusBarPosition(pt);
     FindActivePage(pt);
+    ShowPointerPosition(pt);
     FindActiveOnPage(pt, false, 0);
     if (!m_pCurrentStaff || IsGrCtVisible())
         return;

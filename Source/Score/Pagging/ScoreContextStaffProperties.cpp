@@ -64,9 +64,8 @@ CMeasure* DescribingMeasure(CStaff* staff, CENFSystem* line) {
 
 void CScoreContext::StaffProperties(const tagPOINT& point, bool tablature) {
     CPointEx pt = MakePoint(CPoint(point.x, point.y));
-    if (m_pView)
-        m_pView->StatusBarPosition(pt);
     FindActivePage(pt);
+    ShowPointerPosition(pt);
     FindActiveOnPage(pt, false, 0);
     if (!m_pCurrentStaff)
         return;

@@ -31,6 +31,8 @@ public:
     virtual CDC* GetDrawingContext() = 0;
     virtual void ReleaseDrawingContext(CDC* dc) = 0;
     virtual void StatusBarPosition(const CPointEx& point) = 0;
+    // The position pane shows nothing.
+    virtual void ClearStatusBarPosition() {}
     // The document repaints every view.
     virtual void UpdateAllViews() = 0;
     virtual void ZoomToRect(CSelectionRect* selection, int mode) = 0;

@@ -13,6 +13,7 @@
 #include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/MainFrm.h"
@@ -26,6 +27,7 @@
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +218,103 @@ TEST(MidiLaneFrameDeathTest, TheLowerPaneGoesWithoutLeavingEventsOrPointersBehin
         ASSERT_TRUE(splitter.SplitRow(200));
         QTest::qWait(100);
         EXPECT_EQ(splitter.GetRowCount(), 2);
+        frame->DestroyWindow();
+        QTest::qWait(200);
+    });
+}
+
+// The split box that the user sees on a pane, or null.
+QWidget* SplitBoxOn(QAbstractScrollArea* area) {
+    QWidget* box = area ? area->findChild<QWidget*>(QStringLiteral("splitBox")) : nullptr;
+    return box && box->isVisible() ? box : nullptr;
+}
+
+// A drag of the split box from its place to y in the splitter, as the mouse does it.
+void DragSplitBoxTo(CMidiSplitter& splitter, QWidget* box, int y) {
+    ASSERT_NE(box, nullptr);
+    QWidget* qt = splitter.GetSafeHwnd();
+    const QPoint from(box->width() / 2, box->height() / 2);
+    const QPoint to = box->mapFrom(box->window(), qt->mapTo(box->window(), QPoint(qt->width() / 2, y)));
+    const auto send = [&](QEvent::Type type, QPoint inBox, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, inBox, box->mapToGlobal(inBox), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// The lane dragged away comes back: a split box stands above the piano roll's vertical scroll bar while the frame
+// has one pane, and a double click on it or a drag of it down to a height splits the frame again with the lane
+// aligned below. While the lane is away the upper pane shows its own horizontal scroll bar (the lane's bar
+// scrolled both, and went with it); once the lane is back, the lane's bar does that again and the box goes.
+TEST(MidiLaneFrameDeathTest, ALaneDraggedAwayComesBackFromTheSplitBoxAndTheScrollBarStays) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 24));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        CNotaviaMultiDocTemplate rollTemplate(CNotavia4App::kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc),
+                                              RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll));
+        auto* frame = dynamic_cast<CMidiFrame*>(rollTemplate.CreateNewFrame(doc, nullptr));
+        ASSERT_NE(frame, nullptr);
+        rollTemplate.InitialUpdateFrame(frame, doc, true);
+        QTest::qWait(200);
+        CMidiSplitter& splitter = frame->m_wndSplitter;
+        ASSERT_EQ(splitter.GetRowCount(), 2);
+        auto* upper = dynamic_cast<CMidiPianoRoll*>(splitter.GetPane(0, 0));
+        ASSERT_NE(upper, nullptr);
+        QAbstractScrollArea* area = upper->GetScrollArea();
+        EXPECT_EQ(SplitBoxOn(area), nullptr) << "two panes leave no room for a box";
+        EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        const auto laneAway = [&] {
+            DragBarTo(splitter, splitter.GetSafeHwnd()->height());
+            QTest::qWait(200);
+            ASSERT_EQ(splitter.GetRowCount(), 1);
+            EXPECT_NE(SplitBoxOn(area), nullptr) << "nothing splits the frame again";
+            EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "the box sits on the vertical bar";
+            EXPECT_NE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "the horizontal bar went";
+            Shot(s.Main(), "lane_4_split_box");
+        };
+        const auto laneBack = [&] {
+            ASSERT_EQ(splitter.GetRowCount(), 2);
+            auto* lane = dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0));
+            ASSERT_NE(lane, nullptr);
+            EXPECT_EQ(lane->GetDisplayedTrack(), upper->GetDisplayedTrack());
+            EXPECT_EQ(lane->GetXZoom(), upper->GetXZoom());
+            EXPECT_EQ(ShownPanes(splitter), 2);
+            QApplication::processEvents();
+            EXPECT_EQ(SplitBoxOn(area), nullptr);
+            EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        };
+
+        laneAway();
+        ASSERT_NE(SplitBoxOn(area), nullptr);
+        QTest::mouseDClick(SplitBoxOn(area), Qt::LeftButton);
+        QTest::qWait(200);
+        laneBack();
+        EXPECT_NEAR(UpperShare(splitter), 0.5, 0.05);
+
+        laneAway();
+        const int height = splitter.GetSafeHwnd()->height();
+        DragSplitBoxTo(splitter, SplitBoxOn(area), height / 4);
+        QTest::qWait(200);
+        laneBack();
+        EXPECT_NEAR(UpperShare(splitter), 0.25, 0.05);
+        Shot(s.Main(), "lane_5_split_again");
+
+        // A click on the box without a drag splits nothing.
+        laneAway();
+        ASSERT_NE(SplitBoxOn(area), nullptr);
+        QTest::mouseClick(SplitBoxOn(area), Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_EQ(splitter.GetRowCount(), 1);
         frame->DestroyWindow();
         QTest::qWait(200);
     });

@@ -409,3 +409,111 @@ TEST(Notavia4ViewTest, Screenshot) {
 }
 
 } // namespace
+
+// Where the current page stands in the score pane's client area, in pixels.
+CRect PageOnScreen(CNotavia4View* view) {
+    const CPoint origin = view->GetCurrentPageOrigin(true);
+    const CSize size = view->GetCurrentPageDimension();
+    const QPoint topLeft = ClientPoint(view, origin);
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + static_cast<int>(size.cx * view->GetZoom() / 100),
+                 topLeft.y() + static_cast<int>(size.cy * view->GetZoom() / 100));
+}
+
+// A fitted page fills what scrolls, below and right of the ruler bands, and all of it shows: the page height from
+// the ruler to the window's bottom edge, the page width from the ruler to its right edge. Centred on the whole
+// client area instead, the page stood half a band low and to the right, its bottom or right edge cut off. Both
+// panes (the page images above) and the score pane alone, on the first and on a later page.
+TEST(Notavia4ViewTest, FitPageHeightAndWidthShowTheWholePageOrItsWholeWidth) {
+    const struct {
+        unsigned command;
+        bool imagesShown;
+        int page;
+    } cases[] = {
+        {CScrollZoomView::kFitHeightCommand, true, 0},  {CScrollZoomView::kFitHeightCommand, false, 0},
+        {CScrollZoomView::kFitHeightCommand, false, 1}, {CScrollZoomView::kFitWidthCommand, true, 0},
+        {CScrollZoomView::kFitWidthCommand, false, 0},  {CScrollZoomView::kFitWidthCommand, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << ", images " << c.imagesShown << ", page "
+                                        << c.page);
+        ScoreViewWindow w(2, 80);
+        if (!c.imagesShown) {
+            w.splitter.CloseTopView();
+            QApplication::processEvents();
+        }
+        for (int i = 0; i < c.page; ++i)
+            QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), c.page);
+        w.Score()->OnRangeZoom(c.command);
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        CRect client;
+        view->GetClientRect(&client);
+        const CRect visible(view->GetLeftMargin(), view->GetTopMargin(), client.right, client.bottom);
+        const CRect page = PageOnScreen(view);
+        if (c.command == CScrollZoomView::kFitHeightCommand) {
+            EXPECT_NEAR(page.Height(), visible.Height(), 1);
+            EXPECT_GE(page.top, visible.top);
+            EXPECT_LE(page.bottom, visible.bottom) << "the page's foot is cut off";
+            EXPECT_GE(page.left, visible.left);
+            EXPECT_LE(page.right, visible.right);
+        } else {
+            EXPECT_NEAR(page.Width(), visible.Width(), 1);
+            EXPECT_GE(page.left, visible.left);
+            EXPECT_LE(page.right, visible.right) << "the page's right edge is cut off";
+            EXPECT_EQ(page.top, visible.top) << "the page's head stands at the ruler";
+        }
+    }
+}
+
+// The pointer moved to a client point of the score pane, without a button.
+void PointerTo(ScoreViewWindow& w, QPoint client) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(client), w.Viewport()->mapToGlobal(QPointF(client)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Viewport(), &move);
+}
+
+// The two numbers of the position pane, in its unit; false when it shows none.
+bool ShownPosition(ScoreViewWindow& w, double& x, double& y) {
+    const CString text = w.Score()->GetStatusText(3);
+    return !text.IsEmpty() && std::sscanf(static_cast<const char*>(text), " %lf,%lf", &x, &y) == 2;
+}
+
+// The position pane tells where the pointer stands on the page shown. Paging moves another page under a pointer
+// that stays put, so the pane empties until the pointer moves again (it kept the old page's numbers, and with
+// them a place far below the page shown); a pointer on the desk off the current page shows nothing rather than a
+// distance from a page it is not on.
+TEST(Notavia4ViewTest, ThePositionPaneShowsAPlaceOnThePageShownOrNothing) {
+    ScoreViewWindow w(2, 80);
+    ASSERT_GT(w.Context()->GetNumberOfPagesInPart(), 2);
+    const CSize page = w.Context()->GetCurrentPageDimension();
+    const double pageWidth = page.cx / 9144.0;
+    const double pageHeight = page.cy / 9144.0;
+    const auto onPage = [&](double x, double y) { return x >= 0 && x <= pageWidth && y >= 0 && y <= pageHeight; };
+    const CPoint origin = w.Context()->GetCurrentPageOrigin(true);
+    const QPoint inPage = ClientPoint(w.Score(), CPoint(origin.x + 60, origin.y + 90));
+    PointerTo(w, inPage);
+    double x = -1, y = -1;
+    ASSERT_TRUE(ShownPosition(w, x, y));
+    EXPECT_TRUE(onPage(x, y)) << x << ", " << y;
+
+    for (int key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), static_cast<Qt::Key>(key));
+        EXPECT_FALSE(ShownPosition(w, x, y))
+            << "after paging: " << static_cast<const char*>(w.Score()->GetStatusText(3));
+        PointerTo(w, inPage + QPoint(1, 1));
+        if (ShownPosition(w, x, y)) {
+            EXPECT_TRUE(onPage(x, y)) << x << ", " << y;
+        }
+    }
+    const QWidget* area = w.Score()->GetScrollArea();
+    QWheelEvent wheel(QPointF(inPage), QPointF(area->mapToGlobal(inPage)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.Viewport(), &wheel);
+    EXPECT_FALSE(ShownPosition(w, x, y)) << "after the wheel";
+
+    // The desk above and left of the first page.
+    w.Score()->SetScrollPosition(CPoint(0, 0));
+    PointerTo(w, ClientPoint(w.Score(), CPoint(2, 2)));
+    EXPECT_FALSE(ShownPosition(w, x, y)) << static_cast<const char*>(w.Score()->GetStatusText(3));
+}

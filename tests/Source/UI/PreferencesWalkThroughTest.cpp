@@ -110,7 +110,10 @@ TEST(PreferencesWalkThroughDeathTest, UnitsAndPageTypeOutliveARestartAndADocumen
         CNotavia4View* pane = nvtest::ScorePaneOf(doc);
         ASSERT_NE(pane, nullptr);
         QWidget* viewport = pane->GetScrollArea()->viewport();
-        const QPoint inPage = nvtest::ViewportPoint(pane, CPoint(7200, 7200));
+        // Two centimetres into the page from the desk's corner (layout units at the view's zoom): the position pane
+        // tells places on a page only.
+        const int inPageAt = static_cast<int>(7200 * pane->GetZoom() / 100);
+        const QPoint inPage = nvtest::ViewportPoint(pane, CPoint(inPageAt, inPageAt));
         nvtest::SendLeftMouse(viewport, QEvent::MouseMove, inPage, Qt::NoButton);
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, inPage);
         QTest::qWait(100);

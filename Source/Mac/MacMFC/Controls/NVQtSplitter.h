@@ -3,7 +3,12 @@
 // side by side, is vertical here.
 #pragma once
 
+#include <QPointer>
 #include <QSplitter>
+
+#include <functional>
+
+class QRubberBand;
 
 namespace nv {
 
@@ -23,6 +28,40 @@ public:
     void ChangeOrientation(Qt::Orientation orientation);
     // Swaps panes 0 and 1.
     void ReverseOrder();
+};
+
+// The split box of a splitter that has room for another row: a small grip above a pane's vertical scroll bar.
+// Dragged down, it shows where the new bar will stand and, let go there, asks for a split at that height of the
+// splitter; a double click asks for one at half its height. The splitter window decides what a split makes.
+class NVQtSplitBox : public QWidget {
+public:
+    // Splits at the given height of the splitter's client area.
+    using SplitHandler = std::function<void(int)>;
+    NVQtSplitBox(QSplitter* pSplitter, SplitHandler handler, QWidget* pParent = nullptr);
+    ~NVQtSplitBox() override;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // The pointer's height in the splitter, kept inside it.
+    int SplitterY(const QPointF& global) const;
+    void ShowTracker(int y);
+    void HideTracker();
+
+    QPointer<QSplitter> m_pSplitter;
+    SplitHandler m_handler;
+    // The line that follows the drag, over the splitter (a child of the splitter's parent: a child of the Qt
+    // splitter would become one of its panes).
+    QPointer<QRubberBand> m_pTracker;
+    bool m_bDragging = false;
+    int m_nPressY = 0;
 };
 
 } // namespace nv

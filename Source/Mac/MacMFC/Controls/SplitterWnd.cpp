@@ -12,6 +12,7 @@
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -64,6 +65,8 @@ CSplitterWnd::CSplitterWnd() = default;
 
 CSplitterWnd::~CSplitterWnd() {
     QObject::disconnect(m_barMoved);
+    // The box calls back into this window.
+    delete m_pSplitBox;
     // A capture still held by this splitter goes with it.
     if (CWnd::GetCapture() == this)
         CWnd::ReleaseCapture();
@@ -185,6 +188,7 @@ void CSplitterWnd::DestroyPane(CWnd* pPane) {
 }
 
 void CSplitterWnd::MacDestroy() {
+    delete m_pSplitBox;
     for (int col = 0; col < m_nCols; ++col) {
         for (int row = 0; row < m_nRows; ++row) {
             if (CWnd* pPane = GetPane(row, col))
@@ -202,7 +206,41 @@ void CSplitterWnd::DeleteView(int row, int col) {
 
 bool CSplitterWnd::SplitRow(int cyBefore) {
     ReopenTopView(cyBefore);
+    UpdateSplitBox();
     return true;
+}
+
+void CSplitterWnd::UpdateSplitBox() {
+    CWnd* pFirst = GetPane(0, 0);
+    auto* pArea = pFirst ? qobject_cast<QAbstractScrollArea*>(pFirst->GetSafeHwnd()) : nullptr;
+    const bool bWanted = IsDynamic() && m_bHasVScroll && m_nRows >= 1 && m_nRows < m_nMaxRows && pArea && Splitter();
+    if (!bWanted) {
+        if (m_pSplitBox) {
+            // The box may be telling of its own drop right now: it goes once that is over.
+            m_pSplitBox->hide();
+            m_pSplitBox->deleteLater();
+            m_pSplitBox = nullptr;
+        }
+        if (pArea && m_nPaneBarPolicy >= 0)
+            pArea->setVerticalScrollBarPolicy(static_cast<Qt::ScrollBarPolicy>(m_nPaneBarPolicy));
+        m_nPaneBarPolicy = -1;
+        return;
+    }
+    if (m_pSplitBox && m_pSplitBox->parentWidget() && pArea->isAncestorOf(m_pSplitBox))
+        return;
+    // A drop splits at its height, as a dragged split box does; a double click at half the height.
+    m_pSplitBox = new NVQtSplitBox(Splitter(), [this](int y) {
+        const int least = m_pRowInfo.empty() ? 0 : m_pRowInfo[0].nMinSize;
+        const int height = ClientHeight();
+        if (y < least || y > height - least)
+            return;
+        SplitRow(y);
+    });
+    pArea->addScrollBarWidget(m_pSplitBox, Qt::AlignTop);
+    if (m_nPaneBarPolicy < 0)
+        m_nPaneBarPolicy = pArea->verticalScrollBarPolicy();
+    pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pSplitBox->show();
 }
 
 int _AfxCanSplitRowCol(const CSplitterWnd::CRowColInfo* pInfoBefore, int nBeforeSize, int nSizeSplitter) {
@@ -286,6 +324,7 @@ void CSplitterWnd::DeleteRow(int rowDelete) {
         pBar->DestroyWindow();
     }
     RecalcLayout();
+    UpdateSplitBox();
 }
 
 void CSplitterWnd::DeleteColumn(int colDelete) {

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/CWnd.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     virtual void DeleteColumn(int colDelete);
     // Destroys every pane.
     void MacDestroy();
+    // A dynamic splitter with room for another row shows its split box above the first pane's vertical scroll
+    // bar (which then stays shown, for the box to sit on); without that room the box goes and the bar's own
+    // policy comes back. Splitting and joining rows call it.
+    void UpdateSplitBox();
+    // The split box while it shows, else null.
+    QWidget* GetSplitBox() const { return m_pSplitBox; }
     // The user moved the Qt splitter's bar before pane index; nothing here. A splitter that joins its panes when
     // one is dragged below its least size overrides it.
     virtual void OnSplitBarMoved(int index);
@@ -194,6 +201,10 @@ protected:
     unsigned m_dwCreateStyle = 0;
     // The Qt splitter's bar moves reach OnSplitBarMoved while this window exists.
     QMetaObject::Connection m_barMoved;
+    // The split box belongs to the pane whose scroll bar it sits on and goes with it.
+    QPointer<QWidget> m_pSplitBox;
+    // The first pane's vertical scroll-bar policy from before the box made the bar stay.
+    int m_nPaneBarPolicy = -1;
 };
 
 // What is left after splitting an entry of current size before at `before` with a bar of nSplitter: -1 when

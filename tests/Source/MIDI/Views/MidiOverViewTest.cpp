@@ -3,6 +3,7 @@
 #include "Source/MIDI/MidiIterator.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
@@ -13,6 +14,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QMouseEvent>
+#include <QToolTip>
 
 namespace nv {
 namespace {
@@ -116,6 +119,49 @@ TEST_F(MidiOverViewFixture, ATallRowShowsTheTracksWholeName) {
         inRun = ink;
     }
     EXPECT_GE(runs, 5) << "the name is cut";
+}
+
+// A long name in the header column of the default width: what fits is drawn in a legible size (the floor once let
+// it shrink to a size about seven pixels high, "1: Acous..."), and the whole name is in the tool tip that the
+// pointer brings up over the cell; off the header column the tip goes.
+TEST_F(MidiOverViewFixture, ALongTrackNameIsLegibleInItsCellAndWholeInTheToolTip) {
+    const QString name = QStringLiteral("Acoustic Grand Piano melody line");
+    doc.m_pPart->GetTrack(1)->SetName(CString(name.toUtf8().constData()));
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    const int top = view.GetTopMargin();
+    const int bottom = top + static_cast<int>(view.GetLineHeight(1) * view.GetYZoom());
+    const QImage image = window.Paint();
+    // The rows with dark ink in the header cell: the capitals and digits of the name.
+    int first = -1, last = -1;
+    for (int y = top + 3; y < bottom - 3; ++y) {
+        for (int x = 3; x < view.GetLeftMargin() - 3; ++x) {
+            if (qGray(image.pixel(x, y)) < 140) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0) << "no name drawn";
+    EXPECT_GE(last - first + 1, 8) << "the name is drawn too small to read";
+
+    QWidget* viewport = view.GetScrollArea()->viewport();
+    const auto moveTo = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    moveTo(QPoint(10, (top + bottom) / 2));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(name)) << QToolTip::text().toStdString();
+    moveTo(QPoint(view.GetLeftMargin() + 200, bottom + 30));
+    // A tool tip fades out a moment after it is told to go.
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::isVisible() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text().contains(name));
 }
 
 TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsideTheLine) {

@@ -290,6 +290,25 @@ TEST(MidiPianoRollKeysTest, TheLabelRectangleComesFromTheFontsMetrics) {
     EXPECT_TRUE(CMidiPianoRoll::GetKeyLabelRect(metrics, QString(), 100, 126, 100).IsRectEmpty());
 }
 
+// A short pane gives each key a few pixels and the label font follows the key's height: a font too small to read
+// left smudges on every C key. Such a label is left out; a legible one stays.
+TEST(MidiPianoRollKeysTest, ALabelTooSmallToReadIsLeftOut) {
+    nvtest::EnsureApplication();
+    const struct {
+        int pixels;
+        bool label;
+    } cases[] = {{2, false}, {4, false}, {6, false}, {8, false}, {10, true}, {14, true}, {20, true}};
+    for (const auto& c : cases) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(c.pixels);
+        const QFontMetrics metrics(font);
+        // A key tall enough for the capitals of every size here: only the size itself decides.
+        EXPECT_EQ(!CMidiPianoRoll::GetKeyLabelRect(metrics, QStringLiteral("C-5"), 100, 130, 100).IsRectEmpty(),
+                  c.label)
+            << c.pixels << " px";
+    }
+}
+
 TEST_F(MidiPianoRollTest, RemovingTheShownTrackShowsTheNextOrThePreviousAfterTheLast) {
     CRollDocument three(2, 3);
     Window window(three);
