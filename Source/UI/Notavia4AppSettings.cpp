@@ -4,6 +4,7 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsViewSizesManager.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -264,7 +265,9 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_bool(8347, kFromStore, true);
     CreateItem_bool(8348, kFromStore, true);
     CreateItem_bool(8350, kFromStore, false);
-    CreateItem_int(8376, kFromStore, 0);
+    // Until the user arranges the windows, a new one cascades over the others at its full share of the area: side
+    // by side, every new window would narrow all of them.
+    CreateItem_int(NVQtMdiArea::kSettingArrangement, kFromStore, NVQtMdiArea::kArrangeCascade);
     CreateItem_bool(8360, kFromStore, true);
     // The default scanner: its id, name and location, none until one is chosen.
     for (unsigned id : {8344u, 8389u, 8390u})
