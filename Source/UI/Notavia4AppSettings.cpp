@@ -53,8 +53,11 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
 
     o.CreatePage(50002u); // "User Interface"
     o.CreateGroup(53017u, CRect());
-    for (unsigned id : {83u, 8366u}) {
-        o.CreateItem_bool(id, kFromStore, false);
+    // 83 keeps the playback console open; 8366, "Do not open floating Mini Console after new file is created",
+    // is on until the user turns it off: the floating console shows only when asked for, never because a score
+    // was made or converted.
+    for (const auto& [id, on] : {std::pair{83u, false}, {8366u, true}}) {
+        o.CreateItem_bool(id, kFromStore, on);
         o.ItemCheck(CString(), kNoRect, kBindValue);
     }
     o.CreateGroup(52029u, CRect());
