@@ -485,6 +485,25 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
         ApplyIdleLayout();
         SetMenuBar(kIdleMenuBar);
     }
+    // The title names the window that is active now, also when the one that was active has just closed.
+    OnUpdateFrameTitle(true);
+}
+
+// ---- Title
+
+void CMainFrame::OnUpdateFrameTitle(bool bAddToTitle) {
+    if (m_bComposingTitle)
+        return;
+    m_bComposingTitle = true;
+    CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+    m_bComposingTitle = false;
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !m_bComposingTitle && !m_bDestroying && GetSafeHwnd() &&
+        AfxGetModuleState()->m_pMainWnd == this)
+        OnUpdateFrameTitle(true);
 }
 
 // ---- Dropped files

@@ -216,7 +216,13 @@ public:
     // button to hang it under) and runs it; any other id, or a view without an undo list, opens nothing.
     virtual void OnToolbarDropDown(int id, CView* view);
 
+    // The title composed by the MDI frame, with the guard that tells this window's own title changes from others.
+    void OnUpdateFrameTitle(bool bAddToTitle) override;
+
 protected:
+    // A title written into this window by anyone else (a maximised sub-window writes the one it remembers) gives
+    // way to the composed one.
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -242,6 +248,7 @@ private:
     int m_nLayoutType = -1;
     unsigned m_nMenuBarId = 0;
     bool m_bDestroying = false;
+    bool m_bComposingTitle = false;
     CNotavia4View* m_pActiveScoreView = nullptr;
 };
 

@@ -65,6 +65,7 @@
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
 #include "Source/UI/Themes/NVQtComboBoxStyle.h"
+#include "Source/UI/Themes/NVQtIndicatorStyle.h"
 #include "Source/UI/tools/GotoDlg.h"
 #include "Source/UI/tools/MiniConsole.h"
 #include "base/command_line.h"
@@ -138,6 +139,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
         m_pTheme = std::make_unique<CDarkTheme>();
     else
         m_pTheme = std::make_unique<CLightTheme>();
+    // The style goes in before the palette: a new application style resets the palette to the platform's.
+    NVQtIndicatorStyle::Install(*m_pTheme, m_bDarkAppearance);
     QPalette palette = QGuiApplication::palette();
     m_pTheme->SetColors(palette);
     QApplication::setPalette(palette);

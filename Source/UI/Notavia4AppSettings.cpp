@@ -4,6 +4,7 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsViewSizesManager.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -52,8 +53,11 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
 
     o.CreatePage(50002u); // "User Interface"
     o.CreateGroup(53017u, CRect());
-    for (unsigned id : {83u, 8366u}) {
-        o.CreateItem_bool(id, kFromStore, false);
+    // 83 keeps the playback console open; 8366, "Do not open floating Mini Console after new file is created",
+    // is on until the user turns it off: the floating console shows only when asked for, never because a score
+    // was made or converted.
+    for (const auto& [id, on] : {std::pair{83u, false}, {8366u, true}}) {
+        o.CreateItem_bool(id, kFromStore, on);
         o.ItemCheck(CString(), kNoRect, kBindValue);
     }
     o.CreateGroup(52029u, CRect());
@@ -270,7 +274,9 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_bool(8347, kFromStore, true);
     CreateItem_bool(8348, kFromStore, true);
     CreateItem_bool(8350, kFromStore, false);
-    CreateItem_int(8376, kFromStore, 0);
+    // Until the user arranges the windows, a new one cascades over the others at its full share of the area: side
+    // by side, every new window would narrow all of them.
+    CreateItem_int(NVQtMdiArea::kSettingArrangement, kFromStore, NVQtMdiArea::kArrangeCascade);
     CreateItem_bool(8360, kFromStore, true);
     // The default scanner: its id, name and location, none until one is chosen.
     for (unsigned id : {8344u, 8389u, 8390u})

@@ -39,9 +39,12 @@ bool CTrPlDlg::OnInitDialog() {
             CMidiTrack* pTrack = pPart->GetTrack(static_cast<unsigned>(t));
             if (!pTrack)
                 continue;
+            // A row stands for an instrument the track plays: one it only sets up (a program change or a
+            // controller on a channel where it plays no note, as files set up every channel in every track) is no
+            // row of it. These are the uses whose start and end rebuild the rows.
             std::vector<CMidiInstrument*> instruments;
             for (const auto& [pInstrument, uses] : pTrack->GetInstrumentUsage())
-                if (pInstrument && uses > 0)
+                if (pInstrument && uses > 0 && pTrack->GetInstrumentNoteUsage(pInstrument) > 0)
                     instruments.push_back(pInstrument);
             std::stable_sort(instruments.begin(), instruments.end(), MidiInstrumentComparer);
             for (CMidiInstrument* pInstrument : instruments)

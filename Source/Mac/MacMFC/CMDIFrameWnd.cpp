@@ -25,6 +25,9 @@ namespace {
 // The longest title a child frame shows, in bytes.
 constexpr int kMaxTitle = 515;
 
+// The share of the MDI area's width and height a document window asks for.
+constexpr double kAreaShare = 0.8;
+
 // The arrangement number each window command keeps in the settings.
 int ArrangementOf(unsigned nID) {
     switch (nID) {
@@ -126,7 +129,17 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool bAddToTitle) {
         UpdateFrameTitleForDocument(strChild.IsEmpty() ? nullptr : strChild.GetString());
         return;
     }
-    UpdateFrameTitleForDocument(nullptr);
+    // A maximised child has no title bar of its own: its title, as the sub-window shows it, stands in brackets.
+    // The title is composed here in full, never left to the area, which remembers an older title of this window
+    // and puts that in front.
+    QWidget* pSubWindow = pChild->GetSafeHwnd();
+    const QString childTitle = pSubWindow ? pSubWindow->windowTitle() : QString();
+    if (childTitle.isEmpty()) {
+        UpdateFrameTitleForDocument(nullptr);
+        return;
+    }
+    const QByteArray bracketed = QStringLiteral("[%1]").arg(childTitle).toUtf8();
+    UpdateFrameTitleForDocument(bracketed.constData());
 }
 
 void CMDIFrameWnd::OnSize(unsigned nType, int cx, int cy) {
@@ -276,13 +289,20 @@ bool CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
         return false;
     }
 
-    // The document window: a content widget without margins in a sub-window that goes when it is closed.
-    auto* pContent = new QWidget;
+    // The document window: a content widget without margins in a sub-window that goes when it is closed. The
+    // content asks for most of the area, so that a new or cascaded window shows a page or a track list, not the
+    // few hundred pixels its views would ask for.
+    auto* pContent = new NVQtMdiWidget(NVQtMdiWidget::Ratio{kAreaShare, kAreaShare});
     auto* pLayout = new QHBoxLayout(pContent);
     pLayout->setContentsMargins(0, 0, 0, 0);
     auto* pSubWindow = new QMdiSubWindow;
     pSubWindow->setWidget(pContent);
     pSubWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // Maximising or restoring the window changes what the main window's title says of it.
+    QObject::connect(pSubWindow, &QMdiSubWindow::windowStateChanged, pSubWindow, [] {
+        if (CMDIFrameWnd* pMDIFrame = MainMDIFrame(); pMDIFrame && pMDIFrame->GetSafeHwnd())
+            pMDIFrame->OnUpdateFrameTitle(true);
+    });
     m_hWnd = pSubWindow;
     m_hWndOwner = pSubWindow;
     m_bCreated = true;

@@ -39,7 +39,8 @@ public:
     // The active child's maps first (with this frame routing), then the frame's.
     bool OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The frame title alone, or with the active child's document (none while the child is maximised).
+    // The frame title alone, or with the active child's document; while the child is maximised, with the child's
+    // title in brackets.
     void OnUpdateFrameTitle(bool bAddToTitle) override;
     void OnSize(unsigned nType, int cx, int cy) override;
     void OnIdleUpdateCmdUI() override;

@@ -7,6 +7,8 @@
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -79,17 +82,25 @@ struct CCheckedMessageBoxForm {
     }
 };
 
-// The result of each button (1, 2, 3) for each button set; 0 leaves the box open.
+// A box of one button, OK, is a notice: nothing else can answer it.
+bool IsNotice(unsigned buttonSet) {
+    return buttonSet == 0 || buttonSet > 5;
+}
+
+// The result of each button (1, 2, 3) for each button set; 0 leaves the box open. The second button of a notice
+// is the one Escape and the window's close button reach: they answer it as OK does, as a notice cannot be refused.
 int ButtonResult(unsigned buttonSet, int button) {
     static constexpr int kResults[6][3] = {
-        {IDOK, 0, 0}, {IDOK, IDCANCEL, 0}, {3, 4, 5}, {6, 7, IDCANCEL}, {6, 7, 0}, {4, IDCANCEL, 0},
+        {IDOK, IDOK, 0}, {IDOK, IDCANCEL, 0}, {3, 4, 5}, {6, 7, IDCANCEL}, {6, 7, 0}, {4, IDCANCEL, 0},
     };
     if (button < 1 || button > 3)
         return 0;
     if (buttonSet > 5)
-        return button == 1 ? IDOK : 0;
+        return button <= 2 ? IDOK : 0;
     return kResults[buttonSet][button - 1];
 }
+
+constexpr unsigned kCmdAppExit = 57665;
 
 } // namespace
 
@@ -291,7 +302,26 @@ bool CCheckedMessageBox::OnInitDialog() {
         pCheckBox->setChecked(m_nCheck != 0);
     }
     SetButtonTexts();
+    InstallQuitKeys();
     return true;
+}
+
+void CCheckedMessageBox::InstallQuitKeys() {
+    QWidget* pDialog = GetSafeHwnd();
+    NVQtAction* pExit = NVQtActionManager::Get()->GetAction(kCmdAppExit);
+    if (!pDialog || !pExit || !IsNotice(m_nStyle & 0xFu))
+        return;
+    // The box blocks the main window, whose quit keys would do nothing while it is up: a notice takes them, is
+    // answered as by OK, and the quit goes on once it is closed.
+    for (const QKeySequence& keys : pExit->shortcuts()) {
+        InstallShortcut(
+            keys, pDialog,
+            [this] {
+                EndWithButton(1);
+                NVQtActionManager::Get()->PostAction(kCmdAppExit);
+            },
+            Qt::WidgetWithChildrenShortcut);
+    }
 }
 
 void CCheckedMessageBox::DoDataExchange(CDataExchange* pDX) {

@@ -4,6 +4,9 @@
 // 4 Retry, 5 Ignore, 6 Yes, 7 No; -1 when it did not run) and hands back the final state of its check box, which
 // the caller keeps in a setting of its own.
 //
+// A box of the one OK button is a notice: Escape and the window's close button answer it as OK does, and the
+// program's quit keys answer it and then quit.
+//
 // A box runs only after one of its show operations set it up; closing it clears that set-up. Styles are Win32
 // message-box flags: the low four bits the button set, bits 4 to 7 the icon. A caption id of 0xE000 stands for
 // the application's name.
@@ -86,6 +89,8 @@ private:
     QAbstractButton* Button(int nID) const;
     void SetButtonTexts();
     void ShowIcon();
+    // A notice answers the program's quit keys.
+    void InstallQuitKeys();
 };
 
 // The free functions: each runs a box of its own over the main window (or the given parent). The check pointer may

@@ -15,6 +15,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/Themes/Theme.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
 
@@ -143,7 +144,12 @@ CNVMiniConsoleWidget::CNVMiniConsoleWidget(QWidget* parent)
     pUI->btnRewind->Create(CNVMiniConsole::kCmdRewind, CSize(29, 27), true);
     pUI->btnPlay->Create(CNVMiniConsole::kCmdPlay, CSize(29, 27), true);
     pUI->btnStop->Create(CNVMiniConsole::kCmdStop, CSize(29, 27), true);
-    pUI->spinBox->setStyleSheet("color: black; background: white");
+    // The measure box is a field of the theme: its text and list colours, so that it is not a white patch on the
+    // dark theme's tab bar.
+    const CTheme* pTheme = CTheme::Get();
+    const QColor text = pTheme ? pTheme->GetPaletteColor(CTheme::Text) : QColor(Qt::black);
+    const QColor base = pTheme ? pTheme->GetPaletteColor(CTheme::Base) : QColor(Qt::white);
+    pUI->spinBox->setStyleSheet(QStringLiteral("color: %1; background: %2").arg(text.name(), base.name()));
     pUI->spinBox->setFixedSize(24, 18);
     setFixedSize(240, 45);
     connect(pUI->sliderTempo, &CNVToolBoxSlider::ValueChanged, this,

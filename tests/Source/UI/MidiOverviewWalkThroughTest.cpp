@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace midi_overview_walk_through_test {
 
 using namespace nv;
@@ -171,6 +173,54 @@ TEST(MidiOverviewWalkThroughDeathTest, AFileOpenedForConversionOffersTheConversi
         QTest::qWait(300);
         EXPECT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+// The notice on a MIDI file is answered as by OK whichever way the user ends it: Escape, the window's close
+// button, or the program's quit keys, which then quit the program. Each time the check box is left ticked, so the
+// notice is not shown again.
+TEST(MidiOverviewWalkThroughDeathTest, TheNoticeAnswersEscapeTheCloseButtonAndTheQuitKeysAsOk) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 100));
+        QTemporaryDir dir;
+        const struct {
+            const char* how;
+            std::function<void(QWidget*)> end;
+            bool quits;
+        } cases[] = {
+            {"Escape", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+            {"the close button", [](QWidget* box) { box->close(); }, false},
+            {"Ctrl+Q", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier); }, true},
+        };
+        int opened = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            IPropertiesOwner* program = CGProperties::getInstance();
+            ASSERT_NE(program, nullptr);
+            program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, true);
+            const QString file = dir.filePath(QStringLiteral("Tracks %1.mid").arg(++opened));
+            WriteTwoTrackFile(file);
+            nvtest::ModalAnswerer answerer;
+            bool stayed = true;
+            answerer.Handle([&](QWidget* box) {
+                box->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                c.end(box);
+                QTest::qWait(50);
+                stayed = box->isVisible();
+                // A box left open is closed by OK, so that the test goes on.
+                if (stayed)
+                    box->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            });
+            ASSERT_NE(s.Open(file), nullptr);
+            QTest::qWait(300);
+            EXPECT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_FALSE(stayed);
+            EXPECT_FALSE(program->GetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice));
+            EXPECT_EQ(s.Main() == nullptr || !s.Main()->isVisible(), c.quits);
+        }
     });
 }
 

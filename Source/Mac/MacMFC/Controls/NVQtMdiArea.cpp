@@ -73,19 +73,19 @@ void NVQtMdiArea::CascadeSubWindows() {
 void NVQtMdiArea::ArrangeSubWindows() {
     if (!CanArrange())
         return;
-    // Without the application's settings the arrangement is the setting's default, side by side.
+    // Without the application's settings the arrangement is the setting's default, the cascade.
     IPropertiesOwner* pOwner = CGProperties::getInstance();
-    switch (pOwner ? pOwner->GetHiddenPropertyValue_int(kSettingArrangement) : 0) {
-    case 0:
+    switch (pOwner ? pOwner->GetHiddenPropertyValue_int(kSettingArrangement) : kArrangeCascade) {
+    case kArrangeSideBySide:
         TileVSubWindows();
         break;
-    case 1:
+    case kArrangeStacked:
         TileHSubWindows();
         break;
-    case 2:
+    case kArrangeTiled:
         TileSmartSubWindows();
         break;
-    case 3:
+    case kArrangeCascade:
         CascadeSubWindows();
         break;
     default:

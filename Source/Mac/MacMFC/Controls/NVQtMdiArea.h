@@ -17,6 +17,8 @@ public:
     // The hidden application setting that keeps the arrangement: 0 side by side, 1 stacked, 2 Qt tiling, 3
     // cascade.
     static constexpr unsigned kSettingArrangement = 8376;
+    // The arrangements the setting names.
+    enum : int { kArrangeSideBySide = 0, kArrangeStacked = 1, kArrangeTiled = 2, kArrangeCascade = 3 };
     // The hidden application setting that keeps the tabbed view.
     static constexpr unsigned kSettingTabbedView = 8350;
 

@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstrumentManagerHook.h"
@@ -31,7 +32,9 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nv::midiconsoletest {
@@ -362,6 +365,76 @@ TEST_F(ConsoleTest, RowsComeAndGoOneAtATimeInTheOrderOfTheTrackNames) {
     EXPECT_TRUE(console->DeleteTrack(alto, nullptr));
     EXPECT_FALSE(console->DeleteTrack(alto, nullptr));
     EXPECT_EQ(names(), std::vector<std::string>{"Drums"});
+}
+
+// A file whose voices each set up every channel of the piece, as sequenced fugues do: each track carries program
+// changes for the other voices' channels, on which it plays no note, and a volume before its own program change,
+// which the reader gives the channel's first instrument (program 0). A track is listed once for each instrument it
+// plays notes with, with that instrument's program; instruments it only sets up are not rows of it.
+TEST_F(ConsoleTest, ATrackHasARowForEachInstrumentItPlaysNotesWith) {
+    using Bytes = std::vector<unsigned char>;
+    const auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    // A delta of up to two bytes, as this file needs.
+    const auto delta = [](unsigned ticks) {
+        return ticks < 0x80
+                   ? Bytes{static_cast<unsigned char>(ticks)}
+                   : Bytes{static_cast<unsigned char>(0x80 | (ticks >> 7)), static_cast<unsigned char>(ticks & 0x7F)};
+    };
+    const auto byte = [](int value) { return static_cast<unsigned char>(value); };
+    const auto name = [&](const std::string& text) {
+        return cat({{0, 0xFF, 0x03, byte(static_cast<int>(text.size()))}, Bytes(text.begin(), text.end())});
+    };
+    const auto program = [&](int channel, int number) { return Bytes{0, byte(0xC0 | channel), byte(number)}; };
+    const auto volume = [&](int channel) { return Bytes{0, byte(0xB0 | channel), 7, 100}; };
+    // Four quarter notes on the channel, the first after the delta.
+    const auto notes = [&](int channel, int key, unsigned wait) {
+        Bytes out;
+        for (int i = 0; i < 4; ++i)
+            out = cat({out,
+                       delta(i == 0 ? wait : 0),
+                       {byte(0x90 | channel), byte(key + i), 90},
+                       delta(96),
+                       {byte(0x80 | channel), byte(key + i), 64}});
+        return out;
+    };
+    const Bytes end{0, 0xFF, 0x2F, 0x00};
+    const auto track = [&](const Bytes& body) {
+        const auto size = static_cast<unsigned>(body.size());
+        return cat({{'M', 'T', 'r', 'k', byte(size >> 24), byte(size >> 16), byte(size >> 8), byte(size)}, body});
+    };
+    const Bytes tempo = cat({{0, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, end});
+    const Bytes soprano =
+        cat({name("Soprano"), program(1, 6), program(2, 6), volume(0), program(0, 6), notes(0, 72, 0), end});
+    const Bytes alto =
+        cat({name("Alto"), program(0, 6), program(2, 6), volume(1), program(1, 6), notes(1, 64, 384), end});
+    // The continuo plays on two channels, the second with another program.
+    const Bytes continuo = cat({name("Continuo"), program(0, 6), program(1, 6), volume(2), program(2, 6),
+                                program(3, 32), notes(2, 48, 768), notes(3, 36, 0), end});
+    const Bytes file = cat({{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0, 96},
+                            track(tempo),
+                            track(soprano),
+                            track(alto),
+                            track(continuo)});
+    CMidiFileReader reader(static_cast<int>(file.size()), file.data());
+    ASSERT_TRUE(reader.ReadFromBuffer(&m_pModel->m_Midi));
+
+    CMidiConsole* console = Open();
+    CTrPlDlg& rows = console->GetTrackRows();
+    std::vector<std::string> listed;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        const CTrPlayCtrls* row = rows.GetRow(r);
+        listed.push_back(std::string(row->GetTrack()->GetName().GetString()) + " channel " +
+                         std::to_string(row->GetInstrument()->GetChannel() + 1) + " program " +
+                         std::to_string(row->GetInstrument()->GetBasicInstrument()));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Soprano channel 1 program 6", "Alto channel 2 program 6",
+                                                "Continuo channel 3 program 6", "Continuo channel 4 program 32"}));
+    EXPECT_EQ(console->GetChannelsWidget()->GetRowCount(), 4);
 }
 
 } // namespace nv::midiconsoletest

@@ -95,8 +95,9 @@ TEST(CheckedMessageBoxTest, EachStyleShowsItsButtonsAndAnswersTheirResults) {
             EXPECT_EQ(seen.title, "Title");
             EXPECT_EQ(seen.buttons, c.buttons);
             EXPECT_TRUE(seen.checkShown);
-            // Escape closes only the boxes whose second button answers.
-            EXPECT_EQ(seen.stayedOpenOnEscape, button == 0 && (c.style & 0xF) != MB_OKCANCEL && c.buttons.size() == 1);
+            // Escape (and the window's close button) ends every box; a notice of the one OK button is answered as
+            // by OK.
+            EXPECT_FALSE(seen.stayedOpenOnEscape);
         }
     }
 }

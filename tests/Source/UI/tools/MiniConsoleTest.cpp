@@ -5,23 +5,31 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/tools/BlueTabBar.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/TestResources.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -160,6 +168,51 @@ TEST(MiniConsoleMainWindowDeathTest, FloatingHidesTheDockedWidgetsAndItsStateOut
         ASSERT_TRUE(pConsole->IsFloating());
         pMain->OnClose();
         EXPECT_TRUE(pSettings->GetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating));
+    });
+}
+
+// A score made from a MIDI file leaves the mini console where it was, docked in the tabs, unless the user turned
+// off "Do not open floating Mini Console after new file is created"; then the console floats. (Only a console that
+// floats when the main window closes floats at the next start, as the test above shows.)
+TEST(MiniConsoleMainWindowDeathTest, AConvertedScoreFloatsTheConsoleOnlyWhenThePreferenceAsksForIt) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> started;
+        ASSERT_TRUE(started.started);
+        CMainFrame* pMain = started.Main();
+        ASSERT_NE(pMain, nullptr);
+        CNVMiniConsole* pConsole = pMain->GetMiniConsole();
+        IPropertiesOwner* pSettings = CGProperties::getInstance();
+        ASSERT_TRUE(pConsole && pSettings);
+        constexpr unsigned kSettingNoFloatAfterNew = 8366;
+        pSettings->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        CNotavia4Doc* pMidiDoc = started.Open(nvtest::FixturePath("midi/format1.mid"));
+        ASSERT_NE(pMidiDoc, nullptr);
+        const struct {
+            const char* preference;
+            std::function<void()> set;
+            bool floats;
+        } cases[] = {
+            {"as a new installation has it", [] {}, false},
+            {"turned off", [&] { pSettings->SetPropertyValue_bool(kSettingNoFloatAfterNew, false); }, true},
+            {"turned on again", [&] { pSettings->SetPropertyValue_bool(kSettingNoFloatAfterNew, true); }, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.preference);
+            c.set();
+            pConsole->SetFloating(false);
+            nvtest::ModalAnswerer answerer;
+            // The conversion dialog, answered with OK.
+            answerer.Handle(
+                [](QWidget* shown) { shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+            const int before = started.app.GetOpenDocumentCount();
+            pMidiDoc->OnConvertMidiToEnf();
+            QTest::qWait(100);
+            ASSERT_EQ(started.app.GetOpenDocumentCount(), before + 1) << "the converted score";
+            EXPECT_EQ(pConsole->IsFloating(), c.floats);
+            EXPECT_EQ(pConsole->GetQtDialog()->isVisible(), c.floats);
+            for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+                EXPECT_EQ(pWidget->isHidden(), c.floats);
+        }
     });
 }
 

@@ -307,9 +307,10 @@ TEST_F(DocTemplateTest, NewFramesJoinTheMainWindowsMdiArea) {
     ASSERT_TRUE(pFirst && pSecond);
     const QList<QMdiSubWindow*> windows = mainFrame.m_area.subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(windows.size(), 2);
-    // Arranged side by side (the arrangement's default) in two columns.
-    EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, mainFrame.m_area.width() / 2, mainFrame.m_area.height()));
-    EXPECT_EQ(windows[1]->x(), mainFrame.m_area.width() / 2);
+    // Cascaded (the arrangement's default): the newer one a step right of and below the older one.
+    EXPECT_EQ(windows[0]->pos(), QPoint(0, 0));
+    EXPECT_GT(windows[1]->x(), 0);
+    EXPECT_GT(windows[1]->y(), 0);
     EXPECT_FALSE(windows[0]->widget()->autoFillBackground());
 
     // In tabbed view the document window fills its tab.
