@@ -83,7 +83,7 @@ def main():
     parser.add_argument('--mild', action='store_true')
     parser.add_argument('--out')
     parser.add_argument('seeds', nargs='*')
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     paths = args.seeds or (sorted(glob.glob(os.path.join(root, 'tests/fixtures/midi/*.mid'))) +
                            sorted(glob.glob('/usr/share/planetblupi/music/*.mid')))

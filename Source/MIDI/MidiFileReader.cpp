@@ -383,7 +383,9 @@ void CMidiFileReader::ReportBound(unsigned text) {
 
 bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length, int sounding) {
     const CMidiMeasure* measure = note->GetMeasure();
-    if (!measure || !measure->GetSystem() || length <= 0)
+    const long end = note->GetAbsTime() + length;
+    // Most notes end in the bar they start in.
+    if (!measure || !measure->GetSystem() || length <= 0 || end <= measure->GetSystem()->GetEndTime())
         return true;
     const CMidiTrack* track = measure->GetTrack();
     const CMidiPart* part = track ? track->GetPart() : nullptr;
@@ -392,7 +394,6 @@ bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length, int sou
     const long room = kMaxStaffEntries - (part ? part->GetNumSystems() : 0) - trackPieces;
     const long allowed = std::min(kMaxTiedPieces - m_nPiecesMade, room);
     // The walk goes no further than the barlines still allowed, so its cost is that of the pieces it admits.
-    const long end = note->GetAbsTime() + length;
     long pieces = 0;
     for (const CMidiSystem* system = measure->GetSystem(); system && system->GetEndTime() < end;
          system = system->GetNextSystem()) {
