@@ -169,7 +169,7 @@ void HoldHitsToTheNext(std::vector<PieceNote>& notes, long end) {
     }
 }
 
-// A drum pattern of note-ons alone on the tenth channel from the bar given: hi-hat eighths, the bass drum on the
+// A drum pattern of note-ons alone on the tenth channel over the bars given: hi-hat eighths, the bass drum on the
 // first and third beats, the snare on the second and fourth.
 std::vector<PieceNote> DrumHits(int bars) {
     std::vector<PieceNote> notes;
