@@ -5,9 +5,10 @@ time and memory (those over 2 s or 300 MB are kept in the output folder).
 
     tools/midi_mutation_run.py MIDI_TO_ENF COUNT [--workers N] [--seed S] [--mild] [--out DIR] [SEED_FILE...]
 
-Seeds default to the fixtures and, where installed, the MIDI files of the planetblupi-music-midi package. --mild
-keeps the chunk structure (byte and bit changes, lost note-offs, huge deltas, other divisions), so that more of the
-damaged files read and go on to notation."""
+Seeds default to the fixtures and, where installed, the MIDI files of the planetblupi-music-midi package (the
+pieces tools/midi_music_run.py makes, held notes and drum tracks of note-ons alone, are good seeds too). --mild
+keeps the chunk structure (byte and bit changes, lost note-offs, huge deltas, other divisions, notes that sound on
+to a track's end moved far away), so that more of the damaged files read and go on to notation."""
 import argparse, glob, os, random, re, struct, subprocess, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
@@ -16,7 +17,7 @@ LIMIT = 200 * 1024
 
 def mutate(rng, data, mild):
     d = bytearray(data)
-    kinds = [0, 1, 5, 6, 7] if mild else [0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11]
+    kinds = [0, 1, 5, 6, 7, 12, 13] if mild else [0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 12, 13]
     for _ in range(rng.choice([1, 1, 2, 3] if mild else [1, 1, 1, 2, 3, 5, 10, 50])):
         if len(d) < 16:
             d += bytes(rng.randrange(256) for _ in range(16))
@@ -56,6 +57,20 @@ def mutate(rng, data, mild):
             d[p:p] = d[a:min(n, a + rng.randrange(1, 4096))]
         elif k == 11 and 0 <= head and head + 14 <= len(d):  # the format
             d[head + 8:head + 10] = struct.pack('>H', rng.choice([0, 1, 2, 3, 0xffff]))
+        elif k == 12:  # note-offs gone (made key pressures of the same length), so notes sound on
+            for i in range(len(d) - 2):
+                if d[i] & 0xF0 == 0x80 and rng.random() < 0.7:
+                    d[i] = 0xA0 | (d[i] & 0x0F)
+        elif k == 13:  # a track's end moved far on, its chunk's length kept right
+            q = d.find(b'MTrk', p)
+            if q < 0:
+                q = d.find(b'MTrk')
+            e = d.find(b'\xff\x2f\x00', q + 8) if q >= 0 else -1
+            if q >= 0 and e > q + 8 and d[e - 1] < 0x80:
+                extra = bytes(0x80 | rng.randrange(1, 128) for _ in range(rng.choice([1, 1, 2])))
+                d[e - 1:e - 1] = extra
+                length = struct.unpack('>I', bytes(d[q + 4:q + 8]))[0]
+                d[q + 4:q + 8] = struct.pack('>I', (length + len(extra)) & 0xffffffff)
     return bytes(d[:LIMIT])
 
 
@@ -68,7 +83,7 @@ def main():
     parser.add_argument('--mild', action='store_true')
     parser.add_argument('--out')
     parser.add_argument('seeds', nargs='*')
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     paths = args.seeds or (sorted(glob.glob(os.path.join(root, 'tests/fixtures/midi/*.mid'))) +
                            sorted(glob.glob('/usr/share/planetblupi/music/*.mid')))

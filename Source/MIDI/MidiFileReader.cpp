@@ -48,6 +48,9 @@ CMidiFileReader::CMidiFileReader(int size, const unsigned char* data) : CMidiFil
 
 CString CMidiFileReader::GetFailureText() const {
     CString text = GetError().IsEmpty() ? CString::LoadString_(kTextOpenError) : GetError();
+    // A file beyond a bound is no fault at a place in it.
+    if (m_bBeyondBound)
+        return text;
     CString position;
     position.Format(kTextAtPosition, static_cast<unsigned>(GetPosition()));
     text += position;
@@ -110,13 +113,14 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     // What a read before this one left names a model that may be gone.
     m_Channels = {};
     m_OpenNotes.clear();
-    m_bTooManyBars = false;
+    m_bBeyondBound = false;
     m_nSystemsMade = 0;
     m_nMeasuresMade = 0;
     m_nChunks = 0;
     m_nPiecesMade = 0;
-    m_nNotesRead = 0;
-    m_BarCounts.clear();
+    m_nTieSteps = 0;
+    m_TrackPieces.clear();
+    m_ChannelCounts.clear();
     int headerLength = 0;
     if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
         SetError(kTextNotMidi);
@@ -148,7 +152,7 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
         return false;
     }
     if (count > kMaxChunks) {
-        SetError(kTextCorrupted);
+        ReportBound(kTextTooManyChunks);
         return false;
     }
     m_nChunks = count;
@@ -267,11 +271,11 @@ bool CMidiFileReader::ReadTracks(int count) {
     }
     // A note whose chunk ended without its note-off or an end of track has no length.
     for (auto& [key, open] : m_OpenNotes)
-        for (CMidiNote* note : open)
+        for (CMidiNote* note : open.m_Notes)
             note->SetDurations(0, 0);
     m_OpenNotes.clear();
     // A dropped chunk's text stays, but a read that succeeds shows nothing.
-    return true;
+    return CheckStaffEntries();
 }
 
 bool CMidiFileReader::ReadTrackEvent(TrackReadState& state) {
@@ -349,10 +353,13 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
         system = system->GetNextSystem();
     while (!system || time >= system->GetStartTime() + system->GetMeasureDuration()) {
         const int tracks = part->GetNumTracks(false);
-        if (part->GetNumSystems() >= kMaxSystems || m_nSystemsMade >= kMaxSystems ||
-            m_nMeasuresMade + tracks > kMaxMeasures ||
+        if (part->GetNumSystems() >= kMaxSystems || m_nSystemsMade >= kMaxSystems) {
+            ReportBound(kTextTooManyBars);
+            return nullptr;
+        }
+        if (m_nMeasuresMade + tracks > kMaxMeasures ||
             static_cast<long long>(m_nMeasuresMade + tracks) * std::max<long>(m_nChunks, 1) > kMaxMeasureWork) {
-            ReportTooBig();
+            ReportBound(kTextBarsAndTracks);
             return nullptr;
         }
         CMidiSystem* last = part->GetLastSystem();
@@ -369,28 +376,53 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
     return system->GetMeasureByTrack(state.m_pTrack);
 }
 
-void CMidiFileReader::ReportTooBig() {
-    m_bTooManyBars = true;
-    SetError(kTextCorrupted);
+void CMidiFileReader::ReportBound(unsigned text) {
+    m_bBeyondBound = true;
+    SetError(text);
 }
 
-bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length) {
+bool CMidiFileReader::TakeTiedPieces(const CMidiNote* note, long length, int sounding) {
     const CMidiMeasure* measure = note->GetMeasure();
-    if (!measure || !measure->GetSystem() || length <= 0)
-        return true;
-    // The walk goes no further than the barlines still allowed, so its cost is that of the pieces it admits.
     const long end = note->GetAbsTime() + length;
-    const long allowed = kMinTiedPieces + m_nNotesRead / 8;
+    // Most notes end in the bar they start in.
+    if (!measure || !measure->GetSystem() || length <= 0 || end <= measure->GetSystem()->GetEndTime())
+        return true;
+    const CMidiTrack* track = measure->GetTrack();
+    const CMidiPart* part = track ? track->GetPart() : nullptr;
+    long& trackPieces = m_TrackPieces[track];
+    // The bars up to the note's end are made: the staff has room for the pieces beside them.
+    const long room = kMaxStaffEntries - (part ? part->GetNumSystems() : 0) - trackPieces;
+    const long allowed = std::min(kMaxTiedPieces - m_nPiecesMade, room);
+    // The walk goes no further than the barlines still allowed, so its cost is that of the pieces it admits.
     long pieces = 0;
     for (const CMidiSystem* system = measure->GetSystem(); system && system->GetEndTime() < end;
          system = system->GetNextSystem()) {
-        if (m_nPiecesMade + pieces >= allowed) {
-            ReportTooBig();
+        if (pieces >= allowed) {
+            ReportBound(kTextHeldNotes);
             return false;
         }
         ++pieces;
     }
+    const long long steps = static_cast<long long>(pieces) * (pieces + 1) / 2 * std::max(sounding, 1);
+    if (steps > kMaxTieSteps - m_nTieSteps) {
+        ReportBound(kTextHeldNotes);
+        return false;
+    }
     m_nPiecesMade += pieces;
+    trackPieces += pieces;
+    m_nTieSteps += steps;
+    return true;
+}
+
+bool CMidiFileReader::CheckStaffEntries() {
+    // Bars made after a note was held may leave its staff without the room it had.
+    for (const auto& [track, pieces] : m_TrackPieces) {
+        const CMidiPart* part = track ? track->GetPart() : nullptr;
+        if (part && part->GetNumSystems() + pieces > kMaxStaffEntries) {
+            ReportBound(kTextHeldNotes);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -438,17 +470,22 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
     state.m_pTrack = track;
     // The end at a barline belongs to the bar before it: no bar is made for it.
     const long start = note->GetAbsTime();
-    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state) || !TakeTiedPieces(note, length))
+    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state) || !TakeTiedPieces(note, length, 1))
         return false;
     track->SetNoteLength(note, length);
     return true;
 }
 
-void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
+void CMidiFileReader::EndNote(CMidiNote* note, unsigned char channel, long time, int offVelocity,
+                              TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
+    // The note and those still sounding with it on its chunk and channel, which share its chords.
+    ChannelCount& count = m_ChannelCounts[{&state, channel}];
+    const int sounding = count.m_nSounding;
+    count.m_nSounding = std::max(count.m_nSounding - 1, 0);
     // An end at a barline belongs to the bar before it: a note that ends the piece makes no bar after it.
-    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state) ||
-        !TakeTiedPieces(note, time - note->GetAbsTime())) {
+    if (m_bBeyondBound || !GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state) ||
+        !TakeTiedPieces(note, time - note->GetAbsTime(), sounding)) {
         note->SetDurations(0, 0); // past what a file may make: the note has no length, and the read fails
         return;
     }
@@ -460,11 +497,39 @@ void CMidiFileReader::EndOpenNote(unsigned char channel, int pitch, long time, i
     const auto open = m_OpenNotes.find(OpenKey(&state, channel, pitch));
     if (open == m_OpenNotes.end())
         return;
-    CMidiNote* note = open->second.back();
-    open->second.pop_back();
-    if (open->second.empty())
+    OpenNotes& notes = open->second;
+    if (notes.m_Notes.empty()) {
         m_OpenNotes.erase(open);
-    EndNote(note, time, offVelocity, state);
+        return;
+    }
+    CMidiNote* note = notes.m_Notes.back();
+    // Many files write a key's new note-on before the note-off of the note it follows at the same tick: that
+    // note-off belongs to the note the strike has just ended, not to the one it began.
+    if (notes.m_nRestruck == time && note->GetAbsTime() == time) {
+        notes.m_nRestruck = -1;
+        return;
+    }
+    notes.m_Notes.pop_back();
+    if (notes.m_Notes.empty())
+        m_OpenNotes.erase(open);
+    EndNote(note, channel, time, offVelocity, state);
+}
+
+void CMidiFileReader::EndSoundingNotes(unsigned char channel, int pitch, long time, TrackReadState& state) {
+    const auto open = m_OpenNotes.find(OpenKey(&state, channel, pitch));
+    if (open == m_OpenNotes.end())
+        return;
+    OpenNotes& notes = open->second;
+    const auto struckNow = std::stable_partition(notes.m_Notes.begin(), notes.m_Notes.end(),
+                                                 [time](const CMidiNote* note) { return note->GetAbsTime() == time; });
+    if (struckNow == notes.m_Notes.end())
+        return;
+    const std::vector<CMidiNote*> sounding(struckNow, notes.m_Notes.end());
+    notes.m_Notes.erase(struckNow, notes.m_Notes.end());
+    notes.m_nRestruck = time;
+    // Released as fast as they were struck, as at the end of the track: the file gives no release for them.
+    for (CMidiNote* note : sounding)
+        EndNote(note, channel, time, note->GetVelocity(), state);
 }
 
 bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadState& state) {
@@ -491,7 +556,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
             const int pitch = std::min<int>(bytes[0], 127);
             const int velocity = std::min<int>(bytes[1], 127);
             EndOpenNote(channel, pitch, time, velocity == 0 ? 64 : velocity, state);
-            return !m_bTooManyBars;
+            return !m_bBeyondBound;
         }
         SetPosition(at);
     }
@@ -566,28 +631,36 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         auto* off = static_cast<CMidiNote*>(event);
         EndOpenNote(channel, off->GetPitch() & 0x7F, time, off->GetVelocity(), state);
         delete off;
-        return !m_bTooManyBars;
+        return !m_bBeyondBound;
     }
     default:
         break;
     }
-    // A sounding note has no length yet: its end event comes with its note-off, in its place at once.
-    if (event->GetEventType() == CMidiTrackEvent::MidiNote)
-        static_cast<CMidiNote*>(event)->SetDurations(-1, -1);
+    // A sounding note has no length yet: its end event comes with its note-off, in its place at once. A key struck
+    // again while it sounds is ended first.
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
+        auto* note = static_cast<CMidiNote*>(event);
+        note->SetDurations(-1, -1);
+        EndSoundingNotes(channel, note->GetPitch() & 0x7F, time, state);
+        if (m_bBeyondBound) {
+            delete event;
+            return false;
+        }
+    }
     if (!AddEventLogic(time, state, event)) {
         delete event;
         return false;
     }
     if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
         auto* note = static_cast<CMidiNote*>(event);
-        m_OpenNotes[OpenKey(&state, channel, note->GetPitch() & 0x7F)].push_back(note);
-        ++m_nNotesRead;
-        BarCount& bar = m_BarCounts[{&state, channel}];
+        m_OpenNotes[OpenKey(&state, channel, note->GetPitch() & 0x7F)].m_Notes.push_back(note);
+        ChannelCount& count = m_ChannelCounts[{&state, channel}];
+        ++count.m_nSounding;
         const CMidiSystem* system = note->GetMeasure() ? note->GetMeasure()->GetSystem() : nullptr;
-        bar.m_nNotes = bar.m_pSystem == system ? bar.m_nNotes + 1 : 1;
-        bar.m_pSystem = system;
-        if (bar.m_nNotes > kMaxNotesInBar) {
-            ReportTooBig();
+        count.m_nNotes = count.m_pSystem == system ? count.m_nNotes + 1 : 1;
+        count.m_pSystem = system;
+        if (count.m_nNotes > kMaxNotesInBar) {
+            ReportBound(kTextNotesInBar);
             return false;
         }
     }
@@ -604,12 +677,12 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
         const auto first = m_OpenNotes.lower_bound(OpenKey(&state, 0, 0));
         auto last = first;
         for (; last != m_OpenNotes.end() && std::get<0>(last->first) == &state; ++last)
-            for (CMidiNote* note : last->second)
-                EndNote(note, time, note->GetVelocity(), state);
+            for (CMidiNote* note : last->second.m_Notes)
+                EndNote(note, std::get<1>(last->first), time, note->GetVelocity(), state);
         m_OpenNotes.erase(first, last);
         // The track keeps its end where the file put it; the bar that holds it comes from the capped bar maker
         // (a time at a bar's end belongs to that bar).
-        if (m_bTooManyBars || !GetMeasureForTime(time > 0 ? time - 1 : 0, state))
+        if (m_bBeyondBound || !GetMeasureForTime(time > 0 ? time - 1 : 0, state))
             return false;
         state.m_pTrack->SetEOT(time);
         state.m_bEndOfTrack = true;

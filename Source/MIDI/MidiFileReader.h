@@ -4,12 +4,14 @@
 // event, and each channel gets an instrument of its own (channel 10 a percussion one).
 //
 // The file's bytes are untrusted: every read is bounded by its chunk and by the file, the declared chunks must fit
-// in the file before any part or track is made, the division must be a positive count of ticks per quarter, and the
-// bars and the tied pieces of notes a file may make are capped, so that the model a file makes (and the score
-// converted from it) stays in proportion to a piece of music whatever times it declares.
+// in the file before any part or track is made, and the division must be a positive count of ticks per quarter.
+// What a file makes is bounded by what one score can hold and what its conversion costs: the bars, the tracks, the
+// notes struck in a bar and the tied pieces that held notes are cut into. A file beyond a bound is refused with
+// the bound it passes (it may be music, only more than a score holds), not as damaged.
 #pragma once
 
 #include "Source/MIDI/MidiFileHelper.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <array>
 #include <map>
@@ -39,7 +41,16 @@ public:
     static constexpr unsigned kTextCaption = 314;       // "MIDI file"
     static constexpr unsigned kTextAtPosition = 315;    // " at position %X"
     static constexpr unsigned kTextDeltaTooBig = 316;   // "Event delta-time too big, track droped"
-    static constexpr unsigned kTextCorrupted = 162;     // "File corrupted"
+    // "The piece has more than 10,000 bars, more than one score can hold"
+    static constexpr unsigned kTextTooManyBars = IDS_MIDI_MORE_BARS;
+    // "The piece has too many bars and tracks for one score"
+    static constexpr unsigned kTextBarsAndTracks = IDS_MIDI_BARS_AND_TRACKS;
+    // "The piece holds notes over too many bars for one score"
+    static constexpr unsigned kTextHeldNotes = IDS_MIDI_HELD_NOTES;
+    // "The piece has more than 256 tracks, more than one score can hold"
+    static constexpr unsigned kTextTooManyChunks = IDS_MIDI_MORE_TRACKS;
+    // "A track of the piece strikes more than 256 notes in one bar"
+    static constexpr unsigned kTextNotesInBar = IDS_MIDI_NOTES_IN_BAR;
     // The most bars a file may make, counted over all parts: ten times a long piece, few enough that one event
     // placed hours late can't fill the memory with empty bars, and that the score converted from it saves.
     static constexpr int kMaxSystems = 10000;
@@ -51,11 +62,21 @@ public:
     // score is laid out over every staff): the bars of all tracks times the file's chunks may reach this, which lets
     // 64 tracks have some 2,900 bars and 256 tracks some 180, and keeps a damaged file's conversion to seconds.
     static constexpr long long kMaxMeasureWork = 12000000;
-    // The pieces the notes of a file may be cut into at barlines (a note crossing n barlines makes n): this many,
-    // and one more for every eight notes the file holds. Music ties a note over a barline a few times in a hundred
-    // notes; a file whose notes never end, closed at a track's end far away, would make a piece in every bar for
-    // every note, and a score with tens of thousands of ties in a staff can't be saved.
-    static constexpr long kMinTiedPieces = 2000;
+    // A note held over barlines is cut into a piece in every bar it reaches, each a note of the score tied on from
+    // the one before. What the pieces cost is bounded three ways:
+    // - each piece is a note more in the model and the score (memory, and the conversion's work on a note): the
+    //   pieces of all notes together may reach this, as many as the struck notes of a long orchestral file;
+    static constexpr long kMaxTiedPieces = 100000;
+    // - a staff's record names each of its bars and spanning symbols (every tie among them) in 4 bytes, 64 KB in
+    //   all: the bars of a track's part and the pieces of its notes may take this many, leaving the rest of the
+    //   record to the staff's own fields and the ties and beams the conversion adds;
+    static constexpr long kMaxStaffEntries = 15000;
+    // - the conversion finds the score note of each piece among the notes of its chord by their pitch, which a tied
+    //   note takes from the first of its chain: a note of n pieces costs n (n + 1) / 2 steps over the pieces before,
+    //   times the notes that sound with it. The steps of all held notes together may reach this, some seconds of
+    //   work, which a chord held over a thousand bars stays well inside (and the most notes a file may hold at once,
+    //   all held to a track's end far away, does not).
+    static constexpr long long kMaxTieSteps = 8000000;
     // The most chunks a file may hold: each becomes a track or a part, which a conversion makes a staff of. Pieces
     // have tens.
     static constexpr int kMaxChunks = 256;
@@ -101,6 +122,10 @@ private:
     // own chunk (each track of a file is its own stream, and several may play one channel and key at once). Keyed
     // so, an end finds its note at once and a chunk's end of track walks only its own notes.
     using OpenKey = std::tuple<const TrackReadState*, unsigned char, int>;
+    struct OpenNotes {
+        std::vector<CMidiNote*> m_Notes;
+        long m_nRestruck = -1; // the tick at which a strike of the key last ended the notes before it
+    };
     struct ChannelState {
         CMidiInstrument* m_pInstrument = nullptr;
         std::array<CMidiControlEvent*, 32> m_Coarse{};
@@ -121,36 +146,48 @@ private:
     // otherwise. The body starts where the reader stands afterwards.
     bool ReadBodyLength(const TrackReadState& state, long& length);
     CMidiInstrument* GetInstrument(unsigned char channel);
-    // The track's measure that holds the time, making bars as needed; null (with "File corrupted") when the
+    // The track's measure that holds the time, making bars as needed; null (with the bound's message) when the
     // time lies beyond the bars a file may make.
     CMidiMeasure* GetMeasureForTime(long time, TrackReadState& state);
-    // Whether a note at its measure may take the length within the pieces a file may make: the barlines it would
-    // cross are counted against what is left, and false (with "File corrupted") once that runs out.
-    bool TakeTiedPieces(const CMidiNote* note, long length);
-    // Sets the error of a file that would make more than the caps allow; the read then fails.
-    void ReportTooBig();
+    // Whether a note at its measure may take the length within the pieces a file may make, with so many notes of
+    // its chunk and channel sounding along with it: the barlines it would cross are counted against what is left,
+    // and false (with the bound's message) once that runs out.
+    bool TakeTiedPieces(const CMidiNote* note, long length, int sounding);
+    // Sets the message of the bound that a file passes; the read then fails.
+    void ReportBound(unsigned text);
+    // Whether every track's pieces fit its staff beside the bars its part ended with; false with the message.
+    bool CheckStaffEntries();
     bool AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event);
-    void EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state);
+    void EndNote(CMidiNote* note, unsigned char channel, long time, int offVelocity, TrackReadState& state);
     // Ends the latest note of the chunk open on that channel and key; an end with nothing open is dropped.
     void EndOpenNote(unsigned char channel, int pitch, long time, int offVelocity, TrackReadState& state);
+    // A key struck again while it sounds ends the notes of the chunk sounding on that channel and key there, as a
+    // player's key or a sequencer does: a drum track of note-ons alone then holds each hit up to the next of its
+    // key, not to the track's end. Notes struck at this very tick stay (two voices in unison on one channel), each
+    // for a note-off of its own.
+    void EndSoundingNotes(unsigned char channel, int pitch, long time, TrackReadState& state);
 
     CMidi* m_pMidi = nullptr;
     std::array<ChannelState, 16> m_Channels;
-    std::map<OpenKey, std::vector<CMidiNote*>> m_OpenNotes;
+    std::map<OpenKey, OpenNotes> m_OpenNotes;
     std::vector<CMidiTrack*> m_Tracks;
     std::vector<TrackReadState> m_States;
-    bool m_bTooManyBars = false;
-    long m_nSystemsMade = 0;  // bars of all parts made by this read
-    long m_nMeasuresMade = 0; // bars of all tracks made by this read
-    long m_nChunks = 0;       // chunks the file declares
-    long m_nPiecesMade = 0;   // tied pieces the notes of this read were cut into
-    long m_nNotesRead = 0;    // notes placed by this read
-    // The bar of each chunk and channel that its last note went into, and how many notes went there.
-    struct BarCount {
+    bool m_bBeyondBound = false; // the read stopped at a bound, not at damage
+    long m_nSystemsMade = 0;     // bars of all parts made by this read
+    long m_nMeasuresMade = 0;    // bars of all tracks made by this read
+    long m_nChunks = 0;          // chunks the file declares
+    long m_nPiecesMade = 0;      // tied pieces the notes of this read were cut into
+    long long m_nTieSteps = 0;   // what finding those pieces again costs the conversion
+    // The tied pieces of each track's notes.
+    std::map<const CMidiTrack*, long> m_TrackPieces;
+    // Of each chunk and channel: the bar its last note went into and how many notes went there, and how many of its
+    // notes sound.
+    struct ChannelCount {
         const CMidiSystem* m_pSystem = nullptr;
         int m_nNotes = 0;
+        int m_nSounding = 0;
     };
-    std::map<std::pair<const TrackReadState*, unsigned char>, BarCount> m_BarCounts;
+    std::map<std::pair<const TrackReadState*, unsigned char>, ChannelCount> m_ChannelCounts;
 };
 
 } // namespace nv

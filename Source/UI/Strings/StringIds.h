@@ -13,6 +13,14 @@
     X(IDS_FILE_CORRUPTED, 162)                                                                                         \
     X(IDS_LOADING_FILE, 262)
 
+// Why a MIDI file is refused although it reads: the bound of what one score can hold that it passes.
+#define NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                              \
+    X(IDS_MIDI_MORE_BARS, 317)                                                                                         \
+    X(IDS_MIDI_BARS_AND_TRACKS, 318)                                                                                   \
+    X(IDS_MIDI_HELD_NOTES, 319)                                                                                        \
+    X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
+    X(IDS_MIDI_NOTES_IN_BAR, 321)
+
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
     X(IDR_SCORETYPE, 129)                                                                                              \
@@ -305,6 +313,7 @@
     NV_STRING_IDS_PAGE_SETUP_DIALOGS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
+    NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \

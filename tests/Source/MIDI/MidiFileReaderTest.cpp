@@ -90,6 +90,109 @@ Bytes ManyChunks(int format, int count, unsigned tick) {
     return out;
 }
 
+// A note of a generated piece: where it starts, its key and channel, and its length; a drum hit written without
+// its note-off (off false) has the length the reader is to give it.
+struct PieceNote {
+    long tick;
+    int key;
+    int channel;
+    long length;
+    bool off = true;
+};
+
+// The track body of the notes in time order (at one tick the note-offs first), its end of track at the end; the
+// events of head (with their deltas) come first.
+Bytes NotesBody(const std::vector<PieceNote>& notes, long end, const Bytes& head = {}) {
+    struct Timed {
+        long tick;
+        bool on;
+        Bytes bytes;
+    };
+    std::vector<Timed> events;
+    for (const PieceNote& n : notes) {
+        const auto key = static_cast<unsigned char>(n.key);
+        events.push_back({n.tick, true, {static_cast<unsigned char>(0x90 | n.channel), key, 90}});
+        if (n.off)
+            events.push_back({n.tick + n.length, false, {static_cast<unsigned char>(0x80 | n.channel), key, 64}});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Timed& a, const Timed& b) { return a.tick != b.tick ? a.tick < b.tick : b.on > a.on; });
+    // Appended in place: a piece of thousands of notes is made in one pass.
+    Bytes out = head;
+    long at = 0;
+    for (const Timed& e : events) {
+        for (const Bytes& part : {Vlq(static_cast<unsigned>(e.tick - at)), e.bytes})
+            out.insert(out.end(), part.begin(), part.end());
+        at = e.tick;
+    }
+    const Bytes tail = EndOfTrack(static_cast<unsigned>(end - at));
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+// A note a bar every so many bars, each held a quarter, up to the bar given (4/4 at 96 ticks a quarter).
+std::vector<PieceNote> SparseTune(int bars, int every) {
+    std::vector<PieceNote> notes;
+    for (int bar = 0; bar < bars; bar += every)
+        notes.push_back({384L * bar, 60 + bar % 12, 0, 96});
+    return notes;
+}
+
+// Chords of the given number of notes on the third beat of each bar but the last, held into the next bar.
+std::vector<PieceNote> Syncopated(int bars, int voices) {
+    std::vector<PieceNote> notes;
+    for (int bar = 0; bar + 1 < bars; ++bar)
+        for (int v = 0; v < voices; ++v)
+            notes.push_back({384L * bar + 192, 60 + 4 * v, 0, 384});
+    return notes;
+}
+
+// A file of one chunk for each track body.
+Bytes FileOf(int format, int division, const std::vector<Bytes>& bodies) {
+    Bytes out = Header(format, static_cast<int>(bodies.size()), division);
+    for (const Bytes& body : bodies) {
+        const Bytes chunk = Track(body);
+        out.insert(out.end(), chunk.begin(), chunk.end());
+    }
+    return out;
+}
+
+// A drum hit without a note-off sounds up to the next hit of its key on its channel, or to the end.
+void HoldHitsToTheNext(std::vector<PieceNote>& notes, long end) {
+    for (PieceNote& n : notes) {
+        if (n.off)
+            continue;
+        n.length = end - n.tick;
+        for (const PieceNote& other : notes)
+            if (other.key == n.key && other.channel == n.channel && other.tick > n.tick)
+                n.length = std::min(n.length, other.tick - n.tick);
+    }
+}
+
+// A drum pattern of note-ons alone on the tenth channel over the bars given: hi-hat eighths, the bass drum on the
+// first and third beats, the snare on the second and fourth.
+std::vector<PieceNote> DrumHits(int bars) {
+    std::vector<PieceNote> notes;
+    for (int bar = 0; bar < bars; ++bar)
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const long tick = 384L * bar + 48L * eighth;
+            notes.push_back({tick, 42, 9, 0, false});
+            if (eighth % 2 == 0)
+                notes.push_back({tick, eighth % 4 == 0 ? 36 : 38, 9, 0, false});
+        }
+    HoldHitsToTheNext(notes, 384L * bars);
+    return notes;
+}
+
+// One chord of six notes every sixteen bars over a drone held throughout.
+std::vector<PieceNote> AmbientChords(int bars) {
+    std::vector<PieceNote> notes = {{0, 26, 0, 384L * bars}};
+    for (int bar = 0; bar < bars; bar += 16)
+        for (int key : {50, 54, 57, 62, 66, 69})
+            notes.push_back({384L * bar, key + (bar / 16) % 5, 0, 384L * std::min(16, bars - bar)});
+    return notes;
+}
+
 TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
     const Bytes note = On(0, 60, 100);
     struct Case {
@@ -130,23 +233,6 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         {"tempo of two bytes", File(0, 96, {Cat({On(0, 60, 100), {0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, EndOfTrack()})}),
          ""},
         {"signature of three bytes", File(0, 96, {Cat({{0x00, 0xFF, 0x58, 0x03, 3, 2, 24}, EndOfTrack()})}), ""},
-        // One event hours late would make a bar for every bar up to it.
-        {"event far too late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), "File corrupted"},
-        // Notes whose ends are lost, all ended by an end of track a hundred bars on: a piece in every bar for every
-        // note, far more than a file of 64 notes may make.
-        {"notes that never end", File(0, 96, {Cat({NeverEnded(64), EndOfTrack(384 * 100)})}), "File corrupted"},
-        // Bars within the cap, but a bar of each of forty tracks for each of them.
-        {"bars of many tracks", ManyChunks(1, 41, 384 * 4900), "File corrupted"},
-        // Fewer bars of all tracks, but over two hundred staves to lay each of them out on.
-        {"bars of very many tracks", ManyChunks(1, 201, 384 * 300), "File corrupted"},
-        // Bars within the cap in each part, beyond it together.
-        {"bars of many parts", ManyChunks(2, 3, 384 * 4000), "File corrupted"},
-        // More chunks than a file may hold, each of them whole.
-        {"too many chunks", ManyChunks(1, CMidiFileReader::kMaxChunks + 1, 0), "File corrupted"},
-        // A channel striking more notes in one bar than a file may (its deltas lost, all at one tick); the same
-        // number over two channels reads.
-        {"too many notes in a bar",
-         File(0, 96, {Cat({NeverEnded(CMidiFileReader::kMaxNotesInBar + 1, 1), EndOfTrack()})}), "File corrupted"},
     };
     for (const Case& c : cases) {
         Model model;
@@ -155,6 +241,115 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         EXPECT_FALSE(ok) << c.what;
         EXPECT_STREQ(reader->GetError().GetString(), c.error) << c.what;
         EXPECT_EQ(model.m_Midi.GetNumParts(), 0) << c.what;
+    }
+}
+
+// A file that would make more than one score holds (or than its conversion may cost) may be music: it is refused
+// with the bound it passes, without a position (no byte of it is at fault).
+TEST(MidiFileReaderTest, FilesBeyondWhatAScoreHoldsAreRefusedWithTheBound) {
+    const char* bars = "The piece has more than 10,000 bars, more than one score can hold";
+    const char* barsAndTracks = "The piece has too many bars and tracks for one score";
+    const char* held = "The piece holds notes over too many bars for one score";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a note in bar 10,001", File(0, 96, {Cat({On(384 * 10000, 60, 100), EndOfTrack(96)})}), bars},
+        {"a piece of 12,000 bars", File(0, 96, {NotesBody(SparseTune(12000, 100), 384L * 12000)}), bars},
+        // One event hours late would make a bar for every bar up to it.
+        {"an event hours late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), bars},
+        // Bars within the bound in each part, beyond it together.
+        {"bars of many parts", ManyChunks(2, 3, 384 * 4000), bars},
+        {"64 tracks of 3,000 bars", ManyChunks(1, 64, 384 * 2999), barsAndTracks},
+        // Fewer bars, but a bar of each of forty tracks for each of them.
+        {"bars of many tracks", ManyChunks(1, 41, 384 * 4900), barsAndTracks},
+        // Fewer bars of all tracks, but over two hundred staves to lay each of them out on.
+        {"bars of very many tracks", ManyChunks(1, 201, 384 * 300), barsAndTracks},
+        {"too many chunks", ManyChunks(1, CMidiFileReader::kMaxChunks + 1, 0),
+         "The piece has more than 256 tracks, more than one score can hold"},
+        // A channel striking more notes in one bar than a file may (its deltas lost, all at one tick); the same
+        // number over two channels reads.
+        {"too many notes in a bar",
+         File(0, 96, {Cat({NeverEnded(CMidiFileReader::kMaxNotesInBar + 1, 1), EndOfTrack()})}),
+         "A track of the piece strikes more than 256 notes in one bar"},
+        // Notes whose ends are lost, all held to an end of track a hundred bars on: 64 chains of a hundred tied
+        // pieces, each found again among the 64 notes of its chord.
+        {"64 notes held a hundred bars", File(0, 96, {Cat({NeverEnded(64), EndOfTrack(384 * 100)})}), held},
+        // One note held so long that finding its pieces again costs more than a conversion may.
+        {"a note held 4,500 bars", File(0, 96, {Cat({On(0, 38, 90), EndOfTrack(384 * 4500)})}), held},
+        // Four voices syncopated over every barline of 3,100 bars: more bars and ties than a staff's record lists.
+        {"ties filling a staff", File(0, 96, {NotesBody(Syncopated(3100, 4), 384L * 3100)}), held},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model model;
+        bool ok = true;
+        auto reader = Read(model, c.bytes, &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_STREQ(reader->GetError().GetString(), c.error);
+        EXPECT_STREQ(reader->GetFailureText().GetString(), c.error);
+        EXPECT_EQ(model.m_Midi.GetNumParts(), 0);
+    }
+}
+
+// Music of long held notes and drum tracks of note-ons alone reads with every note at its length, each note cut at
+// every barline it crosses.
+TEST(MidiFileReaderTest, PiecesOfHeldNotesAndDrumHitsReadWithEveryNote) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PieceNote>> tracks;
+        long end;
+        Bytes head; // meta events of the first track
+    };
+    std::vector<std::vector<PieceNote>> pads;
+    for (int t = 0; t < 24; ++t) {
+        pads.emplace_back();
+        for (int bar = 0; bar < 300; bar += 2)
+            pads.back().push_back({384L * bar, 48 + t + bar % 7, t % 9, 768});
+    }
+    std::vector<PieceNote> bass;
+    for (int quarter = 0; quarter < 800; ++quarter)
+        bass.push_back({96L * quarter, 40 + (quarter / 8) % 5, 1, 90});
+    const Bytes sixty = {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}; // a second a quarter
+    const Case cases[] = {
+        {"24 tracks of string pads over 300 bars, each note held two bars", pads, 384L * 300, {}},
+        {"600 bars of six-note chords held 16 bars over a drone", {AmbientChords(600)}, 384L * 600, sixty},
+        {"a 32-bar drum loop of note-ons alone", {DrumHits(32)}, 384L * 32, {}},
+        {"200 bars of bass and drums, the drums note-ons alone", {bass, DrumHits(200)}, 384L * 200, {}},
+        {"a tune up to bar 10,000", {SparseTune(10000, 100)}, 384L * 10000, {}},
+        {"a note held 4,000 bars", {{{0, 38, 0, 384L * 4000}}}, 384L * 4000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Bytes> bodies;
+        std::vector<std::string> expected;
+        for (const std::vector<PieceNote>& notes : c.tracks) {
+            bodies.push_back(NotesBody(notes, c.end, bodies.empty() ? c.head : Bytes()));
+            for (const PieceNote& n : notes)
+                expected.push_back(std::to_string(n.tick) + " key " + std::to_string(n.key) + " channel " +
+                                   std::to_string(n.channel) + " len " + std::to_string(n.length));
+        }
+        Model model;
+        bool ok = false;
+        auto reader = Read(model, FileOf(1, 96, bodies), &ok);
+        ASSERT_TRUE(ok) << reader->GetError().GetString();
+        CMidiPart* part = model.m_Midi.GetPart(0);
+        EXPECT_EQ(part->GetNumSystems(), c.end / 384);
+        std::vector<std::string> read;
+        for (int t = 0; t < part->GetNumTracks(false); ++t)
+            for (const CMidiMeasure* m = part->GetTrack(static_cast<unsigned>(t))->GetFirstMeasure(); m;
+                 m = m->GetNextMeasure())
+                for (CMidiTrackEvent* e : m->GetEvents())
+                    if (auto* note = dynamic_cast<CMidiNote*>(e);
+                        note && note->GetEventType() == CMidiTrackEvent::MidiNote && !note->GetPrevTiedNote())
+                        read.push_back(std::to_string(note->GetAbsTime()) + " key " + std::to_string(note->GetPitch()) +
+                                       " channel " + std::to_string(note->GetShortMessage(1) & 0x0F) + " len " +
+                                       std::to_string(note->GetTotalDuration(MidiTimeReal)));
+        std::sort(expected.begin(), expected.end());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, expected);
     }
 }
 
@@ -236,28 +431,66 @@ TEST(MidiFileReaderTest, RunningStatusContinuesAcrossMetaAndSystemExclusive) {
                                                 "32 F0 000000", "32 90 504090 len 16"}));
 }
 
-TEST(MidiFileReaderTest, NoteOffsEndTheLatestOpenNoteOfTheirKey) {
-    Model model;
-    bool ok = false;
-    // Two overlapping notes of one key end last-in first-out; a note-off with nothing open is dropped; the end of
-    // the track ends what is still open, released as fast as it was struck.
-    const Bytes body = Cat({On(0, 60, 100),
-                            On(10, 60, 50),
-                            {0x10, 0x80, 60, 33},
-                            {0x10, 0x90, 60, 0},
-                            {0x00, 0x80, 61, 10},
-                            On(0, 70, 77),
-                            EndOfTrack(40)});
-    Read(model, File(0, 96, {body}), &ok);
-    ASSERT_TRUE(ok);
-    CMidiTrack* track = model.m_Midi.GetPart(0)->GetTrack(0);
-    EXPECT_EQ(Events(track),
-              (std::vector<std::string>{"0 90 643C90 len 42", "10 90 323C90 len 16", "42 90 4D4690 len 40"}));
-    std::vector<int> releases;
-    for (const CMidiTrackEvent* e : track->GetFirstMeasure()->GetEvents())
-        if (auto* note = dynamic_cast<const CMidiNote*>(e))
-            releases.push_back(note->GetOffVelocity());
-    EXPECT_EQ(releases, (std::vector<int>{64, 33, 77}));
+// A note ends with its key's note-off, or where its key is struck again on its channel (a player's key can't sound
+// twice, and a drum track of note-ons alone holds each hit up to the next of its key), or at its track's end; a
+// note ended without a note-off is released as fast as it was struck.
+TEST(MidiFileReaderTest, NoteOffsStrikesAndTheTracksEndEndTheNotesOfTheirKey) {
+    struct Case {
+        const char* what;
+        Bytes body;
+        std::vector<std::string> events;
+        std::vector<int> releases;
+    } cases[] = {
+        // The strike at 10 ends the first note; the note-off ends the second; a note-off (or a note-on of
+        // velocity 0) with nothing open is dropped; the end of the track ends what still sounds.
+        {"a key struck again",
+         Cat({On(0, 60, 100),
+              On(10, 60, 50),
+              {0x10, 0x80, 60, 33},
+              {0x10, 0x90, 60, 0},
+              {0x00, 0x80, 61, 10},
+              On(0, 70, 77),
+              EndOfTrack(40)}),
+         {"0 90 643C90 len 10", "10 90 323C90 len 16", "42 90 4D4690 len 40"},
+         {100, 33, 77}},
+        // Many files write the next note-on of a key before the note-off of the note it follows, at one tick: that
+        // note-off is the ended note's, and the second note lasts to its own.
+        {"a note-off after the strike that ended its note",
+         Cat({On(0, 60, 100), On(96, 60, 90), {0x00, 0x80, 60, 20}, {0x60, 0x80, 60, 30}, EndOfTrack()}),
+         {"0 90 643C90 len 96", "96 90 5A3C90 len 96"},
+         {100, 30}},
+        // Two notes of one key struck at one tick (two voices in unison) end last-in first-out.
+        {"notes struck together",
+         Cat({On(0, 60, 100), On(0, 60, 50), {0x10, 0x80, 60, 33}, {0x10, 0x80, 60, 34}, EndOfTrack()}),
+         {"0 90 643C90 len 32", "0 90 323C90 len 16"},
+         {34, 33}},
+        // Drum hits without note-offs: each up to the next hit of its key, the last ones up to the track's end.
+        {"drum hits of note-ons alone",
+         Cat({On(0, 36, 100, 9), On(0, 42, 80, 9), On(48, 42, 81, 9), On(48, 42, 82, 9), On(0, 36, 101, 9),
+              EndOfTrack(96)}),
+         {"0 90 642499 len 96", "0 90 502A99 len 48", "48 90 512A99 len 48", "96 90 522A99 len 96",
+          "96 90 652499 len 96"},
+         {100, 80, 81, 82, 101}},
+        // The key struck on another channel is another key.
+        {"another channel",
+         Cat({On(0, 60, 100), On(10, 60, 90, 1), EndOfTrack(10)}),
+         {"0 90 643C90 len 20", "10 90 5A3C91 len 10"},
+         {100, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model model;
+        bool ok = false;
+        Read(model, File(0, 96, {c.body}), &ok);
+        ASSERT_TRUE(ok);
+        CMidiTrack* track = model.m_Midi.GetPart(0)->GetTrack(0);
+        EXPECT_EQ(Events(track), c.events);
+        std::vector<int> releases;
+        for (const CMidiTrackEvent* e : track->GetFirstMeasure()->GetEvents())
+            if (auto* note = dynamic_cast<const CMidiNote*>(e))
+                releases.push_back(note->GetOffVelocity());
+        EXPECT_EQ(releases, c.releases);
+    }
 }
 
 TEST(MidiFileReaderTest, NoteOffsEndOnlyNotesOfTheirOwnTrack) {
@@ -549,6 +782,16 @@ void PlaceSteps(CMidiFileReader& placer, CMidi& midi, CMidiTrack* track, const s
         CMidiTrackEvent* event = nullptr;
         switch (s.kind) {
         case Step::On: {
+            // A key struck again ends what it sounds since an earlier tick, released as fast as it was struck.
+            std::vector<CMidiNote*>& sounding = open[s.a];
+            for (auto it = sounding.begin(); it != sounding.end();) {
+                if ((*it)->GetAbsTime() < t) {
+                    end(*it, t, (*it)->GetVelocity());
+                    it = sounding.erase(it);
+                } else {
+                    ++it;
+                }
+            }
             auto* note = new CMidiNote(midi.GenID(), CMidiTrackEvent::MidiNote);
             note->SetPitch(s.a);
             note->SetVelocities(s.b, s.b, false);
@@ -620,9 +863,9 @@ std::vector<std::string> Layout(const CMidiTrack* track) {
 TEST(MidiFileReaderTest, AReadModelIsTheOneThatPlacingEachEventInTurnMakes) {
     // Bars of 480 ticks. Overlapping notes of one key, note-offs as note-ons of velocity 0 and as note-offs, events
     // of several kinds at one tick (a note that ends where it starts among them), running status on across meta
-    // and system-exclusive events, notes across one and two barlines, one ending at a barline, one that the end of
-    // track ends; and a second track playing the same key at the same ticks, sustain pedals at one tick, and
-    // two notes ending together in a bar of their own.
+    // and system-exclusive events, notes across one and two barlines, one ending at a barline, one that its key
+    // struck again ends in the bar after, one that the end of track ends; and a second track playing the same key
+    // at the same ticks, sustain pedals at one tick, and two notes ending together in a bar of their own.
     const std::vector<Step> first = {
         {Step::On, 0, 60, 100},
         {Step::Control, 0, 10, 64},
@@ -639,6 +882,7 @@ TEST(MidiFileReaderTest, AReadModelIsTheOneThatPlacingEachEventInTurnMakes) {
         {Step::On, 380, 62, 96},
         {Step::On, 680, 62, 0, false},
         {Step::On, 680, 72, 70, false},
+        {Step::On, 1000, 72, 55, false},
         {Step::On, 1380, 72, 0, false},
         {Step::On, 1380, 74, 50, false},
         {Step::On, 1440, 74, 0, false},
@@ -683,7 +927,7 @@ TEST(MidiFileReaderTest, AReadModelIsTheOneThatPlacingEachEventInTurnMakes) {
         // Each note and each piece of a tied one is there, with one end event per chain.
         const auto ends = std::count_if(layout.begin(), layout.end(),
                                         [](const std::string& line) { return line.find(" end of ") != line.npos; });
-        EXPECT_EQ(ends, t == 0 ? 8 : 5);
+        EXPECT_EQ(ends, t == 0 ? 9 : 5);
     }
 }
 

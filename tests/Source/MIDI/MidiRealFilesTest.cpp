@@ -39,29 +39,47 @@ bool RunTool(const QString& program, const QStringList& args, QByteArray* out = 
 
 // What midicsv lists of a file, per track: notes (an on with its velocity, an off without: a note-on of
 // velocity 0 is an off; an off with no note of its key sounding ends nothing and is left out, as the reader drops
-// it), tempi, signatures and the text events, each with its time, sorted within a track so that events of one
-// tick compare in any order.
+// it; a key struck again while it sounds since an earlier tick is an off there, and the off that follows at that
+// tick, of the note the strike ended, is left out), tempi, signatures and the text events, each with its time,
+// sorted within a track so that events of one tick compare in any order.
 std::map<int, std::vector<std::string>> Listing(const QString& path) {
     QByteArray csv;
     EXPECT_TRUE(RunTool(QStringLiteral("midicsv"), {path}, &csv)) << path.toStdString();
     std::map<int, std::vector<std::string>> tracks;
-    std::map<std::string, int> sounding; // per track, channel and key
+    struct Key {
+        std::vector<long> starts; // of the notes sounding
+        long restruck = -1;       // the tick of the strike that last ended notes
+    };
+    std::map<std::string, Key> keys; // per track, channel and key
     for (const QByteArray& raw : csv.split('\n')) {
         const QList<QByteArray> fields = raw.split(',');
         if (fields.size() < 3)
             continue;
         const int track = fields[0].trimmed().toInt();
         const std::string time = fields[1].trimmed().toStdString();
+        const long tick = fields[1].trimmed().toLong();
         const QByteArray type = fields[2].trimmed();
         auto field = [&](int i) { return fields.value(i).trimmed().toStdString(); };
         std::string item;
-        const std::string key = field(0) + " " + field(3) + " " + field(4);
+        Key& key = keys[field(0) + " " + field(3) + " " + field(4)];
+        const std::string off = time + " off " + field(3) + " " + field(4);
         if (type == "Note_on_c" && fields.value(5).trimmed().toInt() > 0) {
+            auto earlier = [tick](long t) { return t < tick; };
+            const auto ended = std::count_if(key.starts.begin(), key.starts.end(), earlier);
+            for (long n = 0; n < ended; ++n)
+                tracks[track].push_back(off);
+            if (ended > 0)
+                key.restruck = tick;
+            key.starts.erase(std::remove_if(key.starts.begin(), key.starts.end(), earlier), key.starts.end());
+            key.starts.push_back(tick);
             item = "on " + field(3) + " " + field(4) + " " + field(5);
-            ++sounding[key];
-        } else if ((type == "Note_on_c" || type == "Note_off_c") && sounding[key] > 0) {
-            item = "off " + field(3) + " " + field(4);
-            --sounding[key];
+        } else if ((type == "Note_on_c" || type == "Note_off_c") && !key.starts.empty()) {
+            if (key.restruck == tick && key.starts.back() == tick) {
+                key.restruck = -1;
+            } else {
+                item = "off " + field(3) + " " + field(4);
+                key.starts.pop_back();
+            }
         } else if (type == "Tempo" || type == "Time_signature" || type == "Key_signature" || type.endsWith("_t"))
             item = raw.mid(raw.indexOf(type)).trimmed().toStdString();
         if (!item.empty())

@@ -1,6 +1,7 @@
 // The command-line converter as a process: its exit codes for a bad command line and an unreadable file, and the
 // score it writes from a MIDI fixture, which reads back and saves the same bytes again.
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/TestResources.h"
 
 #include <QByteArray>
@@ -12,14 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace midi_to_enf_tool_test {
 
-// The converter's exit code for the arguments; -1 when it did not finish normally.
-int RunConverter(const QStringList& arguments) {
+using namespace smf_bytes;
+
+// The converter's exit code for the arguments; -1 when it did not finish normally. What it wrote on its standard
+// error goes to errors when given.
+int RunConverter(const QStringList& arguments, QString* errors = nullptr) {
     QProcess process;
     process.start(QStringLiteral(NV_MIDI_TO_ENF), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
+    if (errors)
+        *errors = QString::fromUtf8(process.readAllStandardError());
     return process.exitCode();
 }
 
@@ -96,6 +104,81 @@ TEST(MidiToEnfToolTest, AFileOfOneTickAQuarterConvertsOrIsRefused) {
         QFile::remove(out);
         EXPECT_EQ(RunConverter({in, out}), c.code);
         EXPECT_EQ(QFile::exists(out), c.code == 0);
+    }
+}
+
+// Note-ons of one key on a channel at the given ticks (at 96 a quarter), with note-offs a quarter on when asked,
+// and the end of the track at the end.
+Bytes Hits(const std::vector<long>& ticks, int key, int channel, bool offs, long end) {
+    Bytes out;
+    long at = 0;
+    for (long tick : ticks) {
+        out = Cat({out,
+                   Vlq(static_cast<unsigned>(tick - at)),
+                   {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(key), 100}});
+        at = tick;
+        if (offs) {
+            out =
+                Cat({out, Vlq(96), {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(key), 64}});
+            at += 96;
+        }
+    }
+    return Cat({out, EndOfTrack(static_cast<unsigned>(end - at))});
+}
+
+QByteArray Bytes2Q(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Held notes and drum tracks of note-ons alone convert; a file beyond what one score holds is refused with the bound
+// it passes, named with the file, and not as a damaged file.
+TEST(MidiToEnfToolTest, HeldNotesAndDrumHitsConvertAndAFileBeyondABoundIsRefusedWithTheBound) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.enf"));
+    std::vector<long> quarters;
+    for (long q = 0; q < 4 * 32; ++q)
+        quarters.push_back(96 * q);
+    std::vector<long> chords;
+    for (long bar = 0; bar < 600; bar += 16)
+        chords.push_back(384 * bar);
+    std::vector<Bytes> manyTracks;
+    for (int t = 0; t < 64; ++t)
+        manyTracks.push_back(Hits({384L * 2999}, 60, t % 9, true, 384L * 3000));
+    Bytes many = Header(1, 64, 96);
+    for (const Bytes& body : manyTracks)
+        many = Cat({many, Track(body)});
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int code;
+        const char* error; // what standard error says besides the file's name
+    } cases[] = {
+        // A drum loop whose hits are note-ons alone, each sounding up to the next of its key.
+        {"drums", File(1, 96, {Hits(quarters, 36, 9, false, 384 * 32), Hits(quarters, 42, 9, false, 384 * 32)}), 0, ""},
+        // A drone over 600 bars under a note every sixteen bars held up to the next.
+        {"ambient", File(1, 96, {Hits({0}, 26, 0, false, 384 * 600), Hits(chords, 62, 0, false, 384 * 600)}), 0, ""},
+        {"bar 10,001", File(0, 96, {Hits({384L * 10000}, 60, 0, true, 384L * 10001)}), 2,
+         "The piece has more than 10,000 bars, more than one score can hold"},
+        {"12,000 bars", File(0, 96, {Hits({0, 384L * 11999}, 60, 0, true, 384L * 12000)}), 2,
+         "The piece has more than 10,000 bars, more than one score can hold"},
+        {"64 tracks of 3,000 bars", many, 2, "The piece has too many bars and tracks for one score"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".mid"));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bytes2Q(c.bytes));
+        file.close();
+        QFile::remove(out);
+        QString errors;
+        EXPECT_EQ(RunConverter({in, out}, &errors), c.code);
+        EXPECT_EQ(QFile::exists(out), c.code == 0);
+        if (c.code != 0) {
+            EXPECT_TRUE(errors.contains(in + QStringLiteral(": ") + QString::fromUtf8(c.error)))
+                << errors.toStdString();
+            EXPECT_FALSE(errors.contains(QStringLiteral("File corrupted"))) << errors.toStdString();
+        }
     }
 }
 

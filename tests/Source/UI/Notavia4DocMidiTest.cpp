@@ -1,5 +1,6 @@
 // The document's road for Standard MIDI Files: a ".mid", ".midi" or ".rmi" path reads into the document's MIDI
-// model, and a file that fails is told in a "MIDI file" box with the position where reading stopped.
+// model, and a file that fails is told in a "MIDI file" box with the position where reading stopped (or the bound of
+// what a score holds that it passes).
 #include "Source/UI/Notavia4Doc.h"
 
 #include "Source/MIDI/DrumPatternList.h"
@@ -67,6 +68,9 @@ TEST(Notavia4DocMidiDeathTest, AMidiFileThatFailsIsToldWithItsPosition) {
             {"Empty.mid", QByteArray(), "This is not MIDI file at position 0"},
             // The name is shown as it stands, markup and all.
             {"<b>Bold.mid", Smf(QByteArray("\x00\xF4", 2)), "Wrong MIDI status byte at position 18"},
+            // A note in bar 10,001 may be music, only longer than a score holds: the bound, at no position.
+            {"Long.mid", Smf(QByteArray("\x81\xEA\xB0\x00\x90\x3C\x64\x00\xFF\x2F\x00", 11)),
+             "The piece has more than 10,000 bars, more than one score can hold"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
