@@ -1,6 +1,5 @@
-// The command-line converter as a process: its exit codes for a bad command line and an unreadable file, the
-// score it writes from a MIDI fixture, which reads back and saves the same bytes again, and that it runs, as the
-// score-to-MIDI tool does, where there is no display.
+// The command-line converter as a process: its exit codes for a bad command line and an unreadable file, and the
+// score it writes from a MIDI fixture, which reads back and saves the same bytes again.
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/TestResources.h"
 
@@ -16,19 +15,13 @@
 
 namespace midi_to_enf_tool_test {
 
-// The tool's exit code for the arguments; -1 when it did not finish normally.
-int RunTool(const char* tool, const QStringList& arguments, const QProcessEnvironment& environment) {
+// The converter's exit code for the arguments; -1 when it did not finish normally.
+int RunConverter(const QStringList& arguments) {
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromLocal8Bit(tool), arguments);
+    process.start(QStringLiteral(NV_MIDI_TO_ENF), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
-}
-
-// The converter's exit code for the arguments, in the environment of the tests.
-int RunConverter(const QStringList& arguments) {
-    return RunTool(NV_MIDI_TO_ENF, arguments, QProcessEnvironment::systemEnvironment());
 }
 
 TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
@@ -121,8 +114,18 @@ TEST(MidiToEnfToolTest, TheWrittenScoreReadsBackAndSavesTheSameBytes) {
     EXPECT_EQ(nvtest::ReadAndSave(first), first);
 }
 
-// Started from a terminal without a display (over ssh, from a script), the tools choose Qt's offscreen platform
-// themselves; a platform that the caller names is the one they take, one that does not exist included.
+// Started from a terminal without a display (over ssh, from a script), the converter and the score-to-MIDI tool
+// choose Qt's offscreen platform themselves; a platform that the caller names is the one they take, one that does
+// not exist included.
+int RunToolIn(const char* tool, const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromLocal8Bit(tool), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
 TEST(MidiToEnfToolTest, TheToolsRunWithoutADisplayOnThePlatformTheCallerChose) {
     QTemporaryDir dir;
     const QString midi = QDir(nvtest::FixturePath("midi")).filePath(QStringLiteral("format1.mid"));
@@ -151,7 +154,7 @@ TEST(MidiToEnfToolTest, TheToolsRunWithoutADisplayOnThePlatformTheCallerChose) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
         const QString& out = c.arguments.last();
         QFile::remove(out);
-        EXPECT_EQ(RunTool(c.tool, c.arguments, environment), c.code);
+        EXPECT_EQ(RunToolIn(c.tool, c.arguments, environment), c.code);
         EXPECT_EQ(QFile::exists(out), c.code == 0);
     }
 }
