@@ -114,9 +114,7 @@ TEST(MidiToEnfToolTest, TheWrittenScoreReadsBackAndSavesTheSameBytes) {
     EXPECT_EQ(nvtest::ReadAndSave(first), first);
 }
 
-// Started from a terminal without a display (over ssh, from a script), the converter and the score-to-MIDI tool
-// choose Qt's offscreen platform themselves; a platform that the caller names is the one they take, one that does
-// not exist included.
+// The tool's exit code for the arguments in the environment; -1 when it did not finish normally.
 int RunToolIn(const char* tool, const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -126,6 +124,9 @@ int RunToolIn(const char* tool, const QStringList& arguments, const QProcessEnvi
     return process.exitCode();
 }
 
+// Started from a terminal without a display (over ssh, from a script), the converter and the score-to-MIDI tool
+// choose Qt's offscreen platform themselves; a platform that the caller names is the one they take, one that does
+// not exist included.
 TEST(MidiToEnfToolTest, TheToolsRunWithoutADisplayOnThePlatformTheCallerChose) {
     QTemporaryDir dir;
     const QString midi = QDir(nvtest::FixturePath("midi")).filePath(QStringLiteral("format1.mid"));
