@@ -11,6 +11,7 @@
 //     --density N      0 (automatic) to 6 bars a line; 3 by default
 //     --tuplets        keep groups that fit a triplet grid out of the grid
 //
+// It needs no display: it runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 // Exit code 0 on success, 1 on a usage error, 2 when the file does not read as MIDI, 3 when the conversion fails and
 // 4 when the score is not written.
 #include "Source/IO/ENFSaver.h"
@@ -155,9 +156,14 @@ int main(int argc, char** argv) {
     COptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: midi_to_enf [--note-on N] [--note-off N] [--duration] [--round MODE] "
-                             "[--voices N] [--by-channel|--no-by-channel] [--density N] [--tuplets] in.mid out.enf\n");
+                             "[--voices N] [--by-channel|--no-by-channel] [--density N] [--tuplets] in.mid out.enf\n"
+                             "Needs no display: runs on Qt's offscreen platform unless QT_QPA_PLATFORM names "
+                             "another.\n");
         return 1;
     }
+    // Without a display the default platform would end the process before the file is read.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The work runs here; there is no window to show its progress in.
     nv::CProgressInterface::sWorkSyncAndDontShowProgress = true;

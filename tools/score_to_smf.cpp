@@ -6,6 +6,7 @@
 //   tempo <microseconds per quarter>
 //   length <ticks of the whole first part>
 //   note <row> <tick> <pitch> <velocity>     one line per sounding note of the first part (a tied note once)
+// It needs no display: it runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 // Exit code 0 on success, 1 on a usage error, 2 when the score does not open, 3 when the file is not written.
 #include "Source/IO/ENFLoader.h"
 #include "Source/MIDI/InstrumentList.h"
@@ -128,9 +129,14 @@ void ListExpected(nv::CScore& score, long tempo) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: score_to_smf <score.enf> <out.mid>\n");
+        std::fprintf(stderr, "usage: score_to_smf <score.enf> <out.mid>\n"
+                             "Needs no display: runs on Qt's offscreen platform unless QT_QPA_PLATFORM names "
+                             "another.\n");
         return 1;
     }
+    // Without a display the default platform would end the process before the score is read.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     CSmfDocument doc;
     nv::CScore score;

@@ -659,6 +659,11 @@ public:
     void ConnectSelfTo(CScoreObject* object) override;
     // Sorts the chunk list.
     void OnFinishLoading() override;
+    // For a file that lists each measure's chunks in the order of their positions, as every file of ours does,
+    // once the chunks are connected and before anything walks the list: a chunk whose position contradicts that
+    // order takes the nearest position between its neighbours. Positions outside the measure that agree with the
+    // order stay as they are.
+    void FitLoadedPositionsToOrder();
     // The measure's mark and every chunk's (MIDI meta events are never copied).
     void ToCopy(bool on) override;
     // Marked when the measure is selected or a chunk marks itself.

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace nv {
@@ -232,6 +234,25 @@ void CMeasure::ConnectSelfTo(CScoreObject* object) {
 void CMeasure::OnFinishLoading() {
     CScoreObject::OnFinishLoading();
     m_Chunks.SortChunks();
+}
+
+void CMeasure::FitLoadedPositionsToOrder() {
+    // A damaged position would otherwise move its chunk when the list is sorted: a note to another place in its
+    // voice, the anchor of a span past the notes it held. The file would then sound one way when it opens and
+    // another once a save (which writes the list sorted) is opened, and the saves would differ. Kept in its
+    // place, the chunk sounds, is written and is numbered as it was read.
+    int low = INT_MIN; // the position the previous chunk has
+    for (auto it = m_Chunks.begin(); it != m_Chunks.end(); ++it) {
+        const auto next = std::next(it);
+        // A next chunk that is out of order itself bounds nothing.
+        const int high = next != m_Chunks.end() && (*next)->GetLogicalPos() >= low ? (*next)->GetLogicalPos() : INT_MAX;
+        const int position = std::clamp((*it)->GetLogicalPos(), low, high);
+        // The position alone: what follows a chunk's position (copies on the other rows of a grand staff, pedal
+        // marks) is made from it when those finish loading.
+        if (position != (*it)->GetLogicalPos())
+            (*it)->CMeasureChunk::SetLogicalPos(position);
+        low = position;
+    }
 }
 
 void CMeasure::ToCopy(bool on) {

@@ -563,6 +563,14 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     CIDRecalculator recalculate(generator);
     recalculate(list);
 
+    // A file of ours lists each measure's symbols in the order of their positions; the first generation listed
+    // them in the order they were drawn, which the measures' sort puts right.
+    if (!firstGeneration)
+        ForEachLoaded(list, [](CScoreObject* object) {
+            if (object->GetTag() == CMeasure::kTag)
+                if (auto* measure = CastByClass<CMeasure>(object))
+                    measure->FitLoadedPositionsToOrder();
+        });
     ForEachLoaded(list, [](CScoreObject* object) { object->OnFinishLoading(); });
     RemoveInvalidLoadedObjects(list);
     progress->Step(1);

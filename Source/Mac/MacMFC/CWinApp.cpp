@@ -13,9 +13,13 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include <QApplication>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <clocale>
@@ -161,9 +165,35 @@ LRESULT CWinApp::ProcessWndProcException(CException*, const tagMSG*) {
 void CWinApp::InstallHandlers() {
     CCmdTarget::InstallHandlers();
     // One filter for the life of the application, however often start-up asks.
-    if (m_pFileOpenFilter)
+    if (m_pAppFilter)
         return;
     auto* filter = new LambdaEventFilter(this);
+    filter->RegisterLambdaFilterImpl(QEvent::Hide, [](QObject* object, QEvent*) {
+        // Only while the application has the activation: a dialog closed while the user works in another
+        // program takes nothing from it. (Which of the application's windows is active is told late, after the
+        // window has gone: it is not asked here.)
+        auto* window = qobject_cast<QWidget*>(object);
+        if (!window || !window->isWindow() || !window->isModal() ||
+            QGuiApplication::applicationState() != Qt::ApplicationActive)
+            return false;
+        QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (!owner)
+            if (CWnd* pMainWnd = AfxGetMainWnd())
+                owner = pMainWnd->GetSafeHwnd();
+        if (!owner || owner == window)
+            return false;
+        // Without a window manager (a bare X server, the offscreen platform) nothing else gives the activation
+        // back, and the keys typed next, shortcuts included, would reach no window until the user clicked one.
+        // Looked at once the modal run has let the owner go, and done only when no shown window has it and no
+        // other modal window has come meanwhile (the activation is that one's).
+        QTimer::singleShot(0, owner, [owner = QPointer<QWidget>(owner)] {
+            const QWidget* active = QApplication::activeWindow();
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (owner && owner->isVisible() && (!active || !active->isVisible()) && (!modal || modal == owner))
+                owner->activateWindow();
+        });
+        return false;
+    });
     filter->RegisterLambdaFilterImpl(QEvent::FileOpen, [this](QObject*, QEvent* event) {
         auto* fileOpen = static_cast<QFileOpenEvent*>(event);
         const std::string path = fileOpen->file().toUtf8().toStdString();
@@ -173,7 +203,7 @@ void CWinApp::InstallHandlers() {
         return true;
     });
     installEventFilter(filter);
-    m_pFileOpenFilter = filter;
+    m_pAppFilter = filter;
 }
 
 void CWinApp::OnAppActivated() {

@@ -80,9 +80,11 @@ public:
     // ---- Handlers of platform requests
 
     // Catches the platform's file-open events on the application object and posts, for each, a task that opens
-    // the file with OpenDocumentFile later from the event loop; the event is consumed.
+    // the file with OpenDocumentFile later from the event loop; the event is consumed. A modal window that is
+    // hidden while the application is active hands the activation back to the window it was opened over (the
+    // main window when it has no parent) unless another window has taken it.
     void InstallHandlers() override;
-    // The file-open filter stays until the application object is destroyed.
+    // The application's filter stays until the application object is destroyed.
     void RemoveHandlers() override {}
     // Clears the thread part's handled flag.
     virtual void OnAppActivated();
@@ -209,7 +211,7 @@ public:
 private:
     // The show-window value kept aside while a DDE command runs.
     int m_nCmdShowBeforeDDE = 0;
-    QPointer<LambdaEventFilter> m_pFileOpenFilter;
+    QPointer<LambdaEventFilter> m_pAppFilter;
 };
 
 // Nothing to delete: 0.

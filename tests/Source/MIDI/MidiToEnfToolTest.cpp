@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -194,6 +195,52 @@ TEST(MidiToEnfToolTest, TheWrittenScoreReadsBackAndSavesTheSameBytes) {
     const nvtest::Bytes first = nvtest::ReadAndSave(nvtest::Bytes(written.begin(), written.end()));
     ASSERT_FALSE(first.empty()) << "the score reads";
     EXPECT_EQ(nvtest::ReadAndSave(first), first);
+}
+
+// The tool's exit code for the arguments in the environment; -1 when it did not finish normally.
+int RunToolIn(const char* tool, const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromLocal8Bit(tool), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+// Started from a terminal without a display (over ssh, from a script), the converter and the score-to-MIDI tool
+// choose Qt's offscreen platform themselves; a platform that the caller names is the one they take, one that does
+// not exist included.
+TEST(MidiToEnfToolTest, TheToolsRunWithoutADisplayOnThePlatformTheCallerChose) {
+    QTemporaryDir dir;
+    const QString midi = QDir(nvtest::FixturePath("midi")).filePath(QStringLiteral("format1.mid"));
+    const QString score = QDir(nvtest::FixturePath("enf")).filePath(QStringLiteral("seed-beamed-eighths.enf"));
+    const QString enfOut = dir.filePath(QStringLiteral("out.enf"));
+    const QString midiOut = dir.filePath(QStringLiteral("out.mid"));
+    const struct {
+        const char* name;
+        const char* tool;
+        QStringList arguments;
+        const char* platform; // null: not set
+        int code;
+    } cases[] = {
+        {"the converter, no platform set", NV_MIDI_TO_ENF, {midi, enfOut}, nullptr, 0},
+        {"the converter, an empty platform", NV_MIDI_TO_ENF, {midi, enfOut}, "", 0},
+        {"the converter, offscreen chosen", NV_MIDI_TO_ENF, {midi, enfOut}, "offscreen", 0},
+        {"the converter, a platform that does not exist", NV_MIDI_TO_ENF, {midi, enfOut}, "no-such-platform", -1},
+        {"the score-to-MIDI tool, no platform set", NV_SCORE_TO_SMF, {score, midiOut}, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (c.platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        const QString& out = c.arguments.last();
+        QFile::remove(out);
+        EXPECT_EQ(RunToolIn(c.tool, c.arguments, environment), c.code);
+        EXPECT_EQ(QFile::exists(out), c.code == 0);
+    }
 }
 
 } // namespace midi_to_enf_tool_test

@@ -1,11 +1,16 @@
 // The task window and Format Score tried as a new user would, in the running application: with the task window
 // on at start it greets the user, describes its buttons, opens a score through Browse Files and goes; Ctrl+Shift+T
 // brings it back, and a score view's one-second timer closes it. Format Score with two measures a line relays the
-// score, and Undo gives the lines back. It runs headless as a test; with NV_SCREENSHOT_DIR naming a folder it also
-// writes the pictures, to be taken under Xvfb:
+// score, and Undo gives the lines back. Ctrl+Shift+T opens the task window from every kind of document window. It
+// runs headless as a test; with NV_SCREENSHOT_DIR naming a folder it also writes the pictures, to be taken under
+// Xvfb:
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         build/test/tests/nv_ui_tests --gtest_filter='WorkflowWalkThrough*'
+#include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/MIDI/Views/MidiKaraokeView.h"
+#include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/ENFPage.h"
@@ -23,7 +28,9 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/TestResources.h"
 #include "tests/support/UiInput.h"
 
 #include <QCheckBox>
@@ -41,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace workflow_walk_through_test {
@@ -200,6 +208,86 @@ TEST(WorkflowWalkThroughDeathTest, TwoMeasuresASystemRelayTheScoreAndUndoGivesTh
 
         nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
         EXPECT_EQ(LineLengths(part), before);
+    });
+}
+
+// The view of the document window that is active, or null.
+CView* ActiveView(CMainFrame* pMain) {
+    CFrameWnd* frame = pMain ? pMain->GetActiveFrame() : nullptr;
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+// Ctrl+Shift+T, typed where the keyboard is, opens the task window from every kind of document window: a score,
+// the MIDI windows opened from it (after the "MIDI Views" question where there is one) and a MIDI file opened
+// with its notice. Each window that closes, the task window and the questions, leaves the keyboard with the
+// program: the test itself never makes the main window active.
+TEST(WorkflowWalkThroughDeathTest, CtrlShiftTOpensTheTaskWindowFromEveryDocumentWindow) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* pMain = s.Main();
+        ASSERT_TRUE(nvtest::ShowMainWindow(pMain, 300));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Etude.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 8));
+        ASSERT_NE(s.Open(path), nullptr);
+        // The score view's start-up timer closes a task window at its first tick, a second after it opened.
+        QTest::qWait(1500);
+        nvtest::ModalAnswerer answerer;
+        const auto trigger = [](unsigned id) { return [id] { NVQtActionManager::Get()->GetAction(id)->trigger(); }; };
+        const struct {
+            const char* name;
+            std::function<void()> open; // opens the window, with the questions it asks answered
+            std::function<bool(CView*)> isIt;
+        } windows[] = {
+            {"the score", [] {}, [](CView* v) { return dynamic_cast<CNotavia4View*>(v) != nullptr; }},
+            {"the piano roll",
+             [&] {
+                 nvtest::AnswerMidiViewsOk(answerer, 0);
+                 trigger(CNotavia4Doc::kCmdMidiPianoroll)();
+             },
+             [](CView* v) { return dynamic_cast<CMidiPianoRoll*>(v) != nullptr; }},
+            {"the event list",
+             [&] {
+                 nvtest::AnswerMidiViewsOk(answerer, 1);
+                 trigger(CNotavia4Doc::kCmdMidiEventlist)();
+             },
+             [](CView* v) { return dynamic_cast<CMidiEventList*>(v) != nullptr; }},
+            {"the overview", trigger(CNotavia4Doc::kCmdMidiOverview),
+             [](CView* v) { return dynamic_cast<CMidiOverView*>(v) != nullptr; }},
+            {"the karaoke view", trigger(CNotavia4Doc::kCmdMidiKaraoke),
+             [](CView* v) { return dynamic_cast<CMidiKaraokeView*>(v) != nullptr; }},
+            {"a MIDI file's overview",
+             [&] {
+                 answerer.Handle([](QWidget* box) {
+                     EXPECT_EQ(box->windowTitle(), "Convert MIDI to ENF information");
+                     box->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+                 });
+                 ASSERT_NE(s.Open(QDir(nvtest::FixturePath("midi")).filePath("format1.mid")), nullptr);
+             },
+             [](CView* v) { return dynamic_cast<CMidiOverView*>(v) != nullptr; }},
+        };
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.name);
+            w.open();
+            ASSERT_TRUE(WaitFor([&] { return answerer.AllAnswered() && !QApplication::activeModalWidget(); }));
+            ASSERT_TRUE(w.isIt(ActiveView(pMain))) << "the window is the active document window";
+            // Where the keys typed now go: the focus of the active window, which must be one that is shown.
+            ASSERT_TRUE(WaitFor([] {
+                const QWidget* active = QApplication::activeWindow();
+                return active && active->isVisible() && QApplication::focusWidget();
+            })) << "the keys reach a window";
+            bool shown = false;
+            answerer.Handle([&](QWidget* window) {
+                shown = window->windowTitle() == "Notavia Task Window";
+                // Closed a moment later, as a user would close it.
+                QTimer::singleShot(200, [] { CTaskDlg::CloseTaskDlg(); });
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_TRUE(WaitFor([&] { return answerer.AllAnswered() && !QApplication::activeModalWidget(); }));
+            EXPECT_TRUE(shown);
+        }
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 
