@@ -26,6 +26,7 @@
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -206,7 +207,8 @@ TEST(MidiOverviewWalkThroughDeathTest, TheNoticeAnswersEscapeTheCloseButtonAndTh
             bool stayed = true;
             answerer.Handle([&](QWidget* box) {
                 box->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                // The box itself must hold the keys (a dialog counts as active as soon as its owner is).
+                EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }));
                 c.end(box);
                 QTest::qWait(50);
                 stayed = box->isVisible();
