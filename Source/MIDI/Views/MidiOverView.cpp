@@ -34,7 +34,7 @@ namespace {
 
 constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
 // Below this a name is no longer legible; it is cut with an ellipsis instead of shrunk further (the whole name
-// shows in the tool tip over the header cell, and the header column can be dragged wider).
+// shows in the tool tip over the header cell).
 constexpr int kTrackNameMinPixels = 12;
 
 // The note an event is, or null. A layout asks this of every note of the part: the exact class is a pointer
