@@ -137,24 +137,13 @@ std::list<CMidiTrackEvent*> CNoteSnapping::SnapCandidates(const CMidiMeasure* me
     return events;
 }
 
-void CNoteSnapping::PlaceSnappedNote(CMidiNote* note, long long start, long long duration) {
-    CMidiMeasure* measure = note->GetMeasure();
-    const long absolute = static_cast<long>(start) + SnapSystemStart(measure);
-    if (duration >= 1) {
-        if (m_pOperator)
-            note->OpChangeTimeAndDuration(m_pOperator, absolute, static_cast<long>(duration));
-        else if (CMidiTrack* track = note->GetTrack())
-            track->MoveNote(note, absolute, static_cast<long>(duration));
-        return;
-    }
-    if (m_pOperator) {
-        note->OpRemove(m_pOperator);
-        return;
-    }
-    // The pieces of a tied chain go with it: cut back to the note's own piece first, which deletes them.
-    if (CMidiTrack* track = note->GetTrack(); track && note->GetNextTiedNote())
-        track->SetNoteLength(note, note->GetDuration());
-    note->RemoveSelfFromMeasure(measure, true);
+void CNoteSnapping::PlaceSnappedNote(CMidiNote* note, long long start, long long duration, long long shortest) {
+    const long absolute = static_cast<long>(start) + SnapSystemStart(note->GetMeasure());
+    const long length = static_cast<long>(std::max(duration, UsableGrid(shortest)));
+    if (m_pOperator)
+        note->OpChangeTimeAndDuration(m_pOperator, absolute, length);
+    else if (CMidiTrack* track = note->GetTrack())
+        track->MoveNote(note, absolute, length);
 }
 
 void CNoteSnapping::MoveSnappedEvent(CMidiTrackEvent* event, long long start) {
@@ -180,7 +169,7 @@ void CNoteSnapping::SnapBeginEndInMeasure(CMidiMeasure* measure, long startGrid,
         const long long snapped = RoundToNearest(t, start);
         if (CMidiNote* note = AsSnapNote(event)) {
             const long long d = note->GetTotalDuration(MidiTimeReal);
-            PlaceSnappedNote(note, snapped, RoundToNearest(t + d, end) - snapped);
+            PlaceSnappedNote(note, snapped, RoundToNearest(t + d, end) - snapped, end);
         } else {
             MoveSnappedEvent(event, snapped);
         }
@@ -200,7 +189,7 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
             continue;
         const long long snapped = RoundToNearest(event->GetTime(), start);
         if (CMidiNote* note = AsSnapNote(event))
-            PlaceSnappedNote(note, snapped, RoundByMode(note->GetTotalDuration(MidiTimeReal), duration));
+            PlaceSnappedNote(note, snapped, RoundByMode(note->GetTotalDuration(MidiTimeReal), duration), duration);
         else
             MoveSnappedEvent(event, snapped);
     }

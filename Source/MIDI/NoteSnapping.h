@@ -81,8 +81,9 @@ public:
     bool IsWithinTolerance(long long r) const { return -m_nTolerance < r && r < m_nTolerance; }
 
 private:
-    // The note's start and length, snapped; deletes it when the length is gone.
-    void PlaceSnappedNote(CMidiNote* note, long long start, long long duration);
+    // The note's start and length, snapped. A length that rounds to nothing becomes the shortest grid length:
+    // a short note (a drum hit, a staccato) is played and written, so snapping must never take it away.
+    void PlaceSnappedNote(CMidiNote* note, long long start, long long duration, long long shortest);
     void MoveSnappedEvent(CMidiTrackEvent* event, long long start);
     // The measure's events less note ends and the continuations of tied notes.
     static std::list<CMidiTrackEvent*> SnapCandidates(const CMidiMeasure* measure);

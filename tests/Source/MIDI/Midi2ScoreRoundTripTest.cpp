@@ -271,6 +271,51 @@ TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsSt
     }
 }
 
+// Drum files strike their hits with a note-off at once or a few ticks later, and staccato notes are shorter than
+// the grid: each such note keeps its place and takes the shortest written length, a sixteenth on the default grid.
+TEST(Midi2ScoreRoundTripTest, HitsAndNotesShorterThanHalfTheGridKeepEveryNote) {
+    using namespace smf_bytes;
+    struct Case {
+        const char* name;
+        unsigned char channel;
+        unsigned length; // ticks at 480 a quarter
+    } cases[] = {
+        {"drum hits ended at the tick they are struck", 9, 0},
+        {"drum hits of ten ticks", 9, 10},
+        {"staccato thirty-seconds, half the grid", 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSyncConversion sync;
+        Bytes notes;
+        constexpr int kCount = 16; // eighths over two bars
+        for (int i = 0; i < kCount; ++i) {
+            const auto key = static_cast<unsigned char>(c.channel == 9 ? (i % 2 ? 42 : 36) : 60 + i % 12);
+            notes = Cat({notes,
+                         Vlq(i == 0 ? 0 : 240 - c.length),
+                         {static_cast<unsigned char>(0x90 | c.channel), key, 100},
+                         Vlq(c.length),
+                         {static_cast<unsigned char>(0x80 | c.channel), key, 64}});
+        }
+        CReadFile file(File(1, 480, {EndOfTrack(), Cat({notes, EndOfTrack(240 - c.length)})}));
+        ASSERT_TRUE(file.read);
+        CRenderedScore converted;
+        CMidi2ScoreOptions options;
+        ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+        converted.Render();
+        const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi);
+        ASSERT_EQ(played.size(), 1U);
+        std::vector<std::pair<long, long>> got;
+        std::vector<std::pair<long, long>> expected;
+        const long sixteenth = converted.m_Midi.GetDivision() / 4;
+        for (const auto& [tick, pitch, length] : played[0])
+            got.emplace_back(tick * 480 / converted.m_Midi.GetDivision(), length);
+        for (int i = 0; i < kCount; ++i)
+            expected.emplace_back(240L * i, sixteenth);
+        EXPECT_EQ(got, expected);
+    }
+}
+
 // The programs of a model's tracks that hold notes, in track order.
 std::vector<int> TrackPrograms(CMidi& midi) {
     std::vector<int> programs;

@@ -1,5 +1,5 @@
 // The quantiser on a model of 4/4 bars at division 120 (a sixteenth grid is 30 ticks): the rounding modes of
-// durations, starts rounded to the nearest grid point, ends that cross barlines, notes that snap away, non-note
+// durations, starts rounded to the nearest grid point, ends that cross barlines, notes too short for the grid, non-note
 // events, selected-only snapping, tuplet groups kept out of the grid, overlap cutting and the grid lengths.
 #include "Source/MIDI/NoteSnapping.h"
 
@@ -79,9 +79,10 @@ TEST(NoteSnappingTest, DurationsRoundAsTheModeSays) {
         double grids;
         long expected;
     } cases[] = {
-        {CNoteSnapping::kShorten, 1.9, kGrid},      {CNoteSnapping::kShorten, 0.9, 0},
-        {CNoteSnapping::kLengthen, 1.1, 2 * kGrid}, {CNoteSnapping::kLengthen, 2.0, 2 * kGrid},
-        {CNoteSnapping::kJustify, 1.5, kGrid},      {CNoteSnapping::kJustify, 1.6, 2 * kGrid},
+        {CNoteSnapping::kShorten, 1.9, kGrid},      {CNoteSnapping::kShorten, 0.9, kGrid},
+        {CNoteSnapping::kJustify, 0.0, kGrid},      {CNoteSnapping::kLengthen, 1.1, 2 * kGrid},
+        {CNoteSnapping::kLengthen, 2.0, 2 * kGrid}, {CNoteSnapping::kJustify, 1.5, kGrid},
+        {CNoteSnapping::kJustify, 1.6, 2 * kGrid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.grids << " grids");
@@ -90,9 +91,8 @@ TEST(NoteSnappingTest, DurationsRoundAsTheModeSays) {
         CNoteSnapping snapper;
         snapper.m_nRoundMode = c.mode;
         snapper.SnapBeginDuration(&model.m_Model.m_Midi, kGrid, kGrid);
-        // A note whose length rounds to nothing is deleted rather than kept with length 0.
-        const std::vector<Chain> expected = c.expected ? std::vector<Chain>{{0, c.expected, 60}} : std::vector<Chain>{};
-        EXPECT_EQ(model.Chains(), expected);
+        // A note whose length rounds to nothing keeps one grid: snapping never takes a note away.
+        EXPECT_EQ(model.Chains(), (std::vector<Chain>{{0, c.expected, 60}}));
         model.ExpectConsistent();
     }
 }
@@ -102,10 +102,10 @@ TEST(NoteSnappingTest, StartsAndEndsGoToTheNearestGridPoint) {
     model.Note(15, 60, 60);                        // exactly half a grid after 0: back to 0, its end 75 to 60
     model.Note(136, 44, 62);                       // one tick past the half: forward to 150, the end 180 stays
     CMidiNote* crossing = model.Note(465, 40, 64); // to 450 .. 510, across the barline
-    model.Note(200, 10, 65);                       // start and end both round to 210: deleted
+    model.Note(200, 10, 65);                       // start and end both round to 210: one grid from there
     CNoteSnapping snapper;
     snapper.SnapBeginEnd(&model.m_Model.m_Midi, kGrid, kGrid);
-    EXPECT_EQ(model.Chains(), (std::vector<Chain>{{0, 60, 60}, {150, 30, 62}, {450, 60, 64}}));
+    EXPECT_EQ(model.Chains(), (std::vector<Chain>{{0, 60, 60}, {150, 30, 62}, {210, 30, 65}, {450, 60, 64}}));
     // The note that now crosses the barline is held as a tied chain, a piece in each bar.
     ASSERT_NE(crossing->GetNextTiedNote(), nullptr);
     EXPECT_EQ(crossing->GetDuration(), 30);
