@@ -89,14 +89,15 @@ def ambient(rng, bars=600, size=6, hold=16, division=480):
     return smf(1, division, [conductor(60), ev])
 
 
-def drums(rng, bars, division=480, ch=9, offs=False, fills=True):
-    """A drum pattern of note-ons only (as most drum files are), kick, snare, hi-hat, a crash at each section."""
-    six = division // 4
+def drums(rng, bars, division=480, ch=9, offs=False, fills=True, hit=None):
+    """A drum pattern of note-ons only (as most drum files are), kick, snare, hi-hat, a crash at each section; with
+    note-offs, each hit lasts a sixteenth or the given ticks (many drum files end a hit at once or a few ticks on)."""
+    six = division // 4 if hit is None else hit
     ev = []
     for b in range(bars):
         start = b * 4 * division
         for s in range(16):
-            t = start + s * six
+            t = start + s * (division // 4)
             if s % 2 == 0:
                 note(ev, t, six, 42, 70 + rng.randrange(20), ch, offs)
             if s in (0, 8) or (s == 10 and rng.random() < 0.3):
@@ -255,6 +256,8 @@ KINDS = [
     lambda rng: ('format0', format0(rng, rng.choice([64, 128])), None),
     lambda rng: ('piano', piano(rng, rng.choice([120, 240])), None),
     lambda rng: ('drums-with-offs', smf(1, 480, [conductor(), drums(rng, 100, offs=True)]), None),
+    lambda rng: ('drums-short-hits',
+                 smf(1, 480, [conductor(), drums(rng, 64, offs=True, hit=rng.choice([0, 1, 10, 30, 60]))]), None),
     lambda rng: ('repeated', repeated(rng, rng.choice([32, 64, 128])), None),
     lambda rng: ('organ', organ(rng, rng.choice([120, 200, 400])), None),
     lambda rng: ('orchestra', orchestra(rng, rng.choice([8, 16, 24]), rng.choice([150, 300])), None),
