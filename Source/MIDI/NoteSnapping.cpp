@@ -352,40 +352,46 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
         note->RemoveSelfFromMeasure(note->GetMeasure(), true);
     };
 
+    // The chord's common length; with equalise, every member (as selected) takes it, and a member is deleted when
+    // it is below a tick.
+    auto equaliseChord = [&](std::vector<CMidiNote*>& members) {
+        long long sum = 0;
+        long minimum = members.front()->GetTotalDuration(MidiTimeReal);
+        long maximum = minimum;
+        for (CMidiNote* member : members) {
+            const long d = member->GetTotalDuration(MidiTimeReal);
+            sum += d;
+            minimum = std::min(minimum, d);
+            maximum = std::max(maximum, d);
+        }
+        if (!equalise || members.size() < 2)
+            return maximum;
+        const long common = m_nRoundMode == kJustify ? static_cast<long>(sum / static_cast<long long>(members.size()))
+                            : m_nRoundMode == kLengthen ? maximum
+                                                        : minimum;
+        std::vector<CMidiNote*> kept;
+        for (CMidiNote* member : members) {
+            if (m_bSelectedOnly && !member->IsSelected()) {
+                kept.push_back(member);
+                continue;
+            }
+            if (common < 1) {
+                remove(member);
+                continue;
+            }
+            setLength(member, common);
+            kept.push_back(member);
+        }
+        members.swap(kept);
+        return common;
+    };
+
     std::vector<CMidiNote*> chord;
     long chordTime = 0;
     for (CMidiNote* note : notes) {
         const long t = note->GetTime();
         if (!chord.empty() && t > chordTime) {
-            long long sum = 0;
-            long minimum = chord.front()->GetTotalDuration(MidiTimeReal);
-            long maximum = minimum;
-            for (CMidiNote* member : chord) {
-                const long d = member->GetTotalDuration(MidiTimeReal);
-                sum += d;
-                minimum = std::min(minimum, d);
-                maximum = std::max(maximum, d);
-            }
-            long common = maximum;
-            if (equalise && chord.size() > 1) {
-                common = m_nRoundMode == kJustify    ? static_cast<long>(sum / static_cast<long long>(chord.size()))
-                         : m_nRoundMode == kLengthen ? maximum
-                                                     : minimum;
-                std::vector<CMidiNote*> kept;
-                for (CMidiNote* member : chord) {
-                    if (m_bSelectedOnly && !member->IsSelected()) {
-                        kept.push_back(member);
-                        continue;
-                    }
-                    if (common < 1) {
-                        remove(member);
-                        continue;
-                    }
-                    setLength(member, common);
-                    kept.push_back(member);
-                }
-                chord.swap(kept);
-            }
+            const long common = equaliseChord(chord);
             if (t < chordTime + common)
                 for (CMidiNote* member : chord)
                     if (!m_bSelectedOnly || member->IsSelected())
@@ -396,6 +402,13 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
             chordTime = t;
         chord.push_back(note);
     }
+    // The measure's last chord is cut by nothing (it may run on past the barline), but the notes struck there are
+    // still made equal: one voice holds only notes that end together, and a note ending apart from the others would
+    // find no voice and be lost from the score. The pieces of notes held over from earlier bars belong to chains
+    // made equal where they were struck.
+    std::erase_if(chord, [](const CMidiNote* member) { return member->GetPrevTiedNote() != nullptr; });
+    if (!chord.empty())
+        equaliseChord(chord);
     measure->SortEvents();
 }
 

@@ -316,6 +316,47 @@ TEST(Midi2ScoreRoundTripTest, HitsAndNotesShorterThanHalfTheGridKeepEveryNote) {
     }
 }
 
+// One voice holds only notes that end together: a chord whose notes end apart is made equal first, the last chord
+// of a bar as well as the others, so that no note of it is left without a voice.
+TEST(Midi2ScoreRoundTripTest, ABarsLastChordOfUnequalLengthsKeepsEveryNoteInOneVoice) {
+    using namespace smf_bytes;
+    CSyncConversion sync;
+    Bytes notes;
+    for (unsigned bar = 0; bar < 2; ++bar) {
+        // Quarters on beats 1 to 3, then a chord on beat 4 of a quarter, an eighth and a sixteenth.
+        for (unsigned beat = 0; beat < 3; ++beat)
+            notes = Cat({notes, Vlq(0), {0x90, 72, 100}, Vlq(96), {0x80, 72, 64}});
+        notes = Cat({notes,
+                     Vlq(0),
+                     {0x90, 48, 100},
+                     Vlq(0),
+                     {0x90, 64, 100},
+                     Vlq(0),
+                     {0x90, 67, 100},
+                     Vlq(24),
+                     {0x80, 67, 64},
+                     Vlq(24),
+                     {0x80, 64, 64},
+                     Vlq(48),
+                     {0x80, 48, 64}});
+    }
+    CReadFile file(File(1, 96, {EndOfTrack(), Cat({notes, EndOfTrack()})}));
+    ASSERT_TRUE(file.read);
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+    converted.Render();
+    const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi, true);
+    ASSERT_EQ(played.size(), 1U);
+    std::vector<std::pair<long, int>> got;
+    for (const auto& [tick, pitch, length] : played[0])
+        got.emplace_back(tick * 96 / converted.m_Midi.GetDivision(), pitch);
+    const std::vector<std::pair<long, int>> expected = {{0, 72},   {96, 72},  {192, 72}, {288, 48},
+                                                        {288, 64}, {288, 67}, {384, 72}, {480, 72},
+                                                        {576, 72}, {672, 48}, {672, 64}, {672, 67}};
+    EXPECT_EQ(got, expected);
+}
+
 // The programs of a model's tracks that hold notes, in track order.
 std::vector<int> TrackPrograms(CMidi& midi) {
     std::vector<int> programs;

@@ -170,7 +170,7 @@ TEST(NoteSnappingTest, TupletGroupsStayOutOfTheGridWhenDetected) {
     }
 }
 
-TEST(NoteSnappingTest, OverlapCuttingShortensChordsToTheNextStartButNotTheLastChord) {
+TEST(NoteSnappingTest, OverlapCuttingShortensChordsToTheNextStartAndOnlyEqualisesTheLastChord) {
     struct Case {
         bool equalise;
         int mode;
@@ -179,16 +179,17 @@ TEST(NoteSnappingTest, OverlapCuttingShortensChordsToTheNextStartButNotTheLastCh
         // Without equalising the chord keeps its lengths where they end before the next start ...
         {false, CNoteSnapping::kJustify, {{0, 100, 60}, {0, 100, 64}, {100, 200, 67}, {100, 500, 71}}},
         // ... with it, the chord's average (justify), longest (lengthen) or shortest (shorten) length first.
-        {true, CNoteSnapping::kJustify, {{0, 90, 60}, {0, 90, 64}, {100, 200, 67}, {100, 500, 71}}},
-        {true, CNoteSnapping::kShorten, {{0, 60, 60}, {0, 60, 64}, {100, 200, 67}, {100, 500, 71}}},
-        {true, CNoteSnapping::kLengthen, {{0, 100, 60}, {0, 100, 64}, {100, 200, 67}, {100, 500, 71}}},
+        // The last chord is cut by nothing but made equal all the same.
+        {true, CNoteSnapping::kJustify, {{0, 90, 60}, {0, 90, 64}, {100, 350, 67}, {100, 350, 71}}},
+        {true, CNoteSnapping::kShorten, {{0, 60, 60}, {0, 60, 64}, {100, 200, 67}, {100, 200, 71}}},
+        {true, CNoteSnapping::kLengthen, {{0, 100, 60}, {0, 100, 64}, {100, 500, 67}, {100, 500, 71}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "equalise " << c.equalise << ", mode " << c.mode);
         CSnapModel model;
         model.Note(0, 60, 60);
         model.Note(0, 120, 64);
-        // The last chord runs past the barline and is never cut.
+        // The last chord runs past the barline and is never cut short.
         model.Note(100, 200, 67);
         model.Note(100, 500, 71);
         CNoteSnapping snapper;
