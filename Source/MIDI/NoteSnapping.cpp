@@ -402,13 +402,22 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
             chordTime = t;
         chord.push_back(note);
     }
-    // The measure's last chord is cut by nothing (it may run on past the barline), but the notes struck there are
-    // still made equal: one voice holds only notes that end together, and a note ending apart from the others would
-    // find no voice and be lost from the score. The pieces of notes held over from earlier bars belong to chains
-    // made equal where they were struck.
+    // The measure's last chord is cut by nothing, but its notes must still end together in the measure: one voice
+    // holds only notes that end together, and a note ending apart from the others would find no voice and be lost
+    // from the score. Made equal as any chord while all of them end in the measure; when some sound on past the
+    // barline, the others are held to it, so that no note is made to run into the next bars' notes or cut short.
+    // The pieces of notes held over from earlier bars belong to chains made equal where they were struck.
     std::erase_if(chord, [](const CMidiNote* member) { return member->GetPrevTiedNote() != nullptr; });
-    if (!chord.empty())
+    const long room = measure->GetMeasureDuration() - chordTime;
+    const bool soundsOn = std::any_of(chord.begin(), chord.end(), [&](const CMidiNote* member) {
+        return member->GetTotalDuration(MidiTimeReal) > room;
+    });
+    if (equalise && chord.size() > 1 && !soundsOn)
         equaliseChord(chord);
+    else if (equalise && chord.size() > 1)
+        for (CMidiNote* member : chord)
+            if ((!m_bSelectedOnly || member->IsSelected()) && member->GetTotalDuration(MidiTimeReal) < room)
+                setLength(member, room);
     measure->SortEvents();
 }
 

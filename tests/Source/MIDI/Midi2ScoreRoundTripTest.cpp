@@ -357,6 +357,31 @@ TEST(Midi2ScoreRoundTripTest, ABarsLastChordOfUnequalLengthsKeepsEveryNoteInOneV
     EXPECT_EQ(got, expected);
 }
 
+// A drone held under chords that are held over bars keeps every note as long as it sounds: no chord is made
+// equal across the barline, where its notes would run into the next chord's.
+TEST(Midi2ScoreRoundTripTest, ADroneUnderHeldChordsKeepsItsNotesAndLengths) {
+    using namespace smf_bytes;
+    CSyncConversion sync;
+    auto on = [](unsigned char key) { return Bytes{0x90, key, 80}; };
+    auto off = [](unsigned char key) { return Bytes{0x80, key, 64}; };
+    // Bar 1: a drone held four bars and a chord held two; bar 3: another chord held two, sharing a key.
+    const Bytes notes = Cat({Vlq(0), on(38), Vlq(0), on(62), Vlq(0),   on(66),  Vlq(768), off(62), Vlq(0), off(66),
+                             Vlq(0), on(62), Vlq(0), on(69), Vlq(768), off(62), Vlq(0),   off(69), Vlq(0), off(38)});
+    CReadFile file(File(1, 96, {EndOfTrack(), Cat({notes, EndOfTrack()})}));
+    ASSERT_TRUE(file.read);
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+    converted.Render();
+    const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi, true);
+    ASSERT_EQ(played.size(), 1U);
+    std::vector<Played> got;
+    for (const auto& [tick, pitch, length] : played[0])
+        got.emplace_back(tick * 96 / converted.m_Midi.GetDivision(), pitch,
+                         length * 96 / converted.m_Midi.GetDivision());
+    EXPECT_EQ(got, (std::vector<Played>{{0, 38, 1536}, {0, 62, 768}, {0, 66, 768}, {768, 62, 768}, {768, 69, 768}}));
+}
+
 // The programs of a model's tracks that hold notes, in track order.
 std::vector<int> TrackPrograms(CMidi& midi) {
     std::vector<int> programs;

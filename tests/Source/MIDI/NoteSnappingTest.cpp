@@ -179,10 +179,10 @@ TEST(NoteSnappingTest, OverlapCuttingShortensChordsToTheNextStartAndOnlyEqualise
         // Without equalising the chord keeps its lengths where they end before the next start ...
         {false, CNoteSnapping::kJustify, {{0, 100, 60}, {0, 100, 64}, {100, 200, 67}, {100, 500, 71}}},
         // ... with it, the chord's average (justify), longest (lengthen) or shortest (shorten) length first.
-        // The last chord is cut by nothing but made equal all the same.
-        {true, CNoteSnapping::kJustify, {{0, 90, 60}, {0, 90, 64}, {100, 350, 67}, {100, 350, 71}}},
-        {true, CNoteSnapping::kShorten, {{0, 60, 60}, {0, 60, 64}, {100, 200, 67}, {100, 200, 71}}},
-        {true, CNoteSnapping::kLengthen, {{0, 100, 60}, {0, 100, 64}, {100, 500, 67}, {100, 500, 71}}},
+        // The last chord is cut by nothing; as one of its notes sounds on past the barline, the other is held to it.
+        {true, CNoteSnapping::kJustify, {{0, 90, 60}, {0, 90, 64}, {100, 380, 67}, {100, 500, 71}}},
+        {true, CNoteSnapping::kShorten, {{0, 60, 60}, {0, 60, 64}, {100, 380, 67}, {100, 500, 71}}},
+        {true, CNoteSnapping::kLengthen, {{0, 100, 60}, {0, 100, 64}, {100, 380, 67}, {100, 500, 71}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "equalise " << c.equalise << ", mode " << c.mode);
