@@ -271,6 +271,34 @@ TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsSt
     }
 }
 
+// The notated notes of the one staff that a file of a conductor track and the given track converts into with the
+// dialog's defaults: start, pitch and length, counted at the file's division.
+std::vector<Played> ConvertedNotes(const smf_bytes::Bytes& track, int division) {
+    CSyncConversion sync;
+    CReadFile file(smf_bytes::File(1, division, {smf_bytes::EndOfTrack(), track}));
+    if (!file.read) {
+        ADD_FAILURE() << "the file does not read";
+        return {};
+    }
+    CRenderedScore converted;
+    CMidi2ScoreOptions options;
+    if (options.Convert(&file.midi, &converted.m_Score) != 1) {
+        ADD_FAILURE() << "the conversion failed";
+        return {};
+    }
+    converted.Render();
+    const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi, true);
+    if (played.size() != 1U) {
+        ADD_FAILURE() << played.size() << " staves hold notes";
+        return {};
+    }
+    const long scale = converted.m_Midi.GetDivision();
+    std::vector<Played> notes;
+    for (const auto& [tick, pitch, length] : played[0])
+        notes.emplace_back(tick * division / scale, pitch, length * division / scale);
+    return notes;
+}
+
 // Drum files strike their hits with a note-off at once or a few ticks later, and staccato notes are shorter than
 // the grid: each such note keeps its place and takes the shortest written length, a sixteenth on the default grid.
 TEST(Midi2ScoreRoundTripTest, HitsAndNotesShorterThanHalfTheGridKeepEveryNote) {
@@ -286,33 +314,19 @@ TEST(Midi2ScoreRoundTripTest, HitsAndNotesShorterThanHalfTheGridKeepEveryNote) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSyncConversion sync;
         Bytes notes;
-        constexpr int kCount = 16; // eighths over two bars
-        for (int i = 0; i < kCount; ++i) {
-            const auto key = static_cast<unsigned char>(c.channel == 9 ? (i % 2 ? 42 : 36) : 60 + i % 12);
+        std::vector<Played> expected;
+        for (int i = 0; i < 16; ++i) { // eighths over two bars
+            const int key = c.channel == 9 ? (i % 2 ? 42 : 36) : 60 + i % 12;
             notes = Cat({notes,
                          Vlq(i == 0 ? 0 : 240 - c.length),
-                         {static_cast<unsigned char>(0x90 | c.channel), key, 100},
+                         {static_cast<unsigned char>(0x90 | c.channel), static_cast<unsigned char>(key), 100},
                          Vlq(c.length),
-                         {static_cast<unsigned char>(0x80 | c.channel), key, 64}});
+                         {static_cast<unsigned char>(0x80 | c.channel), static_cast<unsigned char>(key), 64}});
+            expected.emplace_back(240L * i, key, 120);
         }
-        CReadFile file(File(1, 480, {EndOfTrack(), Cat({notes, EndOfTrack(240 - c.length)})}));
-        ASSERT_TRUE(file.read);
-        CRenderedScore converted;
-        CMidi2ScoreOptions options;
-        ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
-        converted.Render();
-        const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi);
-        ASSERT_EQ(played.size(), 1U);
-        std::vector<std::pair<long, long>> got;
-        std::vector<std::pair<long, long>> expected;
-        const long sixteenth = converted.m_Midi.GetDivision() / 4;
-        for (const auto& [tick, pitch, length] : played[0])
-            got.emplace_back(tick * 480 / converted.m_Midi.GetDivision(), length);
-        for (int i = 0; i < kCount; ++i)
-            expected.emplace_back(240L * i, sixteenth);
-        EXPECT_EQ(got, expected);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ConvertedNotes(Cat({notes, EndOfTrack(240 - c.length)}), 480), expected);
     }
 }
 
@@ -320,7 +334,6 @@ TEST(Midi2ScoreRoundTripTest, HitsAndNotesShorterThanHalfTheGridKeepEveryNote) {
 // of a bar as well as the others, so that no note of it is left without a voice.
 TEST(Midi2ScoreRoundTripTest, ABarsLastChordOfUnequalLengthsKeepsEveryNoteInOneVoice) {
     using namespace smf_bytes;
-    CSyncConversion sync;
     Bytes notes;
     for (unsigned bar = 0; bar < 2; ++bar) {
         // Quarters on beats 1 to 3, then a chord on beat 4 of a quarter, an eighth and a sixteenth.
@@ -340,17 +353,9 @@ TEST(Midi2ScoreRoundTripTest, ABarsLastChordOfUnequalLengthsKeepsEveryNoteInOneV
                      Vlq(48),
                      {0x80, 48, 64}});
     }
-    CReadFile file(File(1, 96, {EndOfTrack(), Cat({notes, EndOfTrack()})}));
-    ASSERT_TRUE(file.read);
-    CRenderedScore converted;
-    CMidi2ScoreOptions options;
-    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
-    converted.Render();
-    const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi, true);
-    ASSERT_EQ(played.size(), 1U);
     std::vector<std::pair<long, int>> got;
-    for (const auto& [tick, pitch, length] : played[0])
-        got.emplace_back(tick * 96 / converted.m_Midi.GetDivision(), pitch);
+    for (const auto& [tick, pitch, length] : ConvertedNotes(Cat({notes, EndOfTrack()}), 96))
+        got.emplace_back(tick, pitch);
     const std::vector<std::pair<long, int>> expected = {{0, 72},   {96, 72},  {192, 72}, {288, 48},
                                                         {288, 64}, {288, 67}, {384, 72}, {480, 72},
                                                         {576, 72}, {672, 48}, {672, 64}, {672, 67}};
@@ -361,25 +366,13 @@ TEST(Midi2ScoreRoundTripTest, ABarsLastChordOfUnequalLengthsKeepsEveryNoteInOneV
 // equal across the barline, where its notes would run into the next chord's.
 TEST(Midi2ScoreRoundTripTest, ADroneUnderHeldChordsKeepsItsNotesAndLengths) {
     using namespace smf_bytes;
-    CSyncConversion sync;
     auto on = [](unsigned char key) { return Bytes{0x90, key, 80}; };
     auto off = [](unsigned char key) { return Bytes{0x80, key, 64}; };
     // Bar 1: a drone held four bars and a chord held two; bar 3: another chord held two, sharing a key.
     const Bytes notes = Cat({Vlq(0), on(38), Vlq(0), on(62), Vlq(0),   on(66),  Vlq(768), off(62), Vlq(0), off(66),
                              Vlq(0), on(62), Vlq(0), on(69), Vlq(768), off(62), Vlq(0),   off(69), Vlq(0), off(38)});
-    CReadFile file(File(1, 96, {EndOfTrack(), Cat({notes, EndOfTrack()})}));
-    ASSERT_TRUE(file.read);
-    CRenderedScore converted;
-    CMidi2ScoreOptions options;
-    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
-    converted.Render();
-    const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi, true);
-    ASSERT_EQ(played.size(), 1U);
-    std::vector<Played> got;
-    for (const auto& [tick, pitch, length] : played[0])
-        got.emplace_back(tick * 96 / converted.m_Midi.GetDivision(), pitch,
-                         length * 96 / converted.m_Midi.GetDivision());
-    EXPECT_EQ(got, (std::vector<Played>{{0, 38, 1536}, {0, 62, 768}, {0, 66, 768}, {768, 62, 768}, {768, 69, 768}}));
+    EXPECT_EQ(ConvertedNotes(Cat({notes, EndOfTrack()}), 96),
+              (std::vector<Played>{{0, 38, 1536}, {0, 62, 768}, {0, 66, 768}, {768, 62, 768}, {768, 69, 768}}));
 }
 
 // The programs of a model's tracks that hold notes, in track order.
