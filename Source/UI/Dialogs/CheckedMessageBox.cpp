@@ -100,8 +100,6 @@ int ButtonResult(unsigned buttonSet, int button) {
     return kResults[buttonSet][button - 1];
 }
 
-constexpr unsigned kCmdAppExit = 57665;
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCheckedMessageBox, CDialog)
@@ -308,7 +306,7 @@ bool CCheckedMessageBox::OnInitDialog() {
 
 void CCheckedMessageBox::InstallQuitKeys() {
     QWidget* pDialog = GetSafeHwnd();
-    NVQtAction* pExit = NVQtActionManager::Get()->GetAction(kCmdAppExit);
+    NVQtAction* pExit = NVQtActionManager::Get()->GetAction(ID_APP_EXIT);
     if (!pDialog || !pExit || !IsNotice(m_nStyle & 0xFu))
         return;
     // The box blocks the main window, whose quit keys would do nothing while it is up: a notice takes them, is
@@ -318,7 +316,7 @@ void CCheckedMessageBox::InstallQuitKeys() {
             keys, pDialog,
             [this] {
                 EndWithButton(1);
-                NVQtActionManager::Get()->PostAction(kCmdAppExit);
+                NVQtActionManager::Get()->PostAction(ID_APP_EXIT);
             },
             Qt::WidgetWithChildrenShortcut);
     }
