@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Round-trip run of MIDI files through notation: each file is converted by midi_to_enf with the dialog's defaults,
+the score written back as MIDI by score_to_smf, and both files read by midicsv. For each file it compares what a
+listener hears:
+  - the struck pitches as a multiset, melodic and tenth-channel apart (notes lost, notes added; a note moved to
+    another pitch counts once in each);
+  - the programs that sound notes (a program lost is one under which the file strikes a note and the written-back
+    file strikes none);
+  - the tempo in force at the first note, and at every sixteenth up to the last note, to the nearest beat a minute
+    (the score keeps tempos so);
+  - the lyrics, as a multiset of syllables without their spaces.
+Prints one line a file, the totals, and the files that differ.
+
+    tools/midi_roundtrip_run.py MIDI_TO_ENF SCORE_TO_SMF [FILE_OR_FOLDER ...] [--generated] [--workers N]
+                                [--out DIR] [--keep] [--json FILE]
+
+--generated adds small pieces made here, one of each kind that converted badly in the past (chords of semitone
+neighbours, a note on the barline under a held note, a note held over three bars, a bar of 300 notes, files timed
+in frames, a track on three channels with drums, a program change in bar 9, two program changes before the first
+note, a file without a tempo, lyrics on a note-less track, a half note over a barline at 89 ticks a quarter, 5/4
+bars, a tempo change on every sixteenth, 48 drum keys, syllables on notes that merge into one chord).
+
+A file that midi_to_enf refuses is listed with its message and counted apart. The exit code is 0 when every
+converted file sounds as its source by these measures, else 1."""
+import argparse, collections, csv, json, os, subprocess, sys, tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from midi_music_run import smf, vlq  # noqa: E402  (the same file writer as the run of plain music)
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Reading a file as midicsv lists it
+
+class Listing:
+    """What a MIDI file sounds: note-ons with the program in force, tempo changes in quarters, lyrics."""
+
+    def __init__(self, path):
+        r = subprocess.run(['midicsv', path], capture_output=True, text=True, errors='replace')
+        self.ok = r.returncode == 0
+        rows = []
+        for row in csv.reader(r.stdout.splitlines(), skipinitialspace=True):
+            if len(row) >= 3:
+                rows.append(row)
+        self.division = 480
+        self.frames = False
+        for row in rows:
+            if row[2] == 'Header':
+                d = int(row[5])
+                # midicsv prints the division word as it stands: a frame-timed file's has its top bit set.
+                if d < 0 or d >= 0x8000:
+                    self.frames = True
+                    fps = 256 - ((d >> 8) & 0xFF) if d >= 0x8000 else -(d >> 8)
+                    self.tick_seconds = 1.0 / (fps * (d & 0xFF) or 1)
+                else:
+                    self.division = d or 480
+        events = []
+        for order, row in enumerate(rows):
+            try:
+                tick = int(row[1])
+            except ValueError:
+                continue
+            events.append((tick, order, row))
+        events.sort(key=lambda e: (e[0], e[1]))
+        program = collections.defaultdict(int)
+        self.melodic, self.drums, self.programs = collections.Counter(), collections.Counter(), collections.Counter()
+        self.tempos = []  # (tick, microseconds a quarter)
+        self.lyrics = collections.Counter()
+        self.first_note = None
+        self.last_note = 0
+        for tick, _, row in events:
+            kind = row[2]
+            if kind == 'Program_c':
+                program[int(row[3])] = int(row[4])
+            elif kind == 'Note_on_c' and int(row[5]) > 0:
+                ch, key = int(row[3]), int(row[4])
+                if ch == 9:
+                    self.drums[key] += 1
+                else:
+                    self.melodic[key] += 1
+                    self.programs[program[ch]] += 1
+                if self.first_note is None:
+                    self.first_note = tick
+                self.last_note = max(self.last_note, tick)
+            elif kind == 'Tempo':
+                self.tempos.append((tick, int(row[3])))
+            elif kind == 'Lyric_t':
+                text = ','.join(row[3:]).strip().strip('-').strip()
+                if text:
+                    self.lyrics[text] += 1
+
+    def tempo_at(self, quarter):
+        """Beats a minute in force at a time given in quarters (120 before any tempo, the file format's rule)."""
+        us = 500000
+        for tick, value in self.tempos:
+            if tick / self.division <= quarter + 1e-9:
+                us = value
+            else:
+                break
+        return round(60000000 / us) if us else 0
+
+
+def tempo_differences(src, back):
+    """Sixteenths from the first to the last note at which the two files' tempos differ to the nearest beat."""
+    if src.frames or src.first_note is None:
+        return 0, 0
+    start, end = src.first_note / src.division, src.last_note / src.division
+    count, bad, q = 0, 0, int(start * 4) / 4
+    while q <= end + 1e-9:
+        count += 1
+        bad += src.tempo_at(q) != back.tempo_at(q)
+        q += 0.25
+    return count, bad
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Generated pieces
+
+def meta(kind, data):
+    return bytes([0xFF, kind]) + vlq(len(data)) + data
+
+
+def head(bpm=120, num=4, den_pow=2, tempo=True):
+    ev = [(0, meta(0x58, bytes([num, den_pow, 24, 8])))]
+    if tempo:
+        ev.append((0, meta(0x51, (60000000 // bpm).to_bytes(3, 'big'))))
+    return ev
+
+
+def on_off(ev, tick, length, key, ch=0, vel=90):
+    ev.append((tick, bytes([0x90 | ch, key, vel])))
+    ev.append((tick + length, bytes([0x80 | ch, key, 64])))
+
+
+def gen_semitone_chords():
+    ev = [(0, bytes([0xC0, 0]))]
+    for i, (a, b) in enumerate([(65, 66), (71, 72), (64, 65), (60, 61), (62, 63), (67, 68), (69, 70)]):
+        on_off(ev, i * 480, 480, a)
+        on_off(ev, i * 480, 480, b)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_barline_under_held():
+    ev = [(0, bytes([0xC0, 0]))]
+    on_off(ev, 0, 1440, 60)
+    on_off(ev, 1800, 312, 62)  # 0.65 of a quarter from beat 4.75, over the barline
+    on_off(ev, 1920, 480, 64)
+    on_off(ev, 2400, 480, 65)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_held_three_bars():
+    ev = [(0, bytes([0xC0, 0]))]
+    on_off(ev, 0, 3 * 1920, 48)
+    on_off(ev, 1920, 1920, 60)
+    on_off(ev, 3 * 1920, 1920, 50)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_300_in_a_bar():
+    ev = [(0, bytes([0xC0, 0]))]
+    for i in range(60):  # five-note chords on every 32nd and beyond: 300 strikes in the bar
+        for k in (60, 64, 67, 71, 74):
+            on_off(ev, i * 32, 30, k)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_frames(fps, tpf):
+    ev = [(0, bytes([0xC0, 0]))]
+    tick = fps * tpf // 2  # half a second a note
+    for i in range(8):
+        on_off(ev, i * tick, tick, 60 + i)
+    division = ((256 - fps) << 8) | tpf
+    return smf(0, division, [head(tempo=False)[:1] + ev])
+
+
+def gen_three_channels():
+    ev = [(0, bytes([0xC0, 10])), (0, bytes([0xC1, 36])), (0, bytes([0xC9, 0]))]
+    for b in range(4):
+        for i in range(4):
+            on_off(ev, b * 1920 + i * 480, 240, 72 + i, 0)
+            on_off(ev, b * 1920 + i * 480, 240, 36, 9)
+            on_off(ev, b * 1920 + i * 480 + 240, 120, 42, 9)
+        on_off(ev, b * 1920, 1920, 40, 1)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_program_in_bar_9():
+    ev = [(0, bytes([0xC0, 33]))]
+    for b in range(12):
+        if b == 8:
+            ev.append((b * 1920, bytes([0xC0, 36])))
+        for i in range(4):
+            on_off(ev, b * 1920 + i * 480, 480, 40 + (i % 2) * 7)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_programs_before_first_note():
+    ev = [(0, bytes([0xC0, 26])), (1, bytes([0xC0, 72]))]
+    for i in range(8):
+        on_off(ev, 480 + i * 480, 480, 72 + (i % 3))
+    return smf(1, 480, [head(), ev])
+
+
+def gen_no_tempo():
+    ev = [(0, bytes([0xC0, 0]))]
+    for i in range(8):
+        on_off(ev, i * 480, 480, 60 + 2 * (i % 4))
+    return smf(1, 480, [head(tempo=False), ev])
+
+
+def gen_lyrics_on_conductor():
+    words = [b'Twin', b'kle ', b'twin', b'kle ', b'lit', b'tle ', b'star ']
+    cond = head() + [(i * 480, meta(0x05, w)) for i, w in enumerate(words)]
+    ev = [(0, bytes([0xC0, 0]))]
+    for i in range(len(words)):
+        on_off(ev, i * 480, 480, 60 + (i % 5))
+    return smf(1, 480, [cond, ev])
+
+
+def gen_89_ticks():
+    ev = [(0, bytes([0xC0, 0]))]
+    for b in range(16):
+        on_off(ev, b * 356 + 267, 178, 60 + b % 5)  # a half note from beat 4 over the barline
+        on_off(ev, b * 356, 89, 72)
+    return smf(1, 89, [head(), ev])
+
+
+def gen_five_four():
+    ev = [(0, bytes([0xC0, 0]))]
+    for b in range(6):
+        on_off(ev, b * 2400 + 1440, 960, 60 + b)
+        on_off(ev, b * 2400, 480, 72)
+    return smf(1, 480, [head(num=5), ev])
+
+
+def gen_tempo_every_sixteenth():
+    cond = head()[:1] + [(i * 120, meta(0x51, (60000000 // (120 - 3 * i)).to_bytes(3, 'big'))) for i in range(16)]
+    ev = [(0, bytes([0xC0, 0]))]
+    for i in range(16):
+        on_off(ev, i * 120, 120, 60 + i % 7)
+    return smf(1, 480, [cond, ev])
+
+
+def gen_48_drum_keys():
+    ev = []
+    for i, k in enumerate(range(35, 83)):
+        on_off(ev, i * 240, 120, k, 9)
+    return smf(1, 480, [head(), ev])
+
+
+def gen_merged_syllables():
+    ev = [(0, bytes([0xC0, 0]))]
+    syll = [(0, b'one '), (455, b'gra'), (470, b'ce '), (480, b'two '), (960, b'three '), (1440, b'four ')]
+    for tick, text in syll:
+        ev.append((tick, meta(0x05, text)))
+        on_off(ev, tick, 10 if tick in (455, 470) else 480, 64 + (tick % 7))
+    return smf(1, 480, [head(), ev])
+
+
+GENERATED = [
+    ('semitone-chords', gen_semitone_chords), ('barline-under-held', gen_barline_under_held),
+    ('held-three-bars', gen_held_three_bars), ('300-notes-a-bar', gen_300_in_a_bar),
+    ('frames-25x40', lambda: gen_frames(25, 40)), ('frames-30x80', lambda: gen_frames(30, 80)),
+    ('three-channels-drums', gen_three_channels), ('program-bar-9', gen_program_in_bar_9),
+    ('programs-before-note', gen_programs_before_first_note), ('no-tempo', gen_no_tempo),
+    ('lyrics-conductor', gen_lyrics_on_conductor), ('89-ticks', gen_89_ticks), ('five-four', gen_five_four),
+    ('tempo-every-16th', gen_tempo_every_sixteenth), ('48-drum-keys', gen_48_drum_keys),
+    ('merged-syllables', gen_merged_syllables),
+]
+
+
+# ---------------------------------------------------------------------------------------------------------------
+
+def files_of(paths):
+    out = []
+    for p in paths:
+        if os.path.isdir(p):
+            for root, _, names in os.walk(p):
+                out += [os.path.join(root, n) for n in sorted(names)
+                        if n.lower().endswith(('.mid', '.midi', '.kar', '.rmi'))]
+        else:
+            out.append(p)
+    return out
+
+
+def one(path, tool, lister, out, env, keep):
+    name = os.path.basename(path)
+    stem = os.path.join(out, '%08x-%s' % (abs(hash(path)) & 0xFFFFFFFF, name))
+    enf, back = stem + '.enf', stem + '.back.mid'
+    src = Listing(path)
+    r = subprocess.run(['timeout', '120', tool, path, enf], capture_output=True, text=True, env=env, errors='replace')
+    res = dict(path=path, code=r.returncode, why=' '.join(r.stderr.split())[:160])
+    if r.returncode == 0:
+        subprocess.run([lister, enf, back], capture_output=True, env=env)
+        dst = Listing(back) if os.path.exists(back) else None
+        if dst is None or not dst.ok:
+            res['code'] = -1
+            res['why'] = 'score_to_smf wrote no file'
+        else:
+            def diff(a, b):
+                return sum((a - b).values()), sum((b - a).values())
+            res['notes'] = sum(src.melodic.values())
+            res['lost'], res['added'] = diff(src.melodic, dst.melodic)
+            res['drums'] = sum(src.drums.values())
+            res['drums_lost'], res['drums_added'] = diff(src.drums, dst.drums)
+            res['programs'] = sorted(src.programs)
+            res['programs_lost'] = sorted(set(src.programs) - set(dst.programs))
+            first = src.first_note / src.division if src.first_note is not None and not src.frames else None
+            res['tempo_first'] = (src.tempo_at(first), dst.tempo_at(first)) if first is not None else None
+            res['sixteenths'], res['tempo_wrong'] = tempo_differences(src, dst)
+            res['lyrics'] = sum(src.lyrics.values())
+            res['lyrics_lost'], res['lyrics_added'] = diff(src.lyrics, dst.lyrics)
+    if not keep:
+        for p in (enf, back):
+            if os.path.exists(p):
+                os.remove(p)
+    return res
+
+
+def sounds_alike(r):
+    return (r['code'] == 0 and not r['lost'] and not r['added'] and not r['drums_lost'] and not r['drums_added']
+            and not r['programs_lost'] and (r['tempo_first'] is None or r['tempo_first'][0] == r['tempo_first'][1])
+            and not r['tempo_wrong'] and not r['lyrics_lost'])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('tool')
+    parser.add_argument('lister')
+    parser.add_argument('paths', nargs='*')
+    parser.add_argument('--generated', action='store_true')
+    parser.add_argument('--workers', type=int, default=2)
+    parser.add_argument('--out')
+    parser.add_argument('--keep', action='store_true')
+    parser.add_argument('--json')
+    args = parser.parse_args()
+    out = args.out or tempfile.mkdtemp(prefix='midi-roundtrip-')
+    os.makedirs(out, exist_ok=True)
+    runtime = tempfile.mkdtemp(prefix='midi-roundtrip-runtime-')
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen', XDG_RUNTIME_DIR=runtime)
+    paths = files_of(args.paths)
+    if args.generated:
+        for name, make in GENERATED:
+            p = os.path.join(out, 'gen-%s.mid' % name)
+            with open(p, 'wb') as f:
+                f.write(make())
+            paths.append(p)
+    with ThreadPoolExecutor(args.workers) as pool:
+        results = list(pool.map(lambda p: one(p, args.tool, args.lister, out, env, args.keep), paths))
+
+    totals = collections.Counter()
+    for r in results:
+        if r['code'] != 0:
+            totals['refused'] += 1
+            print('REFUSED %-40s exit %d %s' % (os.path.basename(r['path'])[:40], r['code'], r['why']))
+            continue
+        alike = sounds_alike(r)
+        totals['converted'] += 1
+        totals['alike'] += alike
+        for k in ('notes', 'lost', 'added', 'drums', 'drums_lost', 'drums_added', 'lyrics', 'lyrics_lost',
+                  'lyrics_added', 'sixteenths', 'tempo_wrong'):
+            totals[k] += r[k]
+        totals['programs'] += len(r['programs'])
+        totals['programs_lost'] += len(r['programs_lost'])
+        totals['files_notes_differ'] += bool(r['lost'] or r['added'] or r['drums_lost'] or r['drums_added'])
+        totals['files_programs_lost'] += bool(r['programs_lost'])
+        first_wrong = r['tempo_first'] is not None and r['tempo_first'][0] != r['tempo_first'][1]
+        totals['files_tempo_first_wrong'] += first_wrong
+        totals['files_tempo_wrong'] += bool(r['tempo_wrong'])
+        totals['files_lyrics_lost'] += bool(r['lyrics_lost'])
+        totals['files_drums_differ'] += bool(r['drums_lost'] or r['drums_added'])
+        print('%s %-40s notes %5d -%-4d +%-4d drums %5d -%-4d +%-4d progs lost %-10s tempo@1st %-9s '
+              'tempo wrong %4d/%-5d lyrics %4d -%d' %
+              ('ok  ' if alike else 'DIFF', os.path.basename(r['path'])[:40], r['notes'], r['lost'], r['added'],
+               r['drums'], r['drums_lost'], r['drums_added'], ','.join(map(str, r['programs_lost'])) or '-',
+               '%s/%s' % r['tempo_first'] if r['tempo_first'] else '-', r['tempo_wrong'], r['sixteenths'],
+               r['lyrics'], r['lyrics_lost']))
+    print('files %d, converted %d, refused %d, sounding as their source %d' %
+          (len(results), totals['converted'], totals['refused'], totals['alike']))
+    print('melodic notes %d: lost %d, added %d; drum notes %d: lost %d, added %d; files whose notes differ %d '
+          '(drums %d)' % (totals['notes'], totals['lost'], totals['added'], totals['drums'], totals['drums_lost'],
+                          totals['drums_added'], totals['files_notes_differ'], totals['files_drums_differ']))
+    print('programs sounding notes %d: lost %d (in %d files); tempo at the first note wrong in %d files; '
+          'sixteenths with another tempo %d of %d (in %d files); syllables %d: lost %d, added %d (lost in %d files)' %
+          (totals['programs'], totals['programs_lost'], totals['files_programs_lost'],
+           totals['files_tempo_first_wrong'], totals['tempo_wrong'], totals['sixteenths'], totals['files_tempo_wrong'],
+           totals['lyrics'], totals['lyrics_lost'], totals['lyrics_added'], totals['files_lyrics_lost']))
+    if args.json:
+        with open(args.json, 'w') as f:
+            json.dump(dict(results=results, totals=totals), f, indent=1)
+    return 0 if totals['alike'] == totals['converted'] else 1
+
+
+if __name__ == '__main__':
+    raise SystemExit(main())
