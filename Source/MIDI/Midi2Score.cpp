@@ -708,20 +708,27 @@ void CMidi2Score::ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* mea
     CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
     if (!system || !measure)
         return;
+    // Before the first note the staff's own program is the one in force; a change on another channel of an
+    // unsplit track is not the staff's.
+    std::vector<CMidiProgramChange*> changes;
     for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
         if (event == firstNote)
             sounding = true;
         auto* change = event->GetEventType() == CMidiTrackEvent::MidiProgramChange
                            ? dynamic_cast<CMidiProgramChange*>(event)
                            : nullptr;
-        // Before the first note the staff's own program is the one in force; a change on another channel of an
-        // unsplit track is not the staff's.
-        if (!change || !sounding || !change->GetInstrument() || change->GetInstrument()->GetChannel() != channel)
+        if (change && sounding && change->GetInstrument() && change->GetInstrument()->GetChannel() == channel)
+            changes.push_back(change);
+    }
+    for (size_t k = 0; k < changes.size(); ++k) {
+        CMidiProgramChange* change = changes[k];
+        // Of several changes at one time the last holds: the symbols of one place would not keep their order.
+        if (k + 1 < changes.size() && changes[k + 1]->GetDisplayTime() == change->GetDisplayTime())
             continue;
         const int wanted = change->GetInstrumentType() & 0x7F;
         if (wanted == program)
             continue;
-        const long t = std::clamp(event->GetDisplayTime(), 0L, std::max(0L, midiMeasure->GetMeasureDuration()));
+        const long t = std::clamp(change->GetDisplayTime(), 0L, std::max(0L, midiMeasure->GetMeasureDuration()));
         if (CProgramChangeChunk::Create(op, measure, op->GetNewID(), static_cast<unsigned>(system->GetScoreTimePos(t)),
                                         0, wanted))
             program = wanted;
