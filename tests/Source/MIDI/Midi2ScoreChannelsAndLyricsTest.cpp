@@ -240,9 +240,11 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ATrackOnSeveralChannelsBecomesAStaffPerCha
     }
 }
 
-// A bass that changes from fingered (33) to slap (36) at bar 9 and back (33) in bar 10.
+// A bass that changes from fingered (33) to slap (36) at bar 9 and back in bar 10, where a file sets 99 and then
+// 33 at one tick: the last of them holds.
 TEST(Midi2ScoreChannelsAndLyricsTest, AProgramChangeInsideATrackIsKeptAtItsPlaceAndPlaysThere) {
-    std::vector<CEvent> bass = {Program(0, 0, 33), Program(8 * kBar, 0, 36), Program(9 * kBar + 960, 0, 33)};
+    std::vector<CEvent> bass = {Program(0, 0, 33), Program(8 * kBar, 0, 36), Program(9 * kBar + 960, 0, 99),
+                                Program(9 * kBar + 960, 0, 33)};
     for (long bar = 0; bar < 10; ++bar)
         for (long half = 0; half < 2; ++half)
             Note(bass, bar * kBar + half * 960, 960, 0, 40 + static_cast<int>(half));
