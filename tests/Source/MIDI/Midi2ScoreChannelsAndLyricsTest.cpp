@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -136,10 +137,11 @@ struct CConverted {
 };
 
 // What the score's rendering plays, per staff (track 1 on): the program changes as (tick, channel, program) and
-// the notes' channels with how many notes each.
+// the notes' channels with how many notes each, and the lengths the notes have.
 struct CPlayed {
     std::vector<std::vector<std::tuple<long, int, int>>> programs;
     std::vector<std::map<int, int>> notes;
+    std::vector<std::set<long>> lengths;
 };
 
 CPlayed Played(CMidi& midi) {
@@ -149,6 +151,7 @@ CPlayed Played(CMidi& midi) {
         CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
         played.programs.emplace_back();
         played.notes.emplace_back();
+        played.lengths.emplace_back();
         for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
             for (CMidiTrackEvent* e : m->GetEvents()) {
                 auto* event = dynamic_cast<CMidiEvent*>(e);
@@ -159,8 +162,11 @@ CPlayed Played(CMidi& midi) {
                 if (e->GetEventType() == CMidiTrackEvent::MidiProgramChange)
                     played.programs.back().emplace_back(m->GetSystem()->GetStartTime() + e->GetTime(), channel,
                                                         static_cast<int>(status >> 8 & 0x7F));
-                else if (e->GetEventType() == CMidiTrackEvent::MidiNote)
+                else if (e->GetEventType() == CMidiTrackEvent::MidiNote) {
                     ++played.notes.back()[channel];
+                    if (auto* note = dynamic_cast<CMidiNote*>(e); note && !note->GetPrevTiedNote())
+                        played.lengths.back().insert(note->GetTotalDuration(MidiTimeReal));
+                }
             }
     }
     return played;
@@ -229,6 +235,10 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ATrackOnSeveralChannelsBecomesAStaffPerCha
         const int bass = played.notes[1].begin()->first;
         EXPECT_EQ(played.notes[0].begin()->second, 8);
         EXPECT_EQ(played.notes[1].begin()->second, 8);
+        // The quarters of the box and the bass are not cut where the drums strike between them (120 ticks a
+        // quarter in the score).
+        EXPECT_EQ(played.lengths[0], (std::set<long>{120}));
+        EXPECT_EQ(played.lengths[1], (std::set<long>{120}));
         EXPECT_EQ(played.programs[0], (std::vector<std::tuple<long, int, int>>{{0, box, 10}}));
         EXPECT_EQ(played.programs[1], (std::vector<std::tuple<long, int, int>>{{0, bass, 36}}));
     }
