@@ -276,20 +276,21 @@ TEST(Midi2ScoreChannelsAndLyricsTest, AProgramChangeInsideATrackIsKeptAtItsPlace
 TEST(Midi2ScoreChannelsAndLyricsTest, TheStaffPlaysTheProgramInForceAtItsFirstNote) {
     const struct {
         const char* name;
-        std::vector<int> programs; // each a tick after the one before, from tick 0
+        std::vector<std::pair<long, int>> programs; // (tick, program), in file order
+        long firstNote;                             // the tick of the first of four quarters
         int expected;
     } cases[] = {
-        {"26 then 72", {26, 72}, 72},
-        {"48, 48, 44, 44, 44", {48, 48, 44, 44, 44}, 44},
+        {"26 then 72 at tick 1", {{0, 26}, {1, 72}}, 1, 72},
+        {"26 and 72 both at tick 1", {{1, 26}, {1, 72}}, 1, 72},
+        {"48, 48, 44, 44, 44", {{0, 48}, {1, 48}, {2, 44}, {3, 44}, {4, 44}}, 5, 44},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         std::vector<CEvent> track;
-        long tick = 0;
-        for (int program : test.programs)
-            track.push_back(Program(tick++, 0, program));
+        for (const auto& [tick, program] : test.programs)
+            track.push_back(Program(tick, 0, program));
         for (long q = 0; q < 4; ++q)
-            Note(track, q == 0 ? tick : 480 * q, q == 0 ? 480 - tick : 480, 0, 60);
+            Note(track, q == 0 ? test.firstNote : 480 * q, q == 0 ? 480 - test.firstNote : 480, 0, 60);
         CConverted c(File(1, 480, {Conductor({}, kBar), Body(track, kBar)}));
         ASSERT_TRUE(c.converted);
         CStaff* staff = c.score.Staves()->GetStaffRef(0);
