@@ -315,14 +315,24 @@ TEST(Midi2ScoreChannelsAndLyricsTest, LyricsOfATrackWithoutNotesAreSungOnTheStaf
     std::vector<CEvent> lower;
     Note(lower, 960, 480, 1, 48);
     Note(lower, kBar + 1440, 480, 1, 50);
-    const std::vector<CEvent> words = {Lyric(0, "Twin"),    Lyric(480, "kle "),    Lyric(960, "lit"),
-                                       Lyric(1440, "tle "), Lyric(kBar, "star  "), Lyric(kBar + 1440, "how")};
+    const std::vector<CEvent> words = {Lyric(0, "Twin"),         Lyric(480, "kle "),    Lyric(960, "lit"),
+                                       Lyric(1440, "tle "),      Lyric(kBar, "star  "), Lyric(kBar + 960, "shine "),
+                                       Lyric(kBar + 1440, "how")};
     CConverted c(File(1, 480, {Conductor(words, 2 * kBar), Body(melody, 2 * kBar), Body(lower, 2 * kBar)}));
     ASSERT_TRUE(c.converted);
     CSystemManager* staves = c.score.Staves();
     ASSERT_EQ(staves->GetNumOfStaffs(), 2);
-    EXPECT_EQ(Syllables(staves->GetStaffRef(0)), (std::vector<std::string>{"Twin-", "kle ", "tle ", "star "}));
+    // Beat 3 of bar 2 is struck by no staff: the upper staff holds its note there, and sings it on a tied half.
+    EXPECT_EQ(Syllables(staves->GetStaffRef(0)),
+              (std::vector<std::string>{"Twin-", "kle ", "tle ", "star ", "shine "}));
     EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"lit-", "how-"}));
+    CMeasure* second = staves->GetStaffRef(0)->GetMeasureRef(1);
+    ASSERT_NE(second, nullptr);
+    int stems = 0;
+    for (CMeasureChunk* event = second->GetFirstChunk(CVerticalEventChunk::kTag); event;
+         event = second->GetNextChunk(event, CVerticalEventChunk::kTag))
+        ++stems;
+    EXPECT_EQ(stems, 2) << "the whole note is cut where the syllable is sung";
 }
 
 // Two short notes just before beat 2 carry "gra" and "ce", beat 2 "two": the grid makes them one chord on the beat,
