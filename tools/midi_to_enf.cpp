@@ -6,8 +6,9 @@
 //     --duration       snap starts and durations (the default snaps starts and ends)
 //     --round MODE     shorten, lengthen or justify (the default), for durations
 //     --voices N       1 to 4 voices a staff (1 by default: overlapping notes are cut first)
-//     --by-channel     a one-track file is split by channel (the default for one-track files)
-//     --no-by-channel  ... or into one track
+//     --by-channel     a one-track file, and each track that plays on several channels, is split by channel
+//                      (the default for such files)
+//     --no-by-channel  ... or kept in one track
 //     --density N      0 (automatic) to 6 bars a line; 3 by default
 //     --tuplets        keep groups that fit a triplet grid out of the grid
 //
@@ -175,9 +176,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "midi_to_enf: %s: %s\n", options.in, reader.GetFailureText().GetString());
         return 2;
     }
-    // As in the dialog: a one-track file is split by channel unless told otherwise, and a triplet grid for
-    // starts keeps the groups that fit it out of the grid.
-    options.conversion.m_bByChannel = options.byChannel < 0 ? !midi.IsSplitDone() : options.byChannel != 0;
+    // As in the dialog: a one-track file, or a file with a track on several channels, is split by channel unless
+    // told otherwise, and a triplet grid for starts keeps the groups that fit it out of the grid.
+    options.conversion.m_bByChannel = options.byChannel < 0
+                                          ? !midi.IsSplitDone() || nv::CMidi2Score::HasTrackOnSeveralChannels(&midi)
+                                          : options.byChannel != 0;
     options.conversion.m_bInterpretTuplets =
         options.tuplets || nv::CMidi2ScoreDialog::IsTripletEntry(options.conversion.m_nNoteOnRes);
     CNewScoreDocument target;

@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
@@ -10,6 +11,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
@@ -20,6 +22,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Part.h"
@@ -41,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace nv {
 
@@ -192,6 +196,8 @@ bool HoldsNotes(const CMidiTrack* track) {
 } // namespace
 
 std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
+std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> CMidi2Score::s_HandedLyrics;
+std::set<const CMidiTrackEvent*> CMidi2Score::s_LyricsHandedAway;
 
 CMeasure* CMidi2Score::ScoreMeasureOf(const CMidiMeasure* midiMeasure) {
     if (!midiMeasure)
@@ -218,8 +224,12 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     progress.m_pUserData = &context;
     progress.SetMessage(kTextConverting);
     s_ConvertedMeasures.clear();
+    s_HandedLyrics.clear();
+    s_LyricsHandedAway.clear();
     const int result = progress.Run();
     s_ConvertedMeasures.clear();
+    s_HandedLyrics.clear();
+    s_LyricsHandedAway.clear();
     m_pNotesColl->Clear();
     return result;
 }
@@ -273,6 +283,8 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
         if (CBarlineChunk* end =
                 manager->GetSystemRef(static_cast<size_t>(manager->GetNumOfSystems() - 1))->GetEndBarline())
             end->SetProperty(op, bpType, btFinal);
+
+    HandOutLyrics(midiPart);
 
     // Staves: every track but the tempo track. A tempo track that holds notes (a file's single track, or every
     // part of a file of independent tracks) is a staff as well, or its notes would be lost.
@@ -394,10 +406,17 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
     IScoreDocument* scoreDocument = score ? score->GetDocument() : nullptr;
     CDocument* document = scoreDocument ? scoreDocument->GetScoreDocument() : nullptr;
 
-    // Instrument, percussion and template.
+    // Instrument, percussion and template: the program in force at the first note (the last program change
+    // before it holds, however many come before), else the track's first.
     int transposition = 0;
     bool percussion = false;
-    if (CMidiInstrument* instrument = track->GetDefaultInstrumentForTrack()) {
+    CMidiTrackEvent* firstNote = track->GetNextEvent(nullptr, CMidiTrackEvent::MidiNote, 0);
+    CMidiInstrument* trackInstrument = nullptr;
+    if (const auto* note = dynamic_cast<const CMidiEvent*>(firstNote))
+        trackInstrument = note->GetInstrument();
+    if (!trackInstrument)
+        trackInstrument = track->GetDefaultInstrumentForTrack();
+    if (CMidiInstrument* instrument = trackInstrument) {
         const unsigned char program = instrument->GetBasicInstrument();
         // Many files name no track: the staff is then named after its instrument, and an instrument the voice
         // table knows by that name takes its entry, as a track so named would.
@@ -503,6 +522,11 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         options.keySignature = false;
         options.transposition = transposition;
         PendingTies pending;
+        // The program changes after the first note change the staff's instrument where the file does; a drum
+        // staff plays the drum channel's sounds by key, whatever its program.
+        bool sounding = false;
+        int program = trackInstrument ? trackInstrument->GetBasicInstrument() : -1;
+        const int channel = trackInstrument && !percussion ? trackInstrument->GetChannel() : -1;
         i = 0;
         for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
              midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
@@ -510,6 +534,8 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
                 if (percussion)
                     measure->AutoSetupNumLines(lines);
                 ConvertMeasure(midiMeasure, measure, op, options, pending);
+                if (channel >= 0)
+                    ConvertProgramChanges(midiMeasure, measure, op, firstNote, channel, sounding, program);
             }
             if (progress) {
                 progress->Step(1);
@@ -534,9 +560,192 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
     return staff;
 }
 
-void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op) {
-    if (!midi || midi->IsSplitDone())
+namespace {
+
+// The channels a track's notes play on, lowest first.
+std::set<int> NoteChannelsOfTrack(const CMidiTrack* track) {
+    std::set<int> channels;
+    if (!track)
+        return channels;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+                if (const auto* note = dynamic_cast<const CMidiEvent*>(event); note && note->GetInstrument())
+                    if (const int channel = note->GetInstrument()->GetChannel(); channel >= 0 && channel < 16)
+                        channels.insert(channel);
+    return channels;
+}
+
+// The channel of a channel event or of an instrument name; -1 for any other event.
+int ChannelOfSplitEvent(const CMidiTrackEvent* event) {
+    const CMidiInstrument* instrument = nullptr;
+    if (const auto* channelEvent = dynamic_cast<const CMidiEvent*>(event))
+        instrument = channelEvent->GetInstrument();
+    else if (const auto* name = dynamic_cast<const CMidiInstrumentNameText*>(event))
+        instrument = name->GetInstrument();
+    return instrument ? instrument->GetChannel() : -1;
+}
+
+} // namespace
+
+bool CMidi2Score::PlaysOnSeveralChannels(const CMidiTrack* track) {
+    return NoteChannelsOfTrack(track).size() > 1;
+}
+
+bool CMidi2Score::HasTrackOnSeveralChannels(const CMidi* midi) {
+    if (!midi || !midi->IsSplitDone())
+        return false;
+    for (int p = 0; p < midi->GetNumParts(); ++p)
+        if (const CMidiPart* part = midi->GetPart(p))
+            for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
+                if (PlaysOnSeveralChannels(part->GetTrack(static_cast<unsigned>(slot))))
+                    return true;
+    return false;
+}
+
+int CMidi2Score::SplitTrackByChannel(CMidiPart* part, int slot) {
+    CMidiTrack* source = part ? part->GetTrack(static_cast<unsigned>(slot)) : nullptr;
+    const std::set<int> channels = NoteChannelsOfTrack(source);
+    if (channels.size() < 2 || part->GetNumSystems() == 0)
+        return 0;
+    CMidi* midi = part->GetMidi();
+    long end = part->GetLastSystem()->GetEndTime();
+    if (const CMidiMetaEOT* eot = source->GetEOT(); eot && eot->GetMeasure())
+        end = eot->GetAbsTime();
+    // The lowest channel stays with the track (and its name); each other one gets a track of its own, unnamed,
+    // so that its staff is named after its instrument.
+    std::vector<CMidiTrack*> targets(16, nullptr);
+    int added = 0;
+    for (auto it = std::next(channels.begin()); it != channels.end(); ++it) {
+        auto* track = new CMidiTrack(midi ? midi->GenID() : 0, part, false);
+        part->InsertTrack(slot + 1 + added, track);
+        for (unsigned i = 0; i < static_cast<unsigned>(part->GetNumSystems()); ++i)
+            track->AppendMeasure(new CMidiMeasure(midi ? midi->GenID() : 0), part->GetSystem(i));
+        track->SetEOT(end);
+        targets[static_cast<size_t>(*it)] = track;
+        ++added;
+    }
+    for (CMidiMeasure* m = source->GetFirstMeasure(); m; m = source->GetNextMeasure(m)) {
+        CMidiSystem* system = m->GetSystem();
+        if (!system)
+            continue;
+        // A note takes its end along; the walk goes over a copy, as the moves change the list.
+        std::vector<CMidiTrackEvent*> events;
+        for (CMidiTrackEvent* e : m->GetEvents())
+            if (e->GetEventType() != CMidiTrackEvent::MidiNoteOff)
+                events.push_back(e);
+        for (CMidiTrackEvent* e : events) {
+            const int channel = ChannelOfSplitEvent(e);
+            if (e->GetMeasure() != m || channel < 0 || channel >= 16 || !targets[static_cast<size_t>(channel)])
+                continue;
+            CMidiMeasure* destination = system->GetMeasureByTrack(targets[static_cast<size_t>(channel)]);
+            if (destination && destination != m) {
+                m->RemoveEvent(e, false);
+                destination->InsertEvent(e);
+            }
+        }
+    }
+    return added;
+}
+
+void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
+    if (!midiPart)
         return;
+    // The tracks that become staves and hold notes, top to bottom.
+    std::vector<CMidiTrack*> singers;
+    std::vector<CMidiTrack*> silent;
+    for (int slot = 0; slot < midiPart->GetNumTracks(false); ++slot) {
+        CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(slot));
+        if (!track)
+            continue;
+        (HoldsNotes(track) ? singers : silent).push_back(track);
+    }
+    if (singers.empty())
+        return;
+    for (CMidiTrack* track : silent)
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
+            CMidiSystem* system = m->GetSystem();
+            if (!system)
+                continue;
+            for (CMidiTrackEvent* event : m->GetEvents()) {
+                if (event->GetEventType() != CMidiTrackEvent::MidiMeta ||
+                    event->GetEventSubType() != CMidiMetaEvent::MetaLyric)
+                    continue;
+                const long t = event->GetDisplayTime();
+                // The topmost staff that strikes a note at the syllable's time, else the topmost that sounds one
+                // then, else the topmost staff.
+                CMidiMeasure* struck = nullptr;
+                CMidiMeasure* sounding = nullptr;
+                for (CMidiTrack* singer : singers) {
+                    CMidiMeasure* measure = system->GetMeasureByTrack(singer);
+                    if (!measure)
+                        continue;
+                    for (CMidiTrackEvent* e : measure->GetEvents()) {
+                        auto* note =
+                            e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
+                        if (!note)
+                            continue;
+                        const long start = note->GetDisplayTime();
+                        if (start == t && !note->GetPrevTiedNote() && !struck)
+                            struck = measure;
+                        if (start <= t && t < start + std::max(1L, note->GetDisplayDuration()) && !sounding)
+                            sounding = measure;
+                    }
+                    if (struck)
+                        break;
+                }
+                CMidiMeasure* target = struck ? struck : sounding ? sounding : system->GetMeasureByTrack(singers[0]);
+                if (!target)
+                    continue;
+                s_HandedLyrics[target].push_back(event);
+                s_LyricsHandedAway.insert(event);
+            }
+        }
+}
+
+void CMidi2Score::ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
+                                        const CMidiTrackEvent* firstNote, int channel, bool& sounding, int& program) {
+    CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
+    if (!system || !measure)
+        return;
+    // Before the first note the staff's own program is the one in force; a change on another channel of an
+    // unsplit track is not the staff's.
+    std::vector<CMidiProgramChange*> changes;
+    for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
+        if (event == firstNote)
+            sounding = true;
+        auto* change = event->GetEventType() == CMidiTrackEvent::MidiProgramChange
+                           ? dynamic_cast<CMidiProgramChange*>(event)
+                           : nullptr;
+        if (change && sounding && change->GetInstrument() && change->GetInstrument()->GetChannel() == channel)
+            changes.push_back(change);
+    }
+    for (size_t k = 0; k < changes.size(); ++k) {
+        CMidiProgramChange* change = changes[k];
+        // Of several changes at one time the last holds: the symbols of one place would not keep their order.
+        if (k + 1 < changes.size() && changes[k + 1]->GetDisplayTime() == change->GetDisplayTime())
+            continue;
+        const int wanted = change->GetInstrumentType() & 0x7F;
+        if (wanted == program)
+            continue;
+        const long t = std::clamp(change->GetDisplayTime(), 0L, std::max(0L, midiMeasure->GetMeasureDuration()));
+        if (CProgramChangeChunk::Create(op, measure, op->GetNewID(), static_cast<unsigned>(system->GetScoreTimePos(t)),
+                                        0, wanted))
+            program = wanted;
+    }
+}
+
+void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op) {
+    if (!midi)
+        return;
+    if (midi->IsSplitDone()) {
+        if (splitByChannel)
+            for (int p = 0; p < midi->GetNumParts(); ++p)
+                if (CMidiPart* part = midi->GetPart(p))
+                    for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
+                        slot += SplitTrackByChannel(part, slot);
+        return;
+    }
     // The model's document hands out its operator; the split is made through the given one when there is one.
     (void)op;
     midi->SplitMidi0(splitByChannel);

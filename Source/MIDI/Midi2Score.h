@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -194,8 +195,14 @@ public:
     static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static void ConvertTimeSignature(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress);
-    // A model read from a format-0 file is split into tracks (by channel when asked) once.
+    // A model read from a format-0 file is split into tracks (by channel when asked) once. Asked to split by
+    // channel, a multi-track model has each track whose notes play on several channels split likewise: the
+    // lowest channel stays in the track, each other one moves to a track of its own right after it.
     static void PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op);
+    // Whether the track's notes play on more than one channel.
+    static bool PlaysOnSeveralChannels(const CMidiTrack* track);
+    // Whether a track of a multi-track model does: the dialog then offers the split by channel.
+    static bool HasTrackOnSeveralChannels(const CMidi* midi);
     // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches.
     static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part);
 
@@ -281,8 +288,20 @@ private:
     // negative, is tried first.
     static void ApplyMidiVelocity(CScoreOperator* op, CNoteBaseChunk* chunk, int oldBase, int velocity);
 
+    // A track on several channels: the channels other than its lowest move to new tracks after it (their notes,
+    // their other channel events and their instrument names). The number of tracks added.
+    static int SplitTrackByChannel(CMidiPart* part, int slot);
+    // The lyrics of the part's tracks without notes, each handed to the measure of the staff it is sung with.
+    static void HandOutLyrics(CMidiPart* part);
+    // The program changes of a converted measure after the staff's first note, as program-change symbols.
+    static void ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
+                                      const CMidiTrackEvent* firstNote, int channel, bool& sounding, int& program);
+
     std::unique_ptr<CPageInfo> m_pPageInfo;
     static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
+    // Lyrics of tracks without notes, by the measure of the staff that sings them (the running conversion's).
+    static std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> s_HandedLyrics;
+    static std::set<const CMidiTrackEvent*> s_LyricsHandedAway;
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
     static ScratchMaker s_ScratchMaker;

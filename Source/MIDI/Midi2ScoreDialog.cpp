@@ -1,6 +1,7 @@
 #include "Source/MIDI/Midi2ScoreDialog.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/NoteSnapping.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
@@ -269,11 +270,13 @@ bool CMidi2ScoreDialog::OnInitDialog() {
     form.radioButton6->blockSignals(false);
     form.checkBox5->setChecked(m_bSmoothVoices != 0);
     form.checkBox4->setChecked(m_bDivideByBeats != 0);
-    // A model that has its tracks already is split no further.
+    // A model that has its tracks already is split no further, unless a track plays on several channels: each
+    // channel then gets a staff of its own, as the channels of a one-track file do.
     const bool multiTrack = !m_pMidi || m_pMidi->IsSplitDone();
-    m_bByChannel = multiTrack ? 0 : 1;
-    form.checkBox3->setChecked(!multiTrack);
-    form.checkBox3->setEnabled(!multiTrack);
+    const bool offered = !multiTrack || CMidi2Score::HasTrackOnSeveralChannels(m_pMidi);
+    m_bByChannel = offered ? 1 : 0;
+    form.checkBox3->setChecked(offered);
+    form.checkBox3->setEnabled(offered);
     m_nVoiceLimit = 0;
     form.comboBox5->setCurrentIndex(0);
     OnNoQuantizeCheck();

@@ -60,6 +60,34 @@ long EndDisplayTime(CMidiTrackEvent* event) {
     return event->GetDisplayTime();
 }
 
+// A file's syllable as the score writes it: no space at its start, none doubled inside, and one space at its end
+// when the file ends the word there.
+std::string TidyLyricText(const std::string& raw) {
+    std::string out;
+    for (char c : raw) {
+        const bool space = c == ' ' || c == '\t';
+        if (space && (out.empty() || out.back() == ' '))
+            continue;
+        out.push_back(space ? ' ' : c);
+    }
+    return out;
+}
+
+// The syllables that land on one note or chord, joined in the order sung: the pieces of a word run together, a
+// word's end gives a space, and the last piece says whether the word goes on. Empty syllables (a held word) are
+// left out unless there is nothing else.
+CString JoinedLyricText(const std::vector<CString>& texts) {
+    std::string joined;
+    bool blank = false;
+    for (const CString& text : texts) {
+        const std::string piece = TidyLyricText(text.GetString());
+        blank = blank || !text.IsEmpty();
+        joined += piece;
+    }
+    // Spaces alone end a word and write no syllable.
+    return CString(joined.empty() && blank ? " " : joined.c_str());
+}
+
 bool IsLyricEvent(const CMidiTrackEvent* event) {
     return event && event->GetEventType() == CMidiTrackEvent::MidiMeta &&
            event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
@@ -244,9 +272,21 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
             if (CMidiNote* owner = EndOwnerOf(event); owner && owner->GetVoice() >= 0 && owner->GetVoice() < 4)
                 voices[owner->GetVoice()].push_back(event);
         } else if (event->GetEventType() == CMidiTrackEvent::MidiMeta) {
-            voices[0].push_back(event);
+            // A lyric of a track without notes is sung on the staff it was handed to.
+            if (!s_LyricsHandedAway.contains(event))
+                voices[0].push_back(event);
         }
     }
+    // Lyrics handed over from a track without notes travel with voice 0, in their place in time.
+    if (const auto handed = s_HandedLyrics.find(midiMeasure); handed != s_HandedLyrics.end())
+        for (CMidiTrackEvent* lyric : handed->second) {
+            const long t = lyric->GetDisplayTime();
+            auto at = std::find_if(voices[0].begin(), voices[0].end(), [t](CMidiTrackEvent* e) {
+                return (e->GetEventType() == CMidiTrackEvent::MidiNoteOff ? EndDisplayTime(e) : e->GetDisplayTime()) >
+                       t;
+            });
+            voices[0].insert(at, lyric);
+        }
 
     midiMeasure->ResetVoicesFromNotes();
     bool anyVoice = false;
@@ -299,7 +339,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             splitPoints.push_back(WritablePosition(midiMeasure, t));
     }
 
-    std::map<double, CString> lyrics;
+    // Every syllable at a fraction, in the order sung: notes that the grid merges into one chord bring theirs.
+    std::map<double, std::vector<CString>> lyrics;
     // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
     // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
     // asks for.
@@ -417,7 +458,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 position = EndDisplayTime(note->GetEnd());
         } else if (IsLyricEvent(event)) {
             if (auto* text = dynamic_cast<CMidiMetaText*>(event))
-                lyrics.emplace(static_cast<double>(event->GetDisplayTime()) / measureDuration, text->GetText());
+                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration].push_back(text->GetText());
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             position = std::max(position, EndDisplayTime(event));
         }
@@ -430,10 +471,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     }
     if (position < measureDuration)
         fillRest(position, measureDuration);
-    for (const auto& [fraction, text] : lyrics) {
+    for (const auto& [fraction, texts] : lyrics) {
         CVerticalEventChunk* event = measure->FindVEforPercentTime(fraction, true);
         if (!event)
             continue;
+        const CString text = JoinedLyricText(texts);
         const std::string& raw = text.GetString();
         if (raw.empty()) {
             // An empty syllable extends the word before it.
@@ -444,7 +486,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             }
             event->SetLyricLine(op, 0, CLyricSyllabe(CString("_"), ' ', 0));
         } else if (raw.back() == ' ') {
-            event->SetLyricLine(op, 0, CLyricSyllabe(text, ' ', 0));
+            // The separator is the word's end: the text keeps no space of its own.
+            event->SetLyricLine(op, 0, CLyricSyllabe(CString(raw.substr(0, raw.size() - 1).c_str()), ' ', 0));
         } else {
             event->SetLyricLine(op, 0, CLyricSyllabe(text, '-', 0));
         }

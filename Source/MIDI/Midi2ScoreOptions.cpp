@@ -23,6 +23,9 @@ CMidi2ScoreOptions CMidi2ScoreOptions::FromDialog(const CMidi2ScoreDialog& dialo
 void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
     if (!midi)
         return;
+    // The tracks are split first: the snapping cuts overlapping notes and makes a chord's notes end together
+    // within a track, which must not cut a channel's notes where another channel's (a drum's) start.
+    CMidi2Score::PrepareMidi(midi, m_bByChannel, nullptr);
     const long startGrid = CMidi2ScoreDialog::GetResolutionGrid(midi, m_nNoteOnRes);
     const long endGrid = CMidi2ScoreDialog::GetResolutionGrid(midi, m_nNoteOffRes);
     CNoteSnapping snapper;
@@ -37,7 +40,6 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
         snapper.SnapBeginEnd(midi, startGrid, endGrid);
     if (m_nVoiceLimit == 0)
         snapper.CutOverlappingNotes(midi, true);
-    CMidi2Score::PrepareMidi(midi, m_bByChannel, nullptr);
 }
 
 int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score) const {

@@ -1,7 +1,7 @@
-// What the convert command does with the choices of the MIDI-to-notation dialog once the user confirms them: the
-// model is quantised (starts and ends, or starts and durations), overlapping notes are cut for a single voice, a
-// one-track model is split into tracks, and the converter fills the new score. The command-line converter, the
-// benchmarks and the tests take the same road.
+// What the convert command does with the choices of the MIDI-to-notation dialog once the user confirms them: a
+// one-track model (and a track on several channels) is split into tracks, the model is quantised (starts and ends,
+// or starts and durations), overlapping notes are cut for a single voice, and the converter fills the new score. The
+// command-line converter, the benchmarks and the tests take the same road.
 #pragma once
 
 #include "Source/MIDI/Midi2ScoreDialog.h"

@@ -244,6 +244,8 @@ void CNotavia4Doc::OnConvertMidiToEnf() {
         OnStopRecord();
     CMidi2ScoreDialog dialog(m_pMidi.get(), nullptr);
     if (dialog.DoModal() == 1) {
+        // Split first, so that overlapping notes are cut within each channel's track (see CMidi2ScoreOptions).
+        CMidi2Score::PrepareMidi(m_pMidi.get(), dialog.m_bByChannel != 0, nullptr);
         const long a = dialog.GetResNoteOn();
         const long b = dialog.GetResNoteOffDur();
         CNoteSnapping snapping;
@@ -256,7 +258,6 @@ void CNotavia4Doc::OnConvertMidiToEnf() {
             snapping.SnapBeginEnd(m_pMidi.get(), a, b);
         if (dialog.m_nVoiceLimit < 1)
             snapping.CutOverlappingNotes(m_pMidi.get(), true);
-        CMidi2Score::PrepareMidi(m_pMidi.get(), dialog.m_bByChannel != 0, nullptr);
         UpdateAllViews(nullptr, 0, nullptr);
         CMidi2Score converter;
         converter.m_pMidi = m_pMidi.get();

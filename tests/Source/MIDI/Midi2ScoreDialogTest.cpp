@@ -4,6 +4,10 @@
 #include "Source/MIDI/Midi2ScoreDialog.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
@@ -142,20 +146,32 @@ TEST(Midi2ScoreDialogTest, ClearingNoneGivesSixteenthsAndTheDurationModeItsRound
     EXPECT_EQ(dialog.m_bNoQuantize, 0);
 }
 
+// ... unless one of its tracks plays on several channels: that track is offered the split.
 TEST(Midi2ScoreDialogTest, AMultiTrackModelIsNotSplitByChannel) {
-    for (bool formatZero : {false, true}) {
-        SCOPED_TRACE(formatZero ? "one-track model" : "multi-track model");
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool formatZero = kind == 1;
+        const bool severalChannels = kind == 2;
+        SCOPED_TRACE(formatZero        ? "one-track model"
+                     : severalChannels ? "multi-track model with a track on two channels"
+                                       : "multi-track model");
         CMidiTestModel model(1, 1);
         model.m_Midi.SetSplitDone(!formatZero);
+        for (int channel = 0; severalChannels && channel < 2; ++channel) {
+            auto* note = new CMidiNote(model.m_Midi.GenID(), 60 + channel, 90, 0, 120);
+            note->SetInstrument(model.Instrument(channel == 0 ? 0 : 9));
+            model.Measure(0, 0)->InsertEvent(note);
+            model.Track(0)->SetNoteLength(note, 120);
+        }
+        const bool offered = formatZero || severalChannels;
         CMidi2ScoreDialog dialog(&model.m_Midi);
         ASSERT_EQ(RunDialog(dialog,
                             [&](QWidget* shown) {
                                 auto* byChannel = shown->findChild<QCheckBox*>("checkBox3");
-                                EXPECT_EQ(byChannel->isChecked(), formatZero);
-                                EXPECT_EQ(byChannel->isEnabled(), formatZero);
+                                EXPECT_EQ(byChannel->isChecked(), offered);
+                                EXPECT_EQ(byChannel->isEnabled(), offered);
                             }),
                   1);
-        EXPECT_EQ(dialog.m_bByChannel, formatZero ? 1 : 0);
+        EXPECT_EQ(dialog.m_bByChannel, offered ? 1 : 0);
     }
 }
 

@@ -1,7 +1,15 @@
 // The command-line converter as a process: its exit codes for a bad command line and an unreadable file, and the
 // score it writes from a MIDI fixture, which reads back and saves the same bytes again.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/MIDI/SmfBytes.h"
+#include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/TestResources.h"
 
 #include <QByteArray>
@@ -14,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace midi_to_enf_tool_test {
@@ -195,6 +206,86 @@ TEST(MidiToEnfToolTest, TheWrittenScoreReadsBackAndSavesTheSameBytes) {
     const nvtest::Bytes first = nvtest::ReadAndSave(nvtest::Bytes(written.begin(), written.end()));
     ASSERT_FALSE(first.empty()) << "the score reads";
     EXPECT_EQ(nvtest::ReadAndSave(first), first);
+}
+
+// A band's track on three channels: programs 26 and then 72 before the first note on channel 0, which changes to
+// 36 at bar 9; a bass (33) on channel 1; drums on channel 9. Converted by the tool with its defaults and written
+// back by the score-to-MIDI tool, each channel is a track of its own with the programs of the file at their bars,
+// and every drum hit plays on the drum channel.
+TEST(MidiToEnfToolTest, ATrackOnThreeChannelsConvertsAndIsWrittenBackWithItsProgramsAndDrums) {
+    constexpr long kBar = 1920; // 480 ticks a quarter
+    std::vector<std::pair<long, Bytes>> events = {
+        {0, {0xC0, 26}}, {1, {0xC0, 72}}, {1, {0xC1, 33}}, {8 * kBar, {0xC0, 36}}};
+    for (long q = 0; q < 4 * 10; ++q) {
+        const long t = 480 * q + (q == 0 ? 1 : 0);
+        events.push_back({t, {0x90, 72, 90}});
+        events.push_back({480 * q + 480, {0x80, 72, 0}});
+        events.push_back({t, {0x91, 40, 90}});
+        events.push_back({480 * q + 480, {0x81, 40, 0}});
+        events.push_back({t, {0x99, 36, 90}});
+        events.push_back({t + 60, {0x89, 36, 0}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Bytes band;
+    long at = 0;
+    for (const auto& [tick, bytes] : events) {
+        band = Cat({band, Vlq(static_cast<unsigned>(tick - at)), bytes});
+        at = tick;
+    }
+    const Bytes conductor = Cat({{0x00, 0xFF, 0x51, 0x03}, Big(500000, 3), {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}});
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("band.mid"));
+    const QString score = dir.filePath(QStringLiteral("band.enf"));
+    const QString out = dir.filePath(QStringLiteral("band-again.mid"));
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Bytes2Q(File(1, 480, {Cat({conductor, EndOfTrack()}), Cat({band, EndOfTrack()})})));
+    file.close();
+    ASSERT_EQ(RunConverter({in, score}), 0);
+    QProcess process;
+    process.start(QStringLiteral(NV_SCORE_TO_SMF), {score, out});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0);
+
+    nvtest::CPlainMidiDocument doc;
+    nv::CMidi midi;
+    midi.CreateMidi(&doc);
+    nv::CMidiFileReader reader{nv::CString(out.toUtf8().constData())};
+    ASSERT_TRUE(reader.ReadFromDisk(&midi));
+    // Per track: the channels of its notes with their count, and its program changes as (tick, channel, program).
+    std::map<int, std::map<int, int>> notes;
+    std::map<int, std::vector<std::tuple<long, int, int>>> programs;
+    nv::CMidiPart* part = midi.GetPart(0);
+    for (int t = 0; t < part->GetNumTracks(false); ++t) {
+        nv::CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+        for (nv::CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+            for (nv::CMidiTrackEvent* e : m->GetEvents()) {
+                auto* event = dynamic_cast<nv::CMidiEvent*>(e);
+                if (!event)
+                    continue;
+                const unsigned status = event->GetShortMessage(1);
+                const int channel = static_cast<int>(status & 0x0F);
+                if (e->GetEventType() == nv::CMidiTrackEvent::MidiNote)
+                    ++notes[t][channel];
+                else if (e->GetEventType() == nv::CMidiTrackEvent::MidiProgramChange)
+                    programs[t].emplace_back(m->GetSystem()->GetStartTime() + e->GetTime(), channel,
+                                             static_cast<int>(status >> 8 & 0x7F));
+            }
+    }
+    ASSERT_EQ(notes.size(), 3U);
+    ASSERT_EQ(notes[1].size(), 1U);
+    ASSERT_EQ(notes[2].size(), 1U);
+    const int box = notes[1].begin()->first;
+    const int bass = notes[2].begin()->first;
+    EXPECT_NE(box, bass);
+    EXPECT_NE(box, 9);
+    EXPECT_NE(bass, 9);
+    EXPECT_EQ(notes[1][box], 40);
+    EXPECT_EQ(notes[2][bass], 40);
+    EXPECT_EQ(notes[3], (std::map<int, int>{{9, 40}}));
+    // The written file counts 120 ticks a quarter: bar 9 starts at 3,840.
+    EXPECT_EQ(programs[1], (std::vector<std::tuple<long, int, int>>{{0, box, 72}, {3840, box, 36}}));
+    EXPECT_EQ(programs[2], (std::vector<std::tuple<long, int, int>>{{0, bass, 33}}));
 }
 
 // The tool's exit code for the arguments in the environment; -1 when it did not finish normally.

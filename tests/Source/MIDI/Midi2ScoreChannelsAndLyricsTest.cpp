@@ -1,0 +1,354 @@
+// MIDI files into notation with the dialog's defaults, as far as instruments and lyrics go: a track that plays on
+// several channels becomes a staff per channel (drums on a percussion staff), a program change inside a track
+// becomes the score's program-change symbol and plays again where the file had it, the staff plays the program in
+// force at its first note, lyrics of a track without notes are sung on a staff that plays, and syllables that the
+// grid merges onto one chord are joined there, with no space doubled. Files are 4/4 at 480 ticks a quarter.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
+#include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/LyricSyllabe.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
+#include "tests/Source/MIDI/SmfBytes.h"
+#include "tests/support/MidiDocumentDouble.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace midi2_score_channels_and_lyrics_test {
+
+using namespace nv;
+using namespace smf_bytes;
+
+constexpr long kBar = 1920;
+
+// A score document with the score's MIDI model, which follows the score.
+class CRenderedScore : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+public:
+    CRenderedScore() { m_Score.CreateScoreEmpty(this); }
+    ~CRenderedScore() override { m_Midi.SetNewCorrespondingScore(nullptr); }
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+    CScore* GetScore() override { return &m_Score; }
+    CMidi* GetMidi() override { return &m_Midi; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+
+    void Render() {
+        m_Score.SetupTimePositions();
+        m_Midi.SetNewCorrespondingScore(&m_Score);
+    }
+    CSystemManager* Staves() { return m_Score.GetPart(0)->GetSystemManager(); }
+
+    CScore m_Score;
+    CMidi m_Midi;
+};
+
+// One event of a track at its absolute tick; a track's events are written in tick order, equal ticks as listed.
+struct CEvent {
+    long tick;
+    Bytes bytes;
+};
+
+CEvent On(long tick, int channel, int key) {
+    return {tick, {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(key), 90}};
+}
+CEvent Off(long tick, int channel, int key) {
+    return {tick, {static_cast<unsigned char>(0x80 | channel), static_cast<unsigned char>(key), 0}};
+}
+CEvent Program(long tick, int channel, int program) {
+    return {tick, {static_cast<unsigned char>(0xC0 | channel), static_cast<unsigned char>(program)}};
+}
+CEvent Lyric(long tick, const std::string& text) {
+    return {tick, Cat({{0xFF, 0x05}, Vlq(static_cast<unsigned>(text.size())), Text(text)})};
+}
+// A note of the given length, its on and its off.
+void Note(std::vector<CEvent>& events, long tick, long length, int channel, int key) {
+    events.push_back(On(tick, channel, key));
+    events.push_back(Off(tick + length, channel, key));
+}
+
+Bytes Body(std::vector<CEvent> events, long end) {
+    std::stable_sort(events.begin(), events.end(), [](const CEvent& a, const CEvent& b) { return a.tick < b.tick; });
+    Bytes body;
+    long at = 0;
+    for (const CEvent& e : events) {
+        body = Cat({body, Vlq(static_cast<unsigned>(e.tick - at)), e.bytes});
+        at = e.tick;
+    }
+    return Cat({body, EndOfTrack(static_cast<unsigned>(std::max(0L, end - at)))});
+}
+
+// The conductor track: 120 beats a minute in 4/4, and what else it is given.
+Bytes Conductor(std::vector<CEvent> events, long end) {
+    events.insert(events.begin(), {0, Cat({{0xFF, 0x51, 0x03}, Big(500000, 3)})});
+    events.insert(events.begin() + 1, {0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}});
+    return Body(std::move(events), end);
+}
+
+// The file read and converted with the dialog's defaults (by channel as the dialog offers it, unless told).
+struct CConverted {
+    explicit CConverted(const Bytes& bytes, int byChannel = -1) {
+        const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+        midi.CreateMidi(&doc);
+        CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
+        read = reader.ReadFromBuffer(&midi);
+        severalChannels = CMidi2Score::HasTrackOnSeveralChannels(&midi);
+        CMidi2ScoreOptions options;
+        options.m_bByChannel = byChannel < 0 ? !midi.IsSplitDone() || severalChannels : byChannel != 0;
+        converted = read && options.Convert(&midi, &score.m_Score) == 1;
+        CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+        if (converted)
+            score.Render();
+    }
+    nvtest::CPlainMidiDocument doc;
+    CMidi midi;
+    CRenderedScore score;
+    bool read = false;
+    bool severalChannels = false; // before the conversion
+    bool converted = false;
+};
+
+// What the score's rendering plays, per staff (track 1 on): the program changes as (tick, channel, program) and
+// the notes' channels with how many notes each, and the lengths the notes have.
+struct CPlayed {
+    std::vector<std::vector<std::tuple<long, int, int>>> programs;
+    std::vector<std::map<int, int>> notes;
+    std::vector<std::set<long>> lengths;
+};
+
+CPlayed Played(CMidi& midi) {
+    CPlayed played;
+    CMidiPart* part = midi.GetPart(0);
+    for (int t = 1; t < part->GetNumTracks(false); ++t) {
+        CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+        played.programs.emplace_back();
+        played.notes.emplace_back();
+        played.lengths.emplace_back();
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+            for (CMidiTrackEvent* e : m->GetEvents()) {
+                auto* event = dynamic_cast<CMidiEvent*>(e);
+                if (!event)
+                    continue;
+                const unsigned status = event->GetShortMessage(1);
+                const int channel = static_cast<int>(status & 0x0F);
+                if (e->GetEventType() == CMidiTrackEvent::MidiProgramChange)
+                    played.programs.back().emplace_back(m->GetSystem()->GetStartTime() + e->GetTime(), channel,
+                                                        static_cast<int>(status >> 8 & 0x7F));
+                else if (e->GetEventType() == CMidiTrackEvent::MidiNote) {
+                    ++played.notes.back()[channel];
+                    if (auto* note = dynamic_cast<CMidiNote*>(e); note && !note->GetPrevTiedNote())
+                        played.lengths.back().insert(note->GetTotalDuration(MidiTimeReal));
+                }
+            }
+    }
+    return played;
+}
+
+// The program-change symbols of a staff: (measure index, program).
+std::vector<std::pair<int, int>> ProgramSymbols(CStaff* staff) {
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = staff->GetMeasureRef(i))
+            for (CMeasureChunk* c = measure->GetFirstChunk(CProgramChangeChunk::kTag); c;
+                 c = measure->GetNextChunk(c, CProgramChangeChunk::kTag))
+                found.emplace_back(i, static_cast<CProgramChangeChunk*>(c)->GetInstrumentType());
+    return found;
+}
+
+// A staff's syllables in order, each as its text and its separator: "Twin-", "kle ".
+std::vector<std::string> Syllables(CStaff* staff) {
+    std::vector<std::string> out;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = staff->GetMeasureRef(i))
+            for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
+                 c = measure->GetNextChunk(c, CVerticalEventChunk::kTag)) {
+                const CLyricSyllabe syllable = static_cast<CVerticalEventChunk*>(c)->GetLyric(0);
+                if (!syllable.IsEmpty())
+                    out.push_back(std::string(syllable.GetText().GetString()) + syllable.GetSeparator());
+            }
+    return out;
+}
+
+// A band's track of a format-1 file: a music box on channel 0, a slap bass on channel 1 and drums on channel 9,
+// one note each a quarter for two bars (the drums a hit each eighth).
+Bytes BandFile() {
+    std::vector<CEvent> band = {Program(0, 0, 10), Program(0, 1, 36)};
+    for (long q = 0; q < 8; ++q) {
+        Note(band, 480 * q, 480, 0, 72 + static_cast<int>(q % 3));
+        Note(band, 480 * q, 480, 1, 36 + static_cast<int>(q % 2));
+        Note(band, 480 * q, 120, 9, 36);
+        Note(band, 480 * q + 240, 120, 9, 42);
+    }
+    return File(1, 480, {Conductor({}, 2 * kBar), Body(band, 2 * kBar)});
+}
+
+TEST(Midi2ScoreChannelsAndLyricsTest, ATrackOnSeveralChannelsBecomesAStaffPerChannelWithItsInstrument) {
+    {
+        SCOPED_TRACE("split, as the dialog offers it");
+        CConverted c(BandFile());
+        ASSERT_TRUE(c.converted);
+        EXPECT_TRUE(c.severalChannels);
+        EXPECT_FALSE(CMidi2Score::HasTrackOnSeveralChannels(&c.midi)) << "each track plays on one channel now";
+        CSystemManager* staves = c.score.Staves();
+        ASSERT_EQ(staves->GetNumOfStaffs(), 3);
+        EXPECT_EQ(staves->GetStaffRef(0)->GetInstrumentNumber(0), 10);
+        EXPECT_EQ(staves->GetStaffRef(1)->GetInstrumentNumber(0), 36);
+        EXPECT_FALSE(staves->GetStaffRef(0)->IsPercussionStaff());
+        EXPECT_FALSE(staves->GetStaffRef(1)->IsPercussionStaff());
+        EXPECT_TRUE(staves->GetStaffRef(2)->IsPercussionStaff());
+        // Played again: every hit on the drum channel, each instrument with its program (which channels the
+        // staves get is the document's choice).
+        const CPlayed played = Played(c.score.m_Midi);
+        ASSERT_EQ(played.notes.size(), 3U);
+        EXPECT_EQ(played.notes[2], (std::map<int, int>{{9, 16}}));
+        ASSERT_EQ(played.notes[0].size(), 1U);
+        ASSERT_EQ(played.notes[1].size(), 1U);
+        const int box = played.notes[0].begin()->first;
+        const int bass = played.notes[1].begin()->first;
+        EXPECT_EQ(played.notes[0].begin()->second, 8);
+        EXPECT_EQ(played.notes[1].begin()->second, 8);
+        // The quarters of the box and the bass are not cut where the drums strike between them (120 ticks a
+        // quarter in the score).
+        EXPECT_EQ(played.lengths[0], (std::set<long>{120}));
+        EXPECT_EQ(played.lengths[1], (std::set<long>{120}));
+        EXPECT_EQ(played.programs[0], (std::vector<std::tuple<long, int, int>>{{0, box, 10}}));
+        EXPECT_EQ(played.programs[1], (std::vector<std::tuple<long, int, int>>{{0, bass, 36}}));
+    }
+    {
+        SCOPED_TRACE("by channel cleared");
+        CConverted c(BandFile(), 0);
+        ASSERT_TRUE(c.converted);
+        EXPECT_EQ(c.score.Staves()->GetNumOfStaffs(), 1);
+    }
+}
+
+// A bass that changes from fingered (33) to slap (36) at bar 9 and back in bar 10, where a file sets 99 and then
+// 33 at one tick: the last of them holds.
+TEST(Midi2ScoreChannelsAndLyricsTest, AProgramChangeInsideATrackIsKeptAtItsPlaceAndPlaysThere) {
+    std::vector<CEvent> bass = {Program(0, 0, 33), Program(8 * kBar, 0, 36), Program(9 * kBar + 960, 0, 99),
+                                Program(9 * kBar + 960, 0, 33)};
+    for (long bar = 0; bar < 10; ++bar)
+        for (long half = 0; half < 2; ++half)
+            Note(bass, bar * kBar + half * 960, 960, 0, 40 + static_cast<int>(half));
+    CConverted c(File(1, 480, {Conductor({}, 10 * kBar), Body(bass, 10 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    CStaff* staff = c.score.Staves()->GetStaffRef(0);
+    EXPECT_EQ(staff->GetInstrumentNumber(0), 33);
+    EXPECT_EQ(ProgramSymbols(staff), (std::vector<std::pair<int, int>>{{8, 36}, {9, 33}}));
+    // The score counts 120 ticks a quarter.
+    const CPlayed played = Played(c.score.m_Midi);
+    ASSERT_EQ(played.programs.size(), 1U);
+    ASSERT_EQ(played.notes[0].size(), 1U);
+    const int channel = played.notes[0].begin()->first;
+    EXPECT_EQ(played.programs[0], (std::vector<std::tuple<long, int, int>>{
+                                      {0, channel, 33}, {8 * 480, channel, 36}, {9 * 480 + 240, channel, 33}}));
+}
+
+// However many program changes come before the first note, the last of them is the staff's program.
+TEST(Midi2ScoreChannelsAndLyricsTest, TheStaffPlaysTheProgramInForceAtItsFirstNote) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<long, int>> programs; // (tick, program), in file order
+        long firstNote;                             // the tick of the first of four quarters
+        int expected;
+    } cases[] = {
+        {"26 then 72 at tick 1", {{0, 26}, {1, 72}}, 1, 72},
+        {"26 and 72 both at tick 1", {{1, 26}, {1, 72}}, 1, 72},
+        {"48, 48, 44, 44, 44", {{0, 48}, {1, 48}, {2, 44}, {3, 44}, {4, 44}}, 5, 44},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<CEvent> track;
+        for (const auto& [tick, program] : test.programs)
+            track.push_back(Program(tick, 0, program));
+        for (long q = 0; q < 4; ++q)
+            Note(track, q == 0 ? test.firstNote : 480 * q, q == 0 ? 480 - test.firstNote : 480, 0, 60);
+        CConverted c(File(1, 480, {Conductor({}, kBar), Body(track, kBar)}));
+        ASSERT_TRUE(c.converted);
+        CStaff* staff = c.score.Staves()->GetStaffRef(0);
+        EXPECT_EQ(staff->GetInstrumentNumber(0), test.expected);
+        EXPECT_TRUE(ProgramSymbols(staff).empty());
+        const CPlayed played = Played(c.score.m_Midi);
+        ASSERT_EQ(played.programs.size(), 1U);
+        ASSERT_EQ(played.programs[0].size(), 1U);
+        EXPECT_EQ(std::get<2>(played.programs[0][0]), test.expected);
+    }
+}
+
+// Lyrics in the conductor track, as accompaniment generators and karaoke files write them, each word ending in a
+// space: sung on the topmost staff that strikes a note at the syllable's time, with one space at a word's end.
+TEST(Midi2ScoreChannelsAndLyricsTest, LyricsOfATrackWithoutNotesAreSungOnTheStaffThatStrikesTheirNote) {
+    // The melody rests on beat 3, where the lower staff strikes a note; the upper staff holds a note over beat 4.
+    std::vector<CEvent> melody;
+    Note(melody, 0, 480, 0, 67);
+    Note(melody, 480, 480, 0, 67);
+    Note(melody, 1440, 480, 0, 74);
+    Note(melody, kBar, kBar, 0, 74);
+    std::vector<CEvent> lower;
+    Note(lower, 960, 480, 1, 48);
+    Note(lower, kBar + 1440, 480, 1, 50);
+    const std::vector<CEvent> words = {Lyric(0, "Twin"),         Lyric(480, "kle "),    Lyric(960, "lit"),
+                                       Lyric(1440, "tle "),      Lyric(kBar, "star  "), Lyric(kBar + 960, "shine "),
+                                       Lyric(kBar + 1440, "how")};
+    CConverted c(File(1, 480, {Conductor(words, 2 * kBar), Body(melody, 2 * kBar), Body(lower, 2 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    CSystemManager* staves = c.score.Staves();
+    ASSERT_EQ(staves->GetNumOfStaffs(), 2);
+    // Beat 3 of bar 2 is struck by no staff: the upper staff holds its note there, and sings it on a tied half.
+    EXPECT_EQ(Syllables(staves->GetStaffRef(0)),
+              (std::vector<std::string>{"Twin-", "kle ", "tle ", "star ", "shine "}));
+    EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"lit-", "how-"}));
+    CMeasure* second = staves->GetStaffRef(0)->GetMeasureRef(1);
+    ASSERT_NE(second, nullptr);
+    int stems = 0;
+    for (CMeasureChunk* event = second->GetFirstChunk(CVerticalEventChunk::kTag); event;
+         event = second->GetNextChunk(event, CVerticalEventChunk::kTag))
+        ++stems;
+    EXPECT_EQ(stems, 2) << "the whole note is cut where the syllable is sung";
+}
+
+// Two short notes just before beat 2 carry "gra" and "ce", beat 2 "two": the grid makes them one chord on the beat,
+// which sings all three, joined as they are sung. A syllable of a staff's own track keeps no doubled space either.
+TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesMergedOntoOneChordAreJoinedThere) {
+    std::vector<CEvent> voice = {Lyric(0, "Oh  "), Lyric(440, "gra"), Lyric(460, "ce "), Lyric(480, "two "),
+                                 Lyric(960, "three  four ")};
+    Note(voice, 0, 440, 0, 64);
+    Note(voice, 440, 20, 0, 65);
+    Note(voice, 460, 20, 0, 66);
+    Note(voice, 480, 480, 0, 67);
+    Note(voice, 960, 960, 0, 69);
+    CConverted c(File(1, 480, {Conductor({}, kBar), Body(voice, kBar)}));
+    ASSERT_TRUE(c.converted);
+    EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)),
+              (std::vector<std::string>{"Oh ", "grace two ", "three four "}));
+}
+
+} // namespace midi2_score_channels_and_lyrics_test
