@@ -8,7 +8,8 @@ listener hears:
     file strikes none);
   - the tempo in force at the first note, and at every sixteenth up to the last note, to the nearest beat a minute
     (the score keeps tempos so);
-  - the lyrics, as a multiset of syllables without their spaces.
+  - the lyrics: the syllables of each file, and the letters sung as a multiset (syllables that the snapping brings
+    onto one chord are joined there, so a letter lost is a syllable or part of one lost).
 Prints one line a file, the totals, and the files that differ.
 
     tools/midi_roundtrip_run.py MIDI_TO_ENF SCORE_TO_SMF [FILE_OR_FOLDER ...] [--generated] [--workers N]
@@ -65,7 +66,8 @@ class Listing:
         program = collections.defaultdict(int)
         self.melodic, self.drums, self.programs = collections.Counter(), collections.Counter(), collections.Counter()
         self.tempos = []  # (tick, microseconds a quarter)
-        self.lyrics = collections.Counter()
+        self.lyrics = collections.Counter()  # the letters of the syllables
+        self.syllables = 0
         self.first_note = None
         self.last_note = 0
         for tick, _, row in events:
@@ -85,9 +87,11 @@ class Listing:
             elif kind == 'Tempo':
                 self.tempos.append((tick, int(row[3])))
             elif kind == 'Lyric_t':
-                text = ','.join(row[3:]).strip().strip('-').strip()
-                if text:
-                    self.lyrics[text] += 1
+                # Syllables that the snapping brings onto one chord are joined there, so what must reach the
+                # written file is every letter sung, not every syllable as it was cut.
+                text = ','.join(row[3:])
+                self.syllables += bool(text.strip())
+                self.lyrics.update(c for c in text if not c.isspace() and c != '-')
 
     def tempo_at(self, quarter):
         """Beats a minute in force at a time given in quarters (120 before any tempo, the file format's rule)."""
@@ -309,7 +313,7 @@ def one(path, tool, lister, out, env, keep):
             first = src.first_note / src.division if src.first_note is not None and not src.frames else None
             res['tempo_first'] = (src.tempo_at(first), dst.tempo_at(first)) if first is not None else None
             res['sixteenths'], res['tempo_wrong'] = tempo_differences(src, dst)
-            res['lyrics'] = sum(src.lyrics.values())
+            res['lyrics'], res['syllables_back'] = src.syllables, dst.syllables
             res['lyrics_lost'], res['lyrics_added'] = diff(src.lyrics, dst.lyrics)
     if not keep:
         for p in (enf, back):
@@ -358,8 +362,8 @@ def main():
         alike = sounds_alike(r)
         totals['converted'] += 1
         totals['alike'] += alike
-        for k in ('notes', 'lost', 'added', 'drums', 'drums_lost', 'drums_added', 'lyrics', 'lyrics_lost',
-                  'lyrics_added', 'sixteenths', 'tempo_wrong'):
+        for k in ('notes', 'lost', 'added', 'drums', 'drums_lost', 'drums_added', 'lyrics', 'syllables_back',
+                  'lyrics_lost', 'lyrics_added', 'sixteenths', 'tempo_wrong'):
             totals[k] += r[k]
         totals['programs'] += len(r['programs'])
         totals['programs_lost'] += len(r['programs_lost'])
@@ -371,21 +375,23 @@ def main():
         totals['files_lyrics_lost'] += bool(r['lyrics_lost'])
         totals['files_drums_differ'] += bool(r['drums_lost'] or r['drums_added'])
         print('%s %-40s notes %5d -%-4d +%-4d drums %5d -%-4d +%-4d progs lost %-10s tempo@1st %-9s '
-              'tempo wrong %4d/%-5d lyrics %4d -%d' %
+              'tempo wrong %4d/%-5d syllables %4d/%-4d letters lost %d' %
               ('ok  ' if alike else 'DIFF', os.path.basename(r['path'])[:40], r['notes'], r['lost'], r['added'],
                r['drums'], r['drums_lost'], r['drums_added'], ','.join(map(str, r['programs_lost'])) or '-',
                '%s/%s' % r['tempo_first'] if r['tempo_first'] else '-', r['tempo_wrong'], r['sixteenths'],
-               r['lyrics'], r['lyrics_lost']))
+               r['lyrics'], r['syllables_back'], r['lyrics_lost']))
     print('files %d, converted %d, refused %d, sounding as their source %d' %
           (len(results), totals['converted'], totals['refused'], totals['alike']))
     print('melodic notes %d: lost %d, added %d; drum notes %d: lost %d, added %d; files whose notes differ %d '
           '(drums %d)' % (totals['notes'], totals['lost'], totals['added'], totals['drums'], totals['drums_lost'],
                           totals['drums_added'], totals['files_notes_differ'], totals['files_drums_differ']))
     print('programs sounding notes %d: lost %d (in %d files); tempo at the first note wrong in %d files; '
-          'sixteenths with another tempo %d of %d (in %d files); syllables %d: lost %d, added %d (lost in %d files)' %
+          'sixteenths with another tempo %d of %d (in %d files); syllables %d (written back %d): letters lost %d, added %d '
+          '(lost in %d files)' %
           (totals['programs'], totals['programs_lost'], totals['files_programs_lost'],
            totals['files_tempo_first_wrong'], totals['tempo_wrong'], totals['sixteenths'], totals['files_tempo_wrong'],
-           totals['lyrics'], totals['lyrics_lost'], totals['lyrics_added'], totals['files_lyrics_lost']))
+           totals['lyrics'], totals['syllables_back'], totals['lyrics_lost'], totals['lyrics_added'],
+           totals['files_lyrics_lost']))
     if args.json:
         with open(args.json, 'w') as f:
             json.dump(dict(results=results, totals=totals), f, indent=1)
