@@ -82,8 +82,8 @@ public:
     // have tens.
     static constexpr int kMaxChunks = 256;
     // The most notes a channel of a chunk may strike in one bar. A bar's notes cost the conversion little while they
-    // lie apart (a solo of five-note chords in thirty-seconds strikes 320, and 200 bars of 256 convert in about a
-    // second), but the notes snapped to one place become one chord, whose accidentals and note heads are placed at
+    // lie apart (a solo of five-note chords in sixty-fourths strikes 320, and 200 bars of 256 convert in under two
+    // seconds), but the notes snapped to one place become one chord, whose accidentals and note heads are placed at
     // a cost that grows faster than the square of its notes: 512 at one tick take under a second, 1,024 some three
     // and 2,048 sixteen. A file whose deltas were lost puts thousands at one tick.
     static constexpr int kMaxNotesInBar = 1024;
