@@ -249,14 +249,17 @@ unsigned CMidi::GenID() {
 void CMidi::UpdateDefaultTempoEvent() {
     CScore* score = GetCorrespondingScore();
     if (!m_pDefaultTempo) {
+        // A model of its own (a MIDI file) plays at the tempo a Standard MIDI File without a tempo event has,
+        // half a second a quarter; a score's model at the score's tempo.
         m_pDefaultTempo = std::make_unique<CMidiTempo>(GenID());
-        // A quarter at 100 beats per minute unless the score has its own.
-        ENF_DURATION noteValue = ENF_DURATION_QUARTER;
-        int dots = 0;
-        int bpm = 100;
-        if (score)
+        m_pDefaultTempo->SetTempo(CMidiTempo::kDefaultTempo);
+        if (score) {
+            ENF_DURATION noteValue = ENF_DURATION_QUARTER;
+            int dots = 0;
+            int bpm = 100;
             score->GetDefaultTempo(noteValue, dots, bpm);
-        m_pDefaultTempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(noteValue, dots, bpm));
+            m_pDefaultTempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(noteValue, dots, bpm));
+        }
     }
     if (!score)
         return;

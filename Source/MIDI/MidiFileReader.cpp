@@ -131,13 +131,18 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     const int format = static_cast<int>(SmfWord(header));
     const int count = static_cast<int>(SmfWord(header + 2));
     const unsigned division = SmfWord(header + 4);
-    // Ticks per quarter must be a positive count: 0 would divide by zero in every bar length, and a time-code
-    // division (top bit set) counts frames, not quarters, which the model has no way to hold.
-    if (division == 0 || (division & 0x8000) != 0) {
+    long ticksPerQuarter = static_cast<long>(division);
+    m_nFrameTempo = 0;
+    if ((division & 0x8000) != 0 && !FrameTiming(division, ticksPerQuarter, m_nFrameTempo)) {
         SetError(kTextNotMidi);
         return false;
     }
-    midi->SetDivision(static_cast<long>(division));
+    // Ticks per quarter must be a positive count: 0 would divide by zero in every bar length.
+    if (ticksPerQuarter <= 0) {
+        SetError(kTextNotMidi);
+        return false;
+    }
+    midi->SetDivision(ticksPerQuarter);
     if (count == 0)
         return true;
     if (headerLength > Remaining()) {
@@ -158,7 +163,49 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     m_nChunks = count;
     if (!MakeTracks(format, count))
         return false;
-    return ReadTracks(count);
+    return ReadTracks(count) && PlaceFrameTempo();
+}
+
+bool CMidiFileReader::FrameTiming(unsigned division, long& ticksPerQuarter, long& microsecondsPerQuarter) {
+    // The high byte is the frame rate negated (24, 25, 29 for 30 frames dropped to 29.97, 30), the low byte the
+    // ticks of a frame: a tick lasts 1 / (frames x ticks) seconds, 1001 / (30000 x ticks) at 29.97.
+    const int frames = -static_cast<int>(static_cast<signed char>(division >> 8 & 0xFF));
+    const long ticksPerFrame = static_cast<long>(division & 0xFF);
+    if (frames <= 0 || ticksPerFrame == 0)
+        return false;
+    const long ticksPerSecond = (frames == 29 ? 30 : frames) * ticksPerFrame;
+    const long microsecondsPerSecond = frames == 29 ? 1001000 : 1000000;
+    // A quarter of half a second (the tempo of a file without one) where the ticks of a second divide by two, else
+    // of a second; either way at most 32,640 ticks a quarter, which a file's division can carry.
+    if (ticksPerSecond % 2 == 0) {
+        ticksPerQuarter = ticksPerSecond / 2;
+        microsecondsPerQuarter = microsecondsPerSecond / 2;
+    } else {
+        ticksPerQuarter = ticksPerSecond;
+        microsecondsPerQuarter = microsecondsPerSecond;
+    }
+    return true;
+}
+
+bool CMidiFileReader::PlaceFrameTempo() {
+    if (m_nFrameTempo <= 0)
+        return true;
+    // The model keeps time in quarters: one tempo from the start, which no tempo of the file changes, gives each
+    // tick the time the file's frames give it, in playback, in the views and in what is saved or converted.
+    CMidiTrack* tempoTrack = m_pMidi->GetTempoTrack();
+    const auto state = std::find_if(m_States.begin(), m_States.end(),
+                                    [tempoTrack](const TrackReadState& s) { return s.m_pTrack == tempoTrack; });
+    if (!tempoTrack || state == m_States.end())
+        return true;
+    auto* tempo = new CMidiTempo(m_pMidi->GenID());
+    tempo->SetTempo(m_nFrameTempo);
+    if (!AddEventLogic(0, *state, tempo)) {
+        delete tempo;
+        return false;
+    }
+    if (CMidiTempo* fallback = m_pMidi->GetDefaultTempoEvent())
+        fallback->SetTempo(m_nFrameTempo);
+    return true;
 }
 
 bool CMidiFileReader::MakeTracks(int format, int count) {
@@ -672,6 +719,11 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
     if (!ReadBodyLength(state, length))
         return false;
     const int dataStart = GetPosition();
+    // In a file timed in frames a tempo changes no time: the one tempo the reader places stays in force.
+    if (type == 0x51 && m_nFrameTempo > 0) {
+        SetPosition(dataStart + static_cast<int>(length));
+        return true;
+    }
     if (type == CMidiMetaEvent::MetaEndOfTrack) {
         // Every note still open in this track ends here, released as fast as it was struck.
         const auto first = m_OpenNotes.lower_bound(OpenKey(&state, 0, 0));

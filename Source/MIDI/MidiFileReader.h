@@ -4,7 +4,8 @@
 // event, and each channel gets an instrument of its own (channel 10 a percussion one).
 //
 // The file's bytes are untrusted: every read is bounded by its chunk and by the file, the declared chunks must fit
-// in the file before any part or track is made, and the division must be a positive count of ticks per quarter.
+// in the file before any part or track is made, and the division must be a positive count of ticks per quarter or
+// of frames and their ticks (read as quarters under one tempo that gives each tick its time).
 // What a file makes is bounded by what one score can hold and what its conversion costs: the bars, the tracks, the
 // notes struck in a bar and the tied pieces that held notes are cut into. A file beyond a bound is refused with
 // the bound it passes (it may be music, only more than a score holds), not as damaged.
@@ -49,7 +50,7 @@ public:
     static constexpr unsigned kTextHeldNotes = IDS_MIDI_HELD_NOTES;
     // "The piece has more than 256 tracks, more than one score can hold"
     static constexpr unsigned kTextTooManyChunks = IDS_MIDI_MORE_TRACKS;
-    // "A track of the piece strikes more than 256 notes in one bar"
+    // "A track of the piece strikes more than 1,024 notes in one bar"
     static constexpr unsigned kTextNotesInBar = IDS_MIDI_NOTES_IN_BAR;
     // The most bars a file may make, counted over all parts: ten times a long piece, few enough that one event
     // placed hours late can't fill the memory with empty bars, and that the score converted from it saves.
@@ -80,9 +81,12 @@ public:
     // The most chunks a file may hold: each becomes a track or a part, which a conversion makes a staff of. Pieces
     // have tens.
     static constexpr int kMaxChunks = 256;
-    // The most notes a channel of a chunk may strike in one bar: a file whose deltas were lost puts thousands at one
-    // tick, where pieces strike tens (the conversion's work on a bar grows faster than its notes).
-    static constexpr int kMaxNotesInBar = 256;
+    // The most notes a channel of a chunk may strike in one bar. A bar's notes cost the conversion little while they
+    // lie apart (a solo of five-note chords in sixty-fourths strikes 320, and 200 bars of 256 convert in under two
+    // seconds), but the notes snapped to one place become one chord, whose accidentals and note heads are placed at
+    // a cost that grows faster than the square of its notes: 512 at one tick take under a second, 1,024 some three
+    // and 2,048 sixteen. A file whose deltas were lost puts thousands at one tick.
+    static constexpr int kMaxNotesInBar = 1024;
 
     struct TrackReadState {
         CMidiTrack* m_pTrack = nullptr;
@@ -133,6 +137,11 @@ private:
 
     bool ReadContainer(CMidi* midi);
     bool ReadMidiData(CMidi* midi);
+    // A division of frames (top bit set) as ticks per quarter and a tempo under which a tick lasts what the file's
+    // tick lasts; false for one of no frames or no ticks.
+    static bool FrameTiming(unsigned division, long& ticksPerQuarter, long& microsecondsPerQuarter);
+    // The tempo of a file timed in frames at the start of its tempo track.
+    bool PlaceFrameTempo();
     bool MakeTracks(int format, int count);
     bool ReadTrackHeaders(int count);
     bool ReadTracks(int count);
@@ -173,6 +182,7 @@ private:
     std::vector<CMidiTrack*> m_Tracks;
     std::vector<TrackReadState> m_States;
     bool m_bBeyondBound = false; // the read stopped at a bound, not at damage
+    long m_nFrameTempo = 0;      // microseconds a quarter of a file timed in frames; 0 for one timed in quarters
     long m_nSystemsMade = 0;     // bars of all parts made by this read
     long m_nMeasuresMade = 0;    // bars of all tracks made by this read
     long m_nChunks = 0;          // chunks the file declares

@@ -452,15 +452,18 @@ void CMidiSystem::OpChangeTempoOnMeasureStart(CScoreOperator* op, long microseco
     CMidi* midi = GetMidi();
     if (!midi)
         return;
-    // The tempo in force may be the model's default tempo, which then changes.
+    // The tempo in force may be the model's default tempo, which then changes. A model without score holds its
+    // default tempo in none of its bars (a file that has no tempo event): the change becomes a tempo event of the
+    // file, which it then plays and saves.
     CMidiTempo* tempo = midi->GetLastTempoForTime(GetStartTime());
-    if (!tempo) {
+    if (tempo && tempo->GetTempo() == microsecondsPerQuarter)
+        return;
+    if (!tempo || (tempo == midi->GetDefaultTempoEvent() && !tempo->GetMeasure())) {
         if (CMidiMeasure* measure = GetTempoMeasure())
             CMidiTempo::OpInsert(op, measure, GetStartTime(), microsecondsPerQuarter);
         return;
     }
-    if (tempo->GetTempo() != microsecondsPerQuarter)
-        tempo->OpChangeTempo(op, microsecondsPerQuarter);
+    tempo->OpChangeTempo(op, microsecondsPerQuarter);
 }
 
 } // namespace nv

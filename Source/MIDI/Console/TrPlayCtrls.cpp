@@ -22,6 +22,8 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/Voices.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/Strings/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,8 +420,15 @@ void CTrPlayCtrls::FillMidiInstCtrl() {
     m_cbInstrument.ResetContent();
     const bool percussion = m_pInstrument && m_pInstrument->GetPercussion();
     for (int program = 0; program < 128; ++program) {
-        const CString name = percussion ? CMidiInstruments::GetDrumName(program, DRUM_IDENT{})
-                                        : CMidiInstruments::GetInstrName(program, INSTR_IDENT{});
+        // A percussion channel's program chooses a drum kit, not a melodic instrument: the row is named as its
+        // staff is, with the kit's number when it is not the standard one.
+        CString name;
+        if (!percussion)
+            name = CMidiInstruments::GetInstrName(program, INSTR_IDENT{});
+        else if (program == 0)
+            name = GetMFCString(IDS_PERCUSSION_INSTRUMENT);
+        else
+            name.Format(IDS_PERCUSSION_KIT, program + 1);
         m_cbInstrument.AddString(name.GetString());
     }
     if (kept >= 0)

@@ -25,6 +25,7 @@ namespace nv {
 namespace {
 
 constexpr CFormText FileText{"CMidiFileDialog"};
+constexpr long kFileDialogMicrosAMinute = 60000000;
 
 } // namespace
 
@@ -64,7 +65,8 @@ IMPLEMENT_DYNAMIC(CMidiFileDialog, CDialog)
 
 CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTemplateId, pParent) {
     const CMidi* midi = pPart ? pPart->GetMidi() : nullptr;
-    if (const CMidiSystem* first = pPart && pPart->GetNumSystems() > 0 ? pPart->GetSystem(0) : nullptr) {
+    const CMidiSystem* first = pPart && pPart->GetNumSystems() > 0 ? pPart->GetSystem(0) : nullptr;
+    if (first) {
         const CMidiMetaKeySignature* key = first->GetKeySignature();
         m_nKey = key ? key->GetKey() + 7 : 7;
         m_nTonality = key ? key->GetTonality() : 0;
@@ -72,8 +74,13 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         m_nDenominator = m_nOpenDenominator = first->GetDenominator();
     }
     if (midi) {
-        const CMidiTempo* tempo = midi->GetDefaultTempoEvent();
-        m_nTempo = tempo ? tempo->GetBPM() : 0;
+        // The tempo the file starts at, which OK sets: its tempo event there, else the tempo it plays at without one;
+        // to the nearest beat, as a file's microseconds seldom divide a minute (84 beats are 714,286).
+        const CMidiTempo* tempo =
+            first ? midi->GetLastTempoForTime(first->GetStartTime()) : midi->GetDefaultTempoEvent();
+        const long micros = tempo ? tempo->GetTempo() : 0;
+        m_nTempo = tempo && tempo->GetBPM() > 0 ? (kFileDialogMicrosAMinute + micros / 2) / micros : 0;
+        m_nOpenTempo = m_nTempo;
         m_strDivision.Format("%d", static_cast<int>(midi->GetDivision()));
         const CInstrumentList* list = midi->GetInstrumentList();
         m_nInstrumentSet = midi->GetCorrespondingScore() && list ? list->GetInstrumentSet() : 0;

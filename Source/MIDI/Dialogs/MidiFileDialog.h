@@ -50,6 +50,8 @@ public:
     int GetTimeSignatureDen() const { return CMidiTempoControls::DenominatorOf(m_nDenominator, m_nOpenDenominator); }
     // The leading number of the time-base text (blanks and a sign before it allowed), 0 without one.
     int GetDivision() const;
+    // Whether the tempo after OK is another than the one shown at first.
+    bool IsTempoChanged() const { return m_nTempo != m_nOpenTempo; }
 
     int m_nTonality = -1;
     long m_nTempo = 0;
@@ -62,6 +64,7 @@ private:
     int m_nDenominator = -1;
     int m_nOpenNumerator = -1;
     int m_nOpenDenominator = -1;
+    long m_nOpenTempo = 0;
     CEdit m_editTempo;
     CComboBox m_comboNumerator;
     CComboBox m_comboDenominator;

@@ -147,7 +147,9 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track) {
                 else
                     first->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.m_nTonality);
             }
-            first->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.m_nTempo));
+            // The tempo shown, to the nearest beat, stays the file's own when it is left as it was.
+            if (dialog.IsTempoChanged())
+                first->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.m_nTempo));
         }
         midi->OpChangeDivision(op, dialog.GetDivision());
         part->CorrectInstruments(op);

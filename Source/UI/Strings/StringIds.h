@@ -42,6 +42,7 @@
     X(IDS_PAGE_DEFAULT_RIGHT, 46031)                                                                                   \
     X(IDS_IMAGE_NOT_FOUND, 46035)                                                                                      \
     X(IDS_PERCUSSION_INSTRUMENT, 63037)                                                                                \
+    X(IDS_PERCUSSION_KIT, 322)                                                                                         \
     X(IDS_OSSIA_TOP, 63065)                                                                                            \
     X(IDS_OSSIA_BOTTOM, 63066)
 

@@ -12,6 +12,7 @@ constexpr CStringTableEntry kGerman[] = {
     {162, "Datei beschädigt"},
     {262, "Datei wird geladen\n%s\nbitte warten..."},
     {271, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
+    {322, "Schlagzeug, Set %d"},
     {20753, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
     {24580, "Standard"},
     {24581, "Liedtext"},

@@ -208,7 +208,8 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         {"short header length", Cat({Text("MThd"), Big(5, 4), Bytes(6, 0)}), "This is not MIDI file"},
         {"header words cut", Cat({Text("MThd"), Big(6, 4), Big(1, 2)}), "This is not MIDI file"},
         {"division 0", File(1, 0, {EndOfTrack()}), "This is not MIDI file"},
-        {"time-code division", File(1, 0xE728, {EndOfTrack()}), "This is not MIDI file"},
+        // Frames of no ticks count no time.
+        {"frames of no ticks", File(1, 0xE700, {EndOfTrack()}), "This is not MIDI file"},
         // 129 bytes that declare 65,535 chunks: refused before a part is made for any.
         {"more chunks than the file holds", Cat({Header(2, 65535, 96), Track(Bytes(107, 0))}),
          "Unexpected end of MIDI file"},
@@ -273,7 +274,7 @@ TEST(MidiFileReaderTest, FilesBeyondWhatAScoreHoldsAreRefusedWithTheBound) {
         // number over two channels reads.
         {"too many notes in a bar",
          File(0, 96, {Cat({NeverEnded(CMidiFileReader::kMaxNotesInBar + 1, 1), EndOfTrack()})}),
-         "A track of the piece strikes more than 256 notes in one bar"},
+         "A track of the piece strikes more than 1,024 notes in one bar"},
         // Notes whose ends are lost, all held to an end of track a hundred bars on: 64 chains of a hundred tied
         // pieces, each found again among the 64 notes of its chord.
         {"64 notes held a hundred bars", File(0, 96, {Cat({NeverEnded(64), EndOfTrack(384 * 100)})}), held},

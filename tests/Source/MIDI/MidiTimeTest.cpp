@@ -222,9 +222,9 @@ TEST_F(MidiTimeTest, ATempoMarkCountsQuartersAMinute) {
     EXPECT_EQ(CMidiTempo::BPMToMidiTempo(120), 500000);
     EXPECT_EQ(CMidiTempo::MidiTempoToBPM(500001), 119);
     EXPECT_EQ(CMidiTempo::BPMToMidiTempo(0), 0);
-    // A model without score starts at a quarter of 100.
+    // A model without score (a MIDI file's) starts at the 120 quarters a minute of a file without a tempo event.
     Part(1);
-    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetTempo(), 600000);
+    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetTempo(), 500000);
 }
 
 TEST_F(MidiTimeTest, ThePlayRangeGoesFromTheFirstMeasureToTheStartOfTheOneAfterTheLast) {

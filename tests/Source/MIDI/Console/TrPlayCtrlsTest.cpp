@@ -3,6 +3,7 @@
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstrumentManagerHook.h"
@@ -458,6 +459,44 @@ TEST_F(LinkedRowTest, VoiceColourChangesOnlyInColourByPartMode) {
     }
     EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
     CConsoleTheme::Install(CConsoleTheme());
+}
+
+// The rows of a file's tenth channel are its percussion: named as the staff of drums is, with the kit's number past
+// the standard kit, beside the melodic rows named by their programs.
+TEST_F(RowTest, RowsOfTheTenthChannelAreNamedAsThePercussionAndItsKit) {
+    // A format-1 file at 96 ticks a quarter: an empty tempo track, a melodic track, and a drum track that changes to
+    // the kit of program 25 halfway.
+    std::vector<unsigned char> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0, 96};
+    const std::vector<std::vector<unsigned char>> chunks = {
+        {0x00, 0xFF, 0x2F, 0x00},
+        {0x00, 0x90, 60, 90, 0x60, 0x80, 60, 64, 0x00, 0xFF, 0x2F, 0x00},
+        {0x00, 0x99, 36, 90,   0x60, 0x89, 36, 64,   0x00, 0xC9, 25,  0x00,
+         0x99, 38,   90, 0x60, 0x89, 38,   64, 0x00, 0xFF, 0x2F, 0x00},
+    };
+    for (const std::vector<unsigned char>& chunk : chunks) {
+        file.insert(file.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(chunk.size())});
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    }
+    nvtest::CMidiTestModel model(0, 0);
+    CMidiFileReader reader(static_cast<int>(file.size()), file.data());
+    ASSERT_TRUE(reader.ReadFromBuffer(&model.m_Midi));
+    CMidiPart* part = model.m_Midi.GetPart(0);
+    ASSERT_EQ(part->GetNumTracks(false), 3);
+    CMidiTrack* drumTrack = part->GetTrack(2);
+    std::vector<CMidiInstrument*> kits;
+    for (CMidiMeasure* m = drumTrack->GetFirstMeasure(); m; m = m->GetNextMeasure())
+        for (CMidiTrackEvent* e : m->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(e); note && note->GetEventType() == CMidiTrackEvent::MidiNote)
+                kits.push_back(note->GetInstrument());
+    ASSERT_EQ(kits.size(), 2u);
+    ASSERT_TRUE(kits[0]->GetPercussion());
+
+    CTrPlayCtrls* standard = AddRow(drumTrack, kits[0]);
+    CTrPlayCtrls* kit = AddRow(drumTrack, kits[1]);
+    CTrPlayCtrls* piano = AddRow(part->GetTrack(1), part->GetTrack(1)->GetDefaultInstrumentForTrack());
+    EXPECT_EQ(Text(standard, kInstrumentCombo), QStringLiteral("Percussion"));
+    EXPECT_EQ(Text(kit, kInstrumentCombo), QStringLiteral("Percussion, kit 26"));
+    EXPECT_EQ(Text(piano, kInstrumentCombo), QStringLiteral("Grand Piano"));
 }
 
 } // namespace nv::trplayctrlstest
