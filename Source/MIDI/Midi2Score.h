@@ -196,8 +196,9 @@ public:
     static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress);
     // A model read from a format-0 file is split into tracks (by channel when asked) once.
     static void PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op);
-    // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches.
-    static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part);
+    // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches (as
+    // written: the MIDI pitch less the staff's transposition).
+    static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition = 0);
 
     // ---- voices
     static void CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy);
