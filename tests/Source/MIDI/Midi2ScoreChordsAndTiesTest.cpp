@@ -124,6 +124,82 @@ Bytes Key(int sharps) {
     return {0x00, 0xFF, 0x59, 0x02, static_cast<unsigned char>(static_cast<signed char>(sharps)), 0x00};
 }
 
+// The notes of one chord struck together in the file's order and held a half note, in the key, then a chord of
+// the same pitches on the next half: the second reads the alterations the first leaves in force.
+TEST(Midi2ScoreChordsAndTiesTest, ChordsOfSemitoneNeighboursPlayAndReadEachPitch) {
+    struct Case {
+        const char* name;
+        int sharps;
+        std::vector<int> keys;
+        bool onLetters; // every head on a place of its own
+    } cases[] = {
+        {"F and F sharp in C", 0, {65, 66}, true},
+        {"F sharp and F in C", 0, {66, 65}, true},
+        {"D flat and D in C", 0, {61, 62}, true},
+        {"B flat and B in C", 0, {71, 70}, true},
+        {"B and C in C", 0, {59, 60}, true},
+        {"E and F in C", 0, {64, 65}, true},
+        {"F and F sharp in G", 1, {65, 66}, false},
+        {"E and E flat in B flat", -2, {64, 63}, false},
+        {"B and C in F sharp", 6, {59, 60}, true},
+        {"C and B in F sharp", 6, {60, 59}, true},
+        {"E and F in C sharp", 7, {64, 65}, false},
+        {"F and E in C flat", -7, {65, 64}, false},
+        {"G and A flat in A flat", -4, {67, 68}, true},
+        {"a cluster F, F sharp, G in C", 0, {65, 66, 67}, false},
+        {"a cluster G, F sharp, F in C", 0, {67, 66, 65}, false},
+        {"a cluster of four, C to E flat, in D", 2, {60, 61, 62, 63}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes track = Key(c.sharps);
+        std::vector<Played> expected;
+        for (unsigned half = 0; half < 2; ++half) {
+            for (int key : c.keys) {
+                track = Cat({track, On(0, key)});
+                expected.emplace_back(half * 2 * kDivision, key, 2 * kDivision);
+            }
+            for (size_t k = 0; k < c.keys.size(); ++k)
+                track = Cat({track, Off(k == 0 ? 2 * kDivision : 0, c.keys[k])});
+        }
+        CConversion conversion(Cat({track, EndOfTrack()}));
+        ASSERT_TRUE(conversion.converted);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(conversion.Notes(), expected);
+
+        // Read as written: two heads on one place of the staff each carry their own sign.
+        CMeasure* measure = conversion.Staff()->GetMeasureRef(0);
+        ASSERT_NE(measure, nullptr);
+        int chords = 0;
+        for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+             chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag)) {
+            auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
+            std::vector<CNoteChunk*> heads;
+            for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+                if (auto* stem = dynamic_cast<CStemChunk*>(event ? event->GetStem(slot) : nullptr))
+                    heads.insert(heads.end(), stem->GetNotes().begin(), stem->GetNotes().end());
+            if (heads.empty())
+                continue;
+            ++chords;
+            EXPECT_EQ(heads.size(), c.keys.size());
+            std::vector<int> places;
+            for (const CNoteChunk* head : heads)
+                places.push_back(head->GetPitch());
+            std::sort(places.begin(), places.end());
+            if (c.onLetters) {
+                EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end()) << "two heads on one place";
+            }
+            for (CNoteChunk* a : heads)
+                for (CNoteChunk* b : heads)
+                    if (a != b && a->GetPitch() == b->GetPitch()) {
+                        EXPECT_TRUE(a->GetAccidental() != ACC_NONE && b->GetAccidental() != ACC_NONE)
+                            << "two heads on one place, " << a->GetMidiPitch(false) << " without its sign";
+                    }
+        }
+        EXPECT_EQ(chords, 2);
+    }
+}
+
 // With one voice, a note struck while a note of an earlier bar still sounds ends that note: the piece of the
 // held note in the new bar is no note struck there, and it takes no note's place.
 TEST(Midi2ScoreChordsAndTiesTest, ANoteStruckOnABarlineEndsTheNoteHeldIntoItsBar) {
