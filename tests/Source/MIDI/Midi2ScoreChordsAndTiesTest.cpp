@@ -194,6 +194,7 @@ TEST(Midi2ScoreChordsAndTiesTest, ChordsOfSemitoneNeighboursPlayAndReadEachPitch
                     if (a != b && a->GetPitch() == b->GetPitch()) {
                         EXPECT_TRUE(a->GetAccidental() != ACC_NONE && b->GetAccidental() != ACC_NONE)
                             << "two heads on one place, " << a->GetMidiPitch(false) << " without its sign";
+                        EXPECT_NE(a->GetAccidentalColumn(), b->GetAccidentalColumn()) << "two signs in one column";
                     }
         }
         EXPECT_EQ(chords, 2);
