@@ -134,16 +134,18 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
     // A head of the same event on the same letter that sounds another pitch (F and F sharp struck together):
     // the sign of one would alter the other, which then sounds its neighbour. The one of the two that the key
     // does not spell moves to the next letter (F and G flat, A sharp and B) where that letter is free and takes
-    // a single sign; else both stay and each carries its own sign (a natural against the sharp).
+    // a single sign; else both stay and each carries its own sign (a natural against the sharp). A tied note
+    // keeps its letter, which its tie partners share.
     const int letter = 7 * octave + step;
+    auto onThisStaff = [](int r) { return r == staffpitch::kThisStaff || r == 0; };
     std::vector<CNoteChunk*> heads;
     for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
         if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot)))
             for (CNoteChunk* head : stem->GetNotes())
-                if (head != this && (staffpitch::Relation(head->GetPitch()) == relation ||
-                                     (ownStaff && (staffpitch::Relation(head->GetPitch()) == staffpitch::kThisStaff ||
-                                                   staffpitch::Relation(head->GetPitch()) == 0))))
+                if (const int r = staffpitch::Relation(head->GetPitch());
+                    head != this && (r == relation || (ownStaff && onThisStaff(r))))
                     heads.push_back(head);
+    auto untied = [](const CNoteChunk* note) { return !note->GetPrevTiedNote() && !note->GetNextTiedNote(); };
     auto letterOf = [clef](const CNoteChunk* head) {
         return clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(head->GetPitch()));
     };
@@ -179,7 +181,7 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
             continue;
         const int direction = written > mateWritten ? 1 : -1;
         int moved = INT_MIN;
-        if (!byKey(written, letter))
+        if (!byKey(written, letter) && untied(this))
             moved = nextLetter(written, letter, direction, nullptr);
         if (moved != INT_MIN) {
             const int o = CAccidentalModifiers::LetterOctave(moved);
@@ -188,7 +190,7 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
             accidental = AccidentalInForce(SignOfAlteration(alterationOn(written, moved)), inForceAt(o, st));
             break;
         }
-        if (!byKey(mateWritten, mateLetter))
+        if (!byKey(mateWritten, mateLetter) && untied(mate))
             moved = nextLetter(mateWritten, mateLetter, -direction, mate);
         if (moved != INT_MIN) {
             const int o = CAccidentalModifiers::LetterOctave(moved);

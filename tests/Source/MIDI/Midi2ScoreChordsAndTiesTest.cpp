@@ -271,23 +271,29 @@ TEST(Midi2ScoreChordsAndTiesTest, ATransposingInstrumentsHeldNotesTieToTheirOwnP
 }
 
 // The same key struck twice at once and held over a barline (a doubled crash cymbal, two parts in unison on one
-// staff): each note ties to its own continuation, and neither is struck again.
-TEST(Midi2ScoreChordsAndTiesTest, AUnisonHeldOverABarlineSoundsTwiceOnly) {
+// staff): each note ties to its own continuation, and neither is struck again. A note and its semitone neighbour
+// held over a barline likewise, each tied on its own letter.
+TEST(Midi2ScoreChordsAndTiesTest, NotesHeldTogetherOverABarlineTieEachToItsOwnContinuation) {
     struct Case {
         const char* name;
         unsigned char channel;
-        int key;
+        int lower;
+        int upper;
     } cases[] = {
-        {"two parts in unison", 0, 67},
-        {"a doubled crash cymbal", 9, 49},
+        {"two parts in unison", 0, 67, 67},
+        {"a doubled crash cymbal", 9, 49, 49},
+        {"F and F sharp", 0, 65, 66},
+        {"F sharp and F", 0, 66, 65},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes track = Cat({On(0, c.key, c.channel), On(0, c.key, c.channel),
-                                 Off(kBar + 2 * kDivision, c.key, c.channel), Off(0, c.key, c.channel), EndOfTrack()});
+        const Bytes track =
+            Cat({On(0, c.lower, c.channel), On(0, c.upper, c.channel), Off(kBar + 2 * kDivision, c.lower, c.channel),
+                 Off(0, c.upper, c.channel), EndOfTrack()});
         CConversion conversion(track);
         ASSERT_TRUE(conversion.converted);
-        const std::vector<Played> expected(2, Played{0, c.key, kBar + 2 * kDivision});
+        std::vector<Played> expected = {{0, c.lower, kBar + 2 * kDivision}, {0, c.upper, kBar + 2 * kDivision}};
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(conversion.Notes(), expected);
     }
 }
