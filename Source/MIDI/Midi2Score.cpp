@@ -551,7 +551,7 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
              midiMeasure = track->GetNextMeasure(midiMeasure))
             TieNotes(midiMeasure, op, pending);
-        CreatePostponedTies(op, pending, staff->GetPart());
+        CreatePostponedTies(op, pending, staff->GetPart(), transposition);
     }
     if (staff->HasShouldBeVisibleMeasure())
         staff->ShowAll(op);
@@ -751,9 +751,10 @@ void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* 
     midi->SplitMidi0(splitByChannel);
 }
 
-void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part) {
-    // The score note that a MIDI note became: in its measure at its time, in its voice's stem, with its pitch.
-    auto scoreNote = [](CMidiNote* note, CMeasure* measure, bool fromEnd) -> CNoteBaseChunk* {
+void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition) {
+    // The score note that a MIDI note became: in its measure at its time, in its voice's stem, with the pitch it is
+    // written at.
+    auto scoreNote = [transposition](CMidiNote* note, CMeasure* measure, bool fromEnd) -> CNoteBaseChunk* {
         CMidiMeasure* midiMeasure = note->GetMeasure();
         if (!midiMeasure || !measure)
             return nullptr;
@@ -766,14 +767,44 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         if (!event || voice < 0 || voice > 3)
             return nullptr;
         // The note's own voice first; the measure's automatic voices may have moved its stem to another slot
-        // (a chord above it takes the first voice), and a held note is tied wherever its piece stands.
+        // (a chord above it takes the first voice), and a held note is tied wherever its piece stands. The chunk
+        // the note's conversion wrote is its own (it is only compared, never followed: a note this conversion did
+        // not write may still name a chunk of an earlier one); else a head of its written pitch that is still
+        // free at this end of the tie, so that of two notes in unison each ties to its own continuation.
+        const CNoteBaseChunk* own = note->GetFirstScoreNote();
+        const int written = note->GetPitch() - transposition;
+        // Free: no tie comes in yet (the continuation), or the note's pieces in its measure tie on to nothing
+        // beyond it yet (the held note).
+        auto isFree = [fromEnd, measure](const CNoteBaseChunk* head) {
+            if (!fromEnd)
+                return head->GetPrevTiedNote() == nullptr;
+            const CNoteBaseChunk* last = head;
+            for (int guard = 0; guard < 4096 && last->GetNextTiedNote(); ++guard) {
+                const CDurationChunk* stem = last->GetNextTiedNote()->GetParent();
+                if (!stem || stem->GetParentMeasure() != measure)
+                    return false;
+                last = last->GetNextTiedNote();
+            }
+            return true;
+        };
+        CNoteBaseChunk* free = nullptr;
+        CNoteBaseChunk* taken = nullptr;
         for (int k = 0; k < 4; ++k) {
             const int slot = (voice + k) % 4;
-            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot)))
-                if (CNoteBaseChunk* found = stem->FindNoteWithMidiPitch(note->GetPitch()))
-                    return found;
+            auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot));
+            if (!stem)
+                continue;
+            for (CNoteChunk* head : stem->GetNotes()) {
+                if (head == own)
+                    return head;
+                if (head->GetMidiPitch(false) != written)
+                    continue;
+                CNoteBaseChunk*& slotFor = isFree(head) ? free : taken;
+                if (!slotFor)
+                    slotFor = head;
+            }
         }
-        return nullptr;
+        return free ? free : taken;
     };
     for (const auto& [a, b] : pending) {
         if (!a || !b || !a->GetMeasure() || !b->GetMeasure())

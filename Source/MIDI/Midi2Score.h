@@ -203,8 +203,9 @@ public:
     static bool PlaysOnSeveralChannels(const CMidiTrack* track);
     // Whether a track of a multi-track model does: the dialog then offers the split by channel.
     static bool HasTrackOnSeveralChannels(const CMidi* midi);
-    // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches.
-    static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part);
+    // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches (as
+    // written: the MIDI pitch less the staff's transposition).
+    static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition = 0);
 
     // ---- voices
     static void CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy);

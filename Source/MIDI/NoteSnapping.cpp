@@ -330,18 +330,62 @@ CMidiNote* CNoteSnapping::FindNoteWithBaseLength(CMidiMeasure* measure, CMidiTra
 void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equalise) {
     if (!measure)
         return;
-    std::vector<CMidiNote*> notes;
-    for (CMidiTrackEvent* event : measure->GetEvents())
-        if (CMidiNote* note = AsSnapNote(event);
-            note && !(note->GetPrevTiedNote() && note->GetPrevTiedNote()->GetMeasure() == measure))
-            notes.push_back(note);
-
     auto setLength = [&](CMidiNote* note, long length) {
         if (m_pOperator)
             note->OpChangeDuration(m_pOperator, length);
         else if (CMidiTrack* track = note->GetTrack())
             track->SetNoteLength(note, length);
     };
+
+    // The piece of a note held over from an earlier bar is no note struck here: the first note struck in the bar
+    // while it sounds ends the held note, and one struck on the barline ends it there, the piece going with the
+    // rest of its chain; unless what is struck with the piece ends with it in the bar (a drone under held chords),
+    // when the two share a stem. Taken for a note struck with the bar's first chord, the piece took a voice of
+    // its own, which one voice has not, and the note struck there was lost, or sounded again where its chain was
+    // cut.
+    {
+        const long duration = measure->GetMeasureDuration();
+        // The length of a chain from a note of it on, to the barline at most.
+        auto inBar = [duration](const CMidiNote* note, long before) {
+            return std::min(note->GetTotalDuration(MidiTimeReal) - before, duration - note->GetTime());
+        };
+        long firstStruck = -1;
+        std::vector<CMidiNote*> held;
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (CMidiNote* note = AsSnapNote(event)) {
+                if (!note->GetPrevTiedNote()) {
+                    if (firstStruck < 0 || note->GetTime() < firstStruck)
+                        firstStruck = note->GetTime();
+                } else if (note->GetPrevTiedNote()->GetMeasure() != measure) {
+                    held.push_back(note);
+                }
+            }
+        for (CMidiNote* piece : held) {
+            CMidiNote* head = piece;
+            for (int guard = 0; guard < 1 << 16 && head->GetPrevTiedNote(); ++guard)
+                head = head->GetPrevTiedNote();
+            const long before = piece->GetAbsTime() - head->GetAbsTime();
+            const long rest = head->GetTotalDuration(MidiTimeReal) - before;
+            if (firstStruck < piece->GetTime() || firstStruck >= piece->GetTime() + rest || before <= 0 ||
+                (m_bSelectedOnly && !head->IsSelected()))
+                continue;
+            bool endsWith = false;
+            if (firstStruck == piece->GetTime())
+                for (CMidiTrackEvent* event : measure->GetEvents())
+                    if (CMidiNote* note = AsSnapNote(event); note && !note->GetPrevTiedNote() &&
+                                                             note->GetTime() == firstStruck &&
+                                                             inBar(note, 0) == inBar(piece, before))
+                        endsWith = true;
+            if (!endsWith)
+                setLength(head, before + firstStruck - piece->GetTime());
+        }
+    }
+
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = AsSnapNote(event);
+            note && !(note->GetPrevTiedNote() && note->GetPrevTiedNote()->GetMeasure() == measure))
+            notes.push_back(note);
     auto remove = [&](CMidiNote* note) {
         if (m_pOperator) {
             note->OpRemove(m_pOperator);

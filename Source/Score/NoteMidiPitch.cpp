@@ -13,7 +13,10 @@
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
+#include <algorithm>
+#include <climits>
 #include <list>
+#include <vector>
 
 namespace nv {
 
@@ -29,6 +32,17 @@ unsigned char AccidentalInForce(int spelt, int inForce) {
     if ((spelt == ACC_SHARP && inForce == 1) || (spelt == ACC_FLAT && inForce == -1))
         return ACC_NONE;
     return static_cast<unsigned char>(spelt);
+}
+
+// The sign that writes an alteration of -2..+2 (none for 0).
+unsigned char SignOfAlteration(int alteration) {
+    static constexpr unsigned char kSigns[5] = {ACC_DOUBLE_FLAT, ACC_FLAT, ACC_NONE, ACC_SHARP, ACC_DOUBLE_SHARP};
+    return kSigns[std::clamp(alteration, -2, 2) + 2];
+}
+
+// A sharp on E or B, a flat on C or F: spelt only where the key itself has them.
+bool IsWhiteKeySpelling(int step, int alteration) {
+    return (alteration == 1 && (step == 2 || step == 6)) || (alteration == -1 && (step == 0 || step == 3));
 }
 
 } // namespace
@@ -101,20 +115,100 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
     int spelt = 0;
     CMidi2Score::GetMusicPitch(written, key ? key->GetKind() : 0, key ? key->GetCount() : 0, octave, step, spelt);
 
-    const int place = event->CVeBaseChunk::GetClef()->GetStaffPitchForLetterPitch(step, octave);
-    // What holds for the letter where the note stands: on its own staff the key and the accidentals written
-    // before the event in the measure, so that a note after a rewritten one keeps its sound (a B after a tied
-    // B flat needs its natural); for a note of another staff, the key alone.
-    int inForce = 0;
-    const int relation = staffpitch::Relation(m_nPitch);
-    if (relation == staffpitch::kThisStaff || relation == 0) {
-        inForce = event->GetAccidentalsBefore().Get(octave, step);
-    } else if (key) {
-        CAccidentalModifiers keyAlterations;
+    CAccidentalModifiers keyAlterations;
+    if (key)
         key->SetupAccidentalModifiers(keyAlterations);
-        inForce = keyAlterations.Get(octave, step);
+    const int relation = staffpitch::Relation(m_nPitch);
+    const bool ownStaff = relation == staffpitch::kThisStaff || relation == 0;
+    // What holds for a letter where the note stands: on its own staff the key and the accidentals written before
+    // the event in the measure, so that a note after a rewritten one keeps its sound (a B after a tied B flat
+    // needs its natural); for a note of another staff, the key alone.
+    auto inForceAt = [&](int letterOctave, int letterStep) {
+        return ownStaff ? event->GetAccidentalsBefore().Get(letterOctave, letterStep)
+                        : keyAlterations.Get(letterOctave, letterStep);
+    };
+    const CClefChunk* clef = event->CVeBaseChunk::GetClef();
+    int place = clef->GetStaffPitchForLetterPitch(step, octave);
+    unsigned char accidental = AccidentalInForce(spelt, inForceAt(octave, step));
+
+    // A head of the same event on the same letter that sounds another pitch (F and F sharp struck together):
+    // the sign of one would alter the other, which then sounds its neighbour. The one of the two that the key
+    // does not spell moves to the next letter (F and G flat, A sharp and B) where that letter is free and takes
+    // a single sign; else both stay and each carries its own sign (a natural against the sharp). A tied note
+    // keeps its letter, which its tie partners share.
+    const int letter = 7 * octave + step;
+    auto onThisStaff = [](int r) { return r == staffpitch::kThisStaff || r == 0; };
+    std::vector<CNoteChunk*> heads;
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+        if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot)))
+            for (CNoteChunk* head : stem->GetNotes())
+                if (const int r = staffpitch::Relation(head->GetPitch());
+                    head != this && (r == relation || (ownStaff && onThisStaff(r))))
+                    heads.push_back(head);
+    auto untied = [](const CNoteChunk* note) { return !note->GetPrevTiedNote() && !note->GetNextTiedNote(); };
+    auto letterOf = [clef](const CNoteChunk* head) {
+        return clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(head->GetPitch()));
+    };
+    auto letterIsFree = [&](int wanted, const CNoteChunk* except) {
+        return std::none_of(heads.begin(), heads.end(),
+                            [&](const CNoteChunk* head) { return head != except && letterOf(head) == wanted; });
+    };
+    // The alteration that spells a written pitch on a letter.
+    auto alterationOn = [](int pitch, int onLetter) {
+        const int o = CAccidentalModifiers::LetterOctave(onLetter);
+        return pitch - kStepSemitones[CAccidentalModifiers::LetterStep(onLetter)] - 12 * o;
+    };
+    // The key spells the pitch on this letter itself.
+    auto byKey = [&](int pitch, int onLetter) {
+        return alterationOn(pitch, onLetter) == keyAlterations.Get(CAccidentalModifiers::LetterOctave(onLetter),
+                                                                   CAccidentalModifiers::LetterStep(onLetter));
+    };
+    // The letter next to onLetter, towards the side of its neighbour, when the pitch can be spelt there.
+    auto nextLetter = [&](int pitch, int onLetter, int direction, const CNoteChunk* except) {
+        const int wanted = onLetter + direction;
+        const int alteration = alterationOn(pitch, wanted);
+        const bool keyed = byKey(pitch, wanted);
+        if (alteration < -1 || alteration > 1 || !letterIsFree(wanted, except) ||
+            (!keyed && IsWhiteKeySpelling(CAccidentalModifiers::LetterStep(wanted), alteration)))
+            return INT_MIN;
+        return wanted;
+    };
+    for (CNoteChunk* mate : heads) {
+        const int mateLetter = letterOf(mate);
+        const int mateOttava = mate->m_pStem ? mate->m_pStem->GetOctavaModifier() : 0;
+        const int mateWritten = mate->GetMidiPitch(true) - 12 * mateOttava;
+        if (mateLetter != letter || mateWritten == written)
+            continue;
+        const int direction = written > mateWritten ? 1 : -1;
+        int moved = INT_MIN;
+        if (!byKey(written, letter) && untied(this))
+            moved = nextLetter(written, letter, direction, nullptr);
+        if (moved != INT_MIN) {
+            const int o = CAccidentalModifiers::LetterOctave(moved);
+            const int st = CAccidentalModifiers::LetterStep(moved);
+            place = clef->GetStaffPitchForLetterPitch(st, o);
+            accidental = AccidentalInForce(SignOfAlteration(alterationOn(written, moved)), inForceAt(o, st));
+            break;
+        }
+        if (!byKey(mateWritten, mateLetter) && untied(mate))
+            moved = nextLetter(mateWritten, mateLetter, -direction, mate);
+        if (moved != INT_MIN) {
+            const int o = CAccidentalModifiers::LetterOctave(moved);
+            const int st = CAccidentalModifiers::LetterStep(moved);
+            mate->SetPitch(op, staffpitch::Relation(mate->GetPitch()) | clef->GetStaffPitchForLetterPitch(st, o),
+                           false);
+            mate->ChangeAccidental(
+                op, AccidentalInForce(SignOfAlteration(alterationOn(mateWritten, moved)), inForceAt(o, st)));
+            break;
+        }
+        // Both on the letter: each sign written out.
+        accidental = spelt == ACC_NONE ? static_cast<unsigned char>(ACC_NATURAL) : static_cast<unsigned char>(spelt);
+        if (mate->GetAccidental() == ACC_NONE) {
+            const int mateAlteration = alterationOn(mateWritten, mateLetter);
+            mate->ChangeAccidental(op, mateAlteration == 0 ? static_cast<unsigned char>(ACC_NATURAL)
+                                                           : SignOfAlteration(mateAlteration));
+        }
     }
-    const unsigned char accidental = AccidentalInForce(spelt, inForce);
 
     SetPitch(op, staffpitch::Relation(m_nPitch) | place, false);
     ChangeAccidental(op, accidental);

@@ -301,6 +301,8 @@ void CVerticalEventOrganizer::CreateAccidentalsList() {
             data.left = note->GetDrawingOffsetLeft();
             note->GetAccidentalSizes(data.above, data.below, data.width);
             data.headOnRight = !note->GetSide();
+            data.accidental = note->GetAccidental();
+            data.stem = stem;
             AddAccidental(data);
         }
     }
@@ -308,7 +310,7 @@ void CVerticalEventOrganizer::CreateAccidentalsList() {
 
 void CVerticalEventOrganizer::AddAccidental(const VEOAccidentalData& data) {
     for (VEOAccidentalData& entry : m_Accidentals) {
-        if (entry.pitch != data.pitch)
+        if (entry.pitch != data.pitch || (entry.accidental != data.accidental && entry.stem == data.stem))
             continue;
         entry.left = std::min(entry.left, data.left);
         entry.above = std::max(entry.above, data.above);
@@ -404,13 +406,21 @@ void CVerticalEventOrganizer::ApplyAccidentalsData() {
         for (CNoteChunk* note : stem->GetNotes()) {
             if (!ShowsAccidental(note))
                 continue;
+            // The entry of the note's own sign in its stem, else the one its place shares.
+            const VEOAccidentalData* found = nullptr;
             for (const VEOAccidentalData& entry : m_Accidentals) {
-                if (entry.pitch == note->GetPitch()) {
-                    // Widened: a sign with no rows keeps INT_MAX, whose column is one less.
-                    note->SetAccidentalColumn(static_cast<int>(static_cast<long long>(entry.position) - 1));
+                if (entry.pitch != note->GetPitch())
+                    continue;
+                if (entry.stem == stem && entry.accidental == note->GetAccidental()) {
+                    found = &entry;
                     break;
                 }
+                if (!found)
+                    found = &entry;
             }
+            // Widened: a sign with no rows keeps INT_MAX, whose column is one less.
+            if (found)
+                note->SetAccidentalColumn(static_cast<int>(static_cast<long long>(found->position) - 1));
         }
     }
 }

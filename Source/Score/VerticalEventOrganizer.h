@@ -37,6 +37,10 @@ public:
         int width = 0;
         // The head of the first note of this pitch lies right of its stem line.
         bool headOnRight = false;
+        // The sign and the stem of the first note: two heads of one stem on one place (F and F sharp struck
+        // together) with other signs take a column each; heads of one place in two voices share theirs.
+        unsigned char accidental = 0;
+        const CStemChunk* stem = nullptr;
     };
 
     // Left-most first; on equal left, heads right of their stem first; then higher pitches first.
