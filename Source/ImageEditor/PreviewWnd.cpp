@@ -3,6 +3,7 @@
 #include "Source/ImageEditor/ImgStruct.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/CPen.h"
+#include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -16,7 +17,9 @@ namespace nv {
 namespace {
 
 constexpr COLORREF kPreviewSelectionColour = 0x7D0000;
-constexpr COLORREF kPreviewButtonFace = 0xECECEC;
+// The button face of the system colours: the theme's window colour, light or dark, once the application has
+// handed the system colours to its theme.
+constexpr int kPreviewButtonFace = 15;
 
 // The ink of one bit in a row of a one-bit image whose set bits are paper.
 inline int PreviewInkAt(const unsigned char* row, int x) {
@@ -196,7 +199,7 @@ void CPreviewWnd::OnDraw(CDC* dc) {
         return;
     ComputeOrigin();
     const CRect client = PreviewClientRect();
-    dc->FillSolidRect(&client, kPreviewButtonFace);
+    dc->FillSolidRect(&client, GetSysColor(kPreviewButtonFace));
     if (!m_bHasBitmap || !m_bmpDisplay.IsValid())
         return;
     if (m_bFrame)

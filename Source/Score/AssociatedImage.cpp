@@ -168,15 +168,19 @@ CBitmap* CAssociatedImagePage::GetZoomed(double zoom, int pageWidth, int pageHei
     }
     if (m_Size.cx <= 0 || m_Size.cy <= 0)
         return nullptr;
-    const double s = GetScale(m_Size, CSize(pageWidth, pageHeight), m_dResolution);
+    double s = GetScale(m_Size, CSize(pageWidth, pageHeight), m_dResolution);
+    // A scan larger than its page (an A4 sheet on a Letter page, a resolution that claims too much) is shown
+    // whole within the page's frame rather than running over it.
+    if (pageWidth > 0 && pageHeight > 0)
+        s = std::min({s, static_cast<double>(pageWidth) / m_Size.cx, static_cast<double>(pageHeight) / m_Size.cy});
     const double zoomedWidth = m_Size.cx * zoom * s / 100;
     const double zoomedHeight = m_Size.cy * zoom * s / 100;
     // A zoom of nothing, or one whose bitmap could not be held, draws nothing.
     if (!(zoomedWidth >= 1 && zoomedHeight >= 1) || zoomedWidth * zoomedHeight > kMaxZoomedPixels)
         return nullptr;
     auto bitmap = std::make_unique<CBitmap>();
-    if (!bitmap->Mac_CreateBWBitmap(static_cast<int>(zoomedWidth), static_cast<int>(zoomedHeight), m_Size.cx, m_Size.cy,
-                                    m_Bits.data(), true, false))
+    if (!bitmap->Mac_CreateBWDisplayBitmap(static_cast<int>(zoomedWidth), static_cast<int>(zoomedHeight), m_Size.cx,
+                                           m_Size.cy, m_Bits.data()))
         return nullptr;
     return bitmap.release();
 }

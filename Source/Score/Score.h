@@ -267,7 +267,8 @@ public:
     void AssociateImage(int partIndex, int page, const char* path, int imagePage);
     // One vector of empty slots per part, for the views' zoomed page images.
     void CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& zoomed) const;
-    // Part i draws its page images with the i-th vector, for as many parts as there are vectors.
+    // Part i draws its page images with the i-th vector, for as many parts as there are vectors. With a clip, the
+    // bitmaps of pages neither in it nor next to a page in it are dropped afterwards.
     void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& cache);
     // Every arpeggio takes the duration property, inside the caller's step.
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);

@@ -402,6 +402,12 @@ void CNotavia4View::OnInitialUpdate() {
     ArrangePageImagePane();
     OnUpdate(nullptr, kHintFull, nullptr);
     NVQtActionManager::Get()->PostAction(kHandToolCommand);
+    // Once the window shows, and once per score window: the score pane tells.
+    if (IsScorePane())
+        NVQtPostTask([weak = m_weakFactory.GetWeakPtr()] {
+            if (auto view = weak.lock())
+                view->TellMissingPageImages();
+        });
     SetTimer(kMinuteTimer, 60000);
 }
 
@@ -411,8 +417,9 @@ void CNotavia4View::ArrangePageImagePane() {
     CScore* score = GetScore();
     auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
     IPropertiesOwner* settings = CGProperties::getInstance();
-    if (!score || !splitter || !score->HasAssociatedImages() || !score->ValidateImages() ||
-        !score->HasAnyValidAssociation())
+    // One missing file does not hide the others: its pages show that their image was not found.
+    if (!score || !splitter || !score->HasAssociatedImages() || !score->HasAnyValidAssociation() ||
+        score->GetViewMode() == CScore::vmLong)
         return;
     switch (settings ? settings->GetPropertyValue_int(kSettingImageArrangement) : 0) {
     case 0:

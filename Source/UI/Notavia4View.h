@@ -148,8 +148,12 @@ public:
     CScoreOperator* GetScoreOperator() const;
     // The splitter's other pane; this view without one.
     CNotavia4View* GetOtherPane() const;
-    // Opens the page-image pane of a score whose pages have valid scans, as application setting 8373 says.
+    // Opens the page-image pane of a score of which at least one page's scan can be read, as application setting
+    // 8373 says; pages whose scans are missing show that in the pane.
     void ArrangePageImagePane();
+    // Tells the user, in one message, which page-image files of the score could not be found; nothing when every
+    // file was found. The score keeps their associations, so a file put back shows its page again.
+    void TellMissingPageImages();
     CWnd* GetSplitter() const { return GetParent(); }
     bool IsScorePane() const { return m_nPaneIndex != 0; }
 
@@ -636,6 +640,8 @@ private:
     CPoint m_ptLastClick{0, 0};
     int m_nZoomWndImage = -1;
     bool m_bZoomWndByLongView = false;
+    // True when the long view closed the image pane; the next page view opens it again.
+    bool m_bImagesClosedByLongView = false;
     bool m_bSynchronisedAtStart = false;
     std::unique_ptr<CScoreContext> m_pContext;
     bool m_bSkipNextOverlay = false;

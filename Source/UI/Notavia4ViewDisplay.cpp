@@ -291,6 +291,15 @@ void CNotavia4View::OnLongView() {
         GetOtherPane()->m_bZoomWndByLongView = true;
         OnRangeZoomWnd(kZoomWndShowCommand);
     }
+    // Whatever the zoom window did (it may have been open already, or be missing), the image pane closes: it has
+    // no pages to show images beside. A page view brings it back.
+    auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
+    if (splitter && splitter->GetSplitType() != CEMFSplitter::kViewScoreOnly) {
+        m_bImagesClosedByLongView = true;
+        if (CNotavia4View* other = GetOtherPane())
+            other->m_bImagesClosedByLongView = true;
+        splitter->CloseTopView();
+    }
     UpdateAllViews();
 }
 
@@ -303,6 +312,15 @@ void CNotavia4View::SwitchToPageView(int mode) {
     if (m_bZoomWndByLongView && wnd && wnd->IsActive() && !SplitterShowsBoth(GetSplitter()))
         OnRangeZoomWnd(kZoomWndShowCommand);
     m_bZoomWndByLongView = false;
+    auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
+    if (m_bImagesClosedByLongView && splitter && splitter->GetSplitType() == CEMFSplitter::kViewScoreOnly) {
+        CRect client;
+        GetClientRect(&client);
+        splitter->OnSplitENFPanes(static_cast<WPARAM>(client.bottom / 2), 0);
+    }
+    m_bImagesClosedByLongView = false;
+    if (CNotavia4View* other = GetOtherPane())
+        other->m_bImagesClosedByLongView = false;
     Invalidate(true);
     UpdateAllViews();
 }

@@ -9,6 +9,12 @@
 #include "Source/Score/Score.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/Strings/StringTable.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace nv {
 
@@ -39,6 +45,32 @@ void CNotavia4View::OnImageAssociate() {
         }
     if (document)
         document->UpdateAllViews(nullptr, kHintImages, nullptr);
+}
+
+void CNotavia4View::TellMissingPageImages() {
+    CScore* score = GetScore();
+    if (!score || !score->HasAssociatedImages())
+        return;
+    CImgList list;
+    score->EnumerateImageFiles(&list);
+    // A file that could not be read has no page count; each is named once however many pages it holds.
+    std::vector<std::string> missing;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const auto* item = static_cast<const CImgItem*>(list.GetNext(pos));
+        const std::string path(item->m_strFile.GetString());
+        if (item->m_nFilePages < 0 && !path.empty() && std::find(missing.begin(), missing.end(), path) == missing.end())
+            missing.push_back(path);
+    }
+    if (missing.empty())
+        return;
+    std::string files;
+    for (const std::string& path : missing)
+        files += path + "\n";
+    CString text;
+    text.Format(GetMFCString(IDS_PAGE_IMAGES_NOT_FOUND).GetString(), files.c_str());
+    CWnd* mainWnd = AfxGetMainWnd();
+    nv::MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, text.GetString(),
+                    GetMFCString(IDS_PAGE_IMAGES_NOT_FOUND_CAPTION).GetString(), MB_ICONWARNING);
 }
 
 void CNotavia4View::OnImageInfo() {

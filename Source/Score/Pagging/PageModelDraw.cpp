@@ -2,6 +2,7 @@
 // braces, staff names and rows; a row draws its measures, then the symbols, lyrics and lanes over them. Every
 // step goes through the score drawing context, which draws nothing outside a paint pass.
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/HiddenSymbolsMode.h"
 #include "Source/Score/Measure.h"
@@ -545,8 +546,42 @@ void CPart::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cac
 }
 
 void CScore::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& cache) {
-    for (size_t i = 0; i < cache.size() && i < m_Parts.size(); ++i)
+    const size_t parts = std::min(cache.size(), m_Parts.size());
+    for (size_t i = 0; i < parts; ++i)
         m_Parts[i]->DrawImagePages(dc, clip, cache[i]);
+    if (!clip)
+        return;
+    // Only the pages in view and their neighbours keep their zoomed images: at a high zoom each one is a large
+    // bitmap, and a long score paged through would otherwise keep them all. The neighbours are kept so that
+    // paging back and forth by one page needs no new bitmap.
+    int firstShown = -1;
+    int lastShown = -1;
+    for (size_t i = 0; i < parts; ++i) {
+        const PagesStorageType& pages = m_Parts[i]->GetPages();
+        const int first = pages.empty() ? -1 : GetPageNum(pages.front().get());
+        for (int index = 0; first >= 0 && index < static_cast<int>(pages.size()); ++index) {
+            CRect both;
+            const CRect shadowed = dc->GetPageWithShadowRect(first + index);
+            if (!both.IntersectRect(&shadowed, clip))
+                continue;
+            if (firstShown < 0 || first + index < firstShown)
+                firstShown = first + index;
+            lastShown = std::max(lastShown, first + index);
+        }
+    }
+    for (size_t i = 0; i < parts; ++i) {
+        const PagesStorageType& pages = m_Parts[i]->GetPages();
+        const int first = pages.empty() ? -1 : GetPageNum(pages.front().get());
+        for (size_t index = 0; index < cache[i].size(); ++index) {
+            CBitmap*& slot = cache[i][index];
+            const int global = first + static_cast<int>(index);
+            if (!slot || (first >= 0 && firstShown >= 0 && global >= firstShown - 1 && global <= lastShown + 1))
+                continue;
+            slot->DeleteObject();
+            delete slot;
+            slot = nullptr;
+        }
+    }
 }
 
 } // namespace nv

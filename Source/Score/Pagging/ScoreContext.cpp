@@ -229,7 +229,7 @@ void CScoreContext::ReleaseDC(CDC* dc) {
 
 void CScoreContext::DrawImages(CDC* dc, CRect& clip) {
     CheckLayout();
-    if (!dc || !m_pScore)
+    if (!dc || !m_pScore || m_pScore->GetViewMode() == CScore::vmLong)
         return;
     m_DC.BeginPainting(dc, false, false);
     m_pScore->DrawImagePages(&m_DC, &clip, m_ZoomedImages);
@@ -259,6 +259,21 @@ void CScoreContext::RemoveZoomedImages() {
         }
     }
     m_ZoomedImages.clear();
+}
+
+long long CScoreContext::GetZoomedImagesBytes() const {
+    long long bytes = 0;
+    for (const std::vector<CBitmap*>& page : m_ZoomedImages)
+        for (const CBitmap* bitmap : page) {
+            const QPixmap* pixmap = bitmap ? bitmap->GetPixmap() : nullptr;
+            if (!pixmap)
+                continue;
+            const long long pixels = static_cast<long long>(pixmap->width()) * pixmap->height();
+            bytes += pixels * pixmap->depth() / 8;
+            if (bitmap->GetBits())
+                bytes += pixels * 4;
+        }
+    return bytes;
 }
 
 void CScoreContext::GetWorkspaceDimension(int& width, int& height) {

@@ -112,8 +112,9 @@ public:
     // Paints the rectangle of the view (in either corner order) as printed into an image on the clipboard;
     // nothing for null or an empty rectangle.
     void CopyBitmapFromSelection(CRect* rect);
-    // The page-image pane's paint: every page draws its scanned image, zoomed once and kept until the zoom or
-    // the images change.
+    // The page-image pane's paint: every page in view draws its scanned image, zoomed once and kept while the page
+    // or a neighbour is in view and until the zoom or the images change. The long view has no pages to put
+    // images beside: it draws none.
     void DrawImages(CDC* dc, CRect& clip);
     CDC* GetDrawingContext();
     void ReleaseDC(CDC* dc);
@@ -123,6 +124,8 @@ public:
     // Drops the zoomed page images; the page-image pane gets one empty slot per associated page again.
     void RecreateZoomedImages();
     void RemoveZoomedImages();
+    // The memory the zoomed page images hold, in bytes: their pixmaps and any pixel buffers beside them.
+    long long GetZoomedImagesBytes() const;
     // The workspace the pages cover, in pixels at the current zoom.
     void GetWorkspaceDimension(int& width, int& height);
     void NextPage();

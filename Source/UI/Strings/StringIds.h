@@ -21,6 +21,11 @@
     X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
     X(IDS_MIDI_NOTES_IN_BAR, 321)
 
+// Told when a score opens and some of its page-image files cannot be found.
+#define NV_STRING_IDS_PAGE_IMAGES(X)                                                                                   \
+    X(IDS_PAGE_IMAGES_NOT_FOUND, 360)                                                                                  \
+    X(IDS_PAGE_IMAGES_NOT_FOUND_CAPTION, 361)
+
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
     X(IDR_SCORETYPE, 129)                                                                                              \
@@ -315,6 +320,7 @@
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
+    NV_STRING_IDS_PAGE_IMAGES(X)                                                                                       \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +172,44 @@ TEST(AssociatedImageTest, AMovedImageIsFoundBesideTheScoreOrByTheScoresName) {
     // A folder named as the image is no file.
     CAssociatedImagePage notAFile(dir.path().toStdString(), 0);
     EXPECT_FALSE(notAFile.Load(CString(), CString()));
+}
+
+// A scan larger than its page (here a 300-dpi scan twice the page's size) is shown whole within the page's frame,
+// not run over it. Enlarged, a zoomed page stays one bit a pixel with no 32-bit copy beside it; reduced, it is
+// grey.
+TEST(AssociatedImageTest, AZoomedPageFitsItsFrameAndAnEnlargedOneKeepsOneBitAPixel) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    TiffPage page = BitonalPage(300, 400, 0, 0, 150, 200);
+    page.xres = page.yres = 300;
+    const std::string scan = (dir.path() + "/big.tif").toStdString();
+    ASSERT_TRUE(WriteTiff(scan, {page}));
+    CAssociatedImage images;
+    ASSERT_TRUE(images.SetAssociation(0, scan, 0, CString(), CString()));
+    const int pageWidth = 150 * 9144 / 300;
+    const int pageHeight = 200 * 9144 / 300;
+    const struct {
+        double zoom;
+        int depth;
+    } cases[] = {{2, 32}, {20, 1}, {100, 1}};
+    for (const auto& c : cases) {
+        CString message;
+        std::unique_ptr<CBitmap> zoomed(images.CreateZoomed(0, c.zoom, pageWidth, pageHeight, message));
+        ASSERT_NE(zoomed, nullptr) << c.zoom;
+        EXPECT_EQ(zoomed->GetSize(),
+                  CSize(static_cast<int>(pageWidth * c.zoom / 100), static_cast<int>(pageHeight * c.zoom / 100)))
+            << c.zoom;
+        EXPECT_EQ(zoomed->GetPixmap()->depth(), c.depth) << c.zoom;
+        if (c.depth == 1) {
+            EXPECT_EQ(zoomed->GetBits(), nullptr) << c.zoom;
+        }
+    }
+    // The enlarged page keeps its ink where the scan has it: the top left quarter.
+    CString message;
+    std::unique_ptr<CBitmap> zoomed(images.CreateZoomed(0, 20, pageWidth, pageHeight, message));
+    const QImage bits = zoomed->GetPixmap()->toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(qGray(bits.pixel(10, 10)), 0);
+    EXPECT_EQ(qGray(bits.pixel(bits.width() - 10, bits.height() - 10)), 255);
 }
 
 TEST(AssociatedImageTest, TheScaleFitsUntrustedResolutionsAndNeverDividesByZero) {

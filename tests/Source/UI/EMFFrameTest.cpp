@@ -1,15 +1,22 @@
 #include "Source/UI/EMFFrame.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
+#include "Source/Score/AssociatedImage.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/ChildFrm.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TaskFilterScope.h"
+#include "tests/support/TiffPages.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <string>
 
@@ -165,6 +172,62 @@ TEST_F(EMFSplitterTest, ReopeningBeforeTheSplitterHasASizeDoesNotDivideByZero) {
     splitter.ShowNormalizet2Views();
     EXPECT_GE(splitter.GetSplitPos(), 0.0f);
     EXPECT_LE(splitter.GetSplitPos(), 1.0f);
+}
+
+// A score opened with one of its three page-image files gone: the image pane shows (the other two are readable),
+// the missing page says which file and page it lacks, and the user is told once, naming the file. The
+// association stays, so the file put back brings its page back.
+TEST_F(EMFSplitterTest, AScoreMissingOneOfItsImageFilesShowsThePaneAndNamesTheFile) {
+    QTemporaryDir dir;
+    const std::string paths[] = {dir.filePath("a.tif").toStdString(), dir.filePath("b.tif").toStdString(),
+                                 dir.filePath("c.tif").toStdString()};
+    const nvtest::TiffPage page = nvtest::BitonalPage(64, 80, 8, 8, 32, 40);
+    ASSERT_TRUE(nvtest::WriteTiff(paths[0], {page}));
+    ASSERT_TRUE(nvtest::WriteTiff(paths[2], {page}));
+    for (int i = 0; i < 3; ++i)
+        doc.m_score.AssociateImage(0, i, paths[i].c_str(), 1);
+    nvtest::CTaskFilterScope tasks;
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    for (int row : {0, 1})
+        Pane(row, 0)->OnInitialUpdate();
+    for (int i = 0; i < 20 && answerer.Seen().empty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewBoth);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    const QString text = answerer.Seen()[0].text;
+    EXPECT_TRUE(text.contains(QString::fromStdString(paths[1]))) << text.toStdString();
+    EXPECT_FALSE(text.contains("a.tif")) << text.toStdString();
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+
+    CString message;
+    const CAssociatedImage& images = doc.m_score.GetPart(0)->GetAssociatedImages();
+    EXPECT_EQ(images.CreateZoomed(1, 100, 77724, 100584, message), nullptr);
+    EXPECT_NE(std::string(message.GetString()).find("Image not found"), std::string::npos);
+    EXPECT_NE(std::string(message.GetString()).find(paths[1]), std::string::npos);
+    // The association stays: with the file back, reading it again (as opening the score does) finds the image.
+    ASSERT_TRUE(nvtest::WriteTiff(paths[1], {page}));
+    doc.m_score.AssociateImage(0, 1, paths[1].c_str(), 1);
+    EXPECT_TRUE(doc.m_score.ValidateImages());
+}
+
+// The long view has no pages to put images beside: it closes the image pane, whatever the zoom window does, and a
+// page view opens it again.
+TEST_F(EMFSplitterTest, TheLongViewClosesTheImagePaneAndAPageViewBringsItBack) {
+    splitter.ShowNormalizet2Views();
+    QApplication::processEvents();
+    ASSERT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewBoth);
+    Pane(1, 0)->OnLongView();
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewScoreOnly);
+    Pane(1, 0)->OnHorizontalView();
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewBoth);
+    // A page view that the long view did not close the pane for leaves the score alone.
+    splitter.CloseTopView();
+    Pane(1, 0)->OnVerticalView();
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewScoreOnly);
 }
 
 TEST_F(EMFSplitterTest, DeletingAPaneLeavesTheOtherAsTheOnlyOne) {

@@ -1,7 +1,11 @@
 // The score view's page-image commands: pages paired in the associate dialog are written into the score after OK
 // and nothing changes after Cancel; Image Information is offered and shown for a page that has an image.
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/Themes/DarkTheme.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/HiddenSettingsScope.h"
@@ -12,12 +16,15 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace notavia4_view_images_test {
 
@@ -158,6 +165,73 @@ TEST_F(Notavia4ViewImagesTest, ImageInformationIsOfferedAndShownForAPageWithAnIm
     EXPECT_EQ(page, "2");
     EXPECT_EQ(width, "248");
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+// Paging through a long score at 800 %: the zoomed page images held stay those of the pages in view and their
+// neighbours, one bit a pixel, instead of growing by a page of 32-bit pixels with every page seen.
+TEST_F(Notavia4ViewImagesTest, PagingAtEightHundredPercentHoldsTheZoomedImagesOfAFewPagesOnly) {
+    ScoreViewWindow w(4, 100);
+    CScore& score = w.doc.m_score;
+    const int pages = score.GetPart(0)->GetNumberOfPages();
+    ASSERT_GE(pages, 6) << pages;
+    // A small scan at a resolution below 200 dpi is fitted to its page: every zoomed image is page-sized.
+    TiffPage small = BitonalPage(85, 110, 0, 0, 40, 50);
+    small.xres = small.yres = 10;
+    const std::string scan = (dir.path() + "/small.tif").toStdString();
+    ASSERT_TRUE(WriteTiff(scan, {small}));
+    for (int page = 0; page < pages; ++page)
+        score.AssociateImage(0, page, scan.c_str(), 1);
+    CNotavia4View* pane = w.Images();
+    pane->Zoom(800, nullptr, nullptr);
+    pane->OnUpdate(nullptr, CNotavia4View::kHintImages, nullptr);
+    CScoreContext* context = pane->GetContext();
+    ASSERT_NE(context, nullptr);
+    QImage target(400, 300, QImage::Format_ARGB32_Premultiplied);
+    long long most = 0;
+    long long pageBits = 0;
+    int inked = 0;
+    for (int page = 0; page < pages; ++page) {
+        context->CheckLayout();
+        const CRect frame = context->GetDC().GetPageWithoutShadowRect(page);
+        pageBits = static_cast<long long>(frame.Width()) * frame.Height();
+        // The view over the page's top left corner, where the scan's black rectangle lies.
+        CRect clip(frame.left, frame.top, frame.left + target.width(), frame.top + target.height());
+        target.fill(Qt::red);
+        {
+            CDC dc(pane, new QPainter(&target), nullptr);
+            dc.SetViewportOrg(-clip.left, -clip.top);
+            context->DrawImages(&dc, clip);
+        }
+        inked += qGray(target.pixel(300, 250)) < 64;
+        most = std::max(most, context->GetZoomedImagesBytes());
+    }
+    EXPECT_EQ(inked, pages);
+    ASSERT_GT(pageBits, 1000000);
+    // The page in view and one neighbour on each side, at one bit a pixel; 32-bit pixels would be 32 times as much.
+    EXPECT_LE(most, 3 * pageBits / 8 + 3 * 4096);
+}
+
+// The associate dialog's empty preview takes the theme's colour, as every other pane does: dark in the dark theme.
+TEST_F(Notavia4ViewImagesTest, TheEmptyPreviewOfTheAssociateDialogIsFilledInTheThemesColour) {
+    ScoreViewWindow w(2, 8);
+    CDarkTheme dark;
+    SetSysColorSource([&dark](int index) { return dark.GetSystemColor(index); });
+    QRgb fill = 0;
+    ModalAnswerer answerer;
+    answerer.Handle([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        auto* frame = dialog->findChild<QWidget*>("previewFrame");
+        ASSERT_NE(frame, nullptr);
+        const QImage shot = frame->grab().toImage();
+        fill = shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFF;
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    });
+    w.Score()->OnImageAssociate();
+    SetSysColorSource(nullptr);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    EXPECT_EQ(fill, dark.GetPaletteColor(CTheme::Window).rgb() & 0xFFFFFF);
+    EXPECT_LT(qGray(fill), 100);
 }
 
 } // namespace notavia4_view_images_test

@@ -7,6 +7,7 @@
 // The pages are a scan as a user would have it: the program's own score page drawn grey at 300 dots per inch,
 // turned by 1.5 degrees, then straightened and thresholded by the page-image library; three of them go into a TIFF
 // file and two into a PDF file.
+#include "Source/IO/ENFSaver.h"
 #include "Source/ImageEditor/ImgConvert.h"
 #include "Source/ImageEditor/ImgSkew.h"
 #include "Source/ImageEditor/Scanning/Native/MacNativeScanDialog.h"
@@ -14,6 +15,7 @@
 #include "Source/ImageEditor/TiffFile.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/FileDialogAnswer.h"
@@ -46,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace page_images_screenshots_test {
 
@@ -90,6 +93,52 @@ QImage AsQImage(const IMGSTRUCT* page) {
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), GetImgLine(page, y), static_cast<size_t>((image.width() + 7) / 8));
     return image;
+}
+
+// Scores with page images for trying the program itself, written when NV_PAGE_IMAGES_FIXTURE_DIR names a folder:
+// six.enf, six pages paired with the pages of a.tif, b.tif and c.tif (two each; delete one to try a missing file),
+// and long.enf, sixty pages each paired with the page of long.tif.
+//
+//     NV_PAGE_IMAGES_FIXTURE_DIR=/tmp/scores build/test/tests/nv_ui_tests --gtest_filter='*ScoresForTheProgram'
+TEST(PageImagesScreenshots, ScoresForTheProgram) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("NV_PAGE_IMAGES_FIXTURE_DIR"));
+    if (folder.isEmpty() || !QDir(folder).exists())
+        GTEST_SKIP() << "NV_PAGE_IMAGES_FIXTURE_DIR names no folder";
+    EnsureApplication();
+    QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
+    auto writeTiff = [](const QString& path, const std::vector<int>& rows) {
+        tagTIFFHANDLER* handle = OpenTIFFFileWrite(path.toUtf8().constData());
+        ASSERT_NE(handle, nullptr);
+        for (int count : rows) {
+            IMGSTRUCT* page = ScannedPage(count);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(SendTIFFG4(handle, page), 0);
+            FreeImg(page);
+        }
+        CloseTIFF(handle);
+    };
+    writeTiff(folder + "/a.tif", {12, 10});
+    writeTiff(folder + "/b.tif", {11, 9});
+    writeTiff(folder + "/c.tif", {12, 10});
+    writeTiff(folder + "/long.tif", {12});
+    const struct {
+        const char* name;
+        int pages;
+    } scores[] = {{"six.enf", 6}, {"long.enf", 60}};
+    for (const auto& made : scores) {
+        CViewTestDocument doc;
+        BuildMusicScore(doc.m_score, 4, made.pages * 20);
+        doc.m_score.RearrangePages(nullptr);
+        ASSERT_GE(doc.m_score.GetPart(0)->GetNumberOfPages(), made.pages);
+        for (int page = 0; page < made.pages; ++page) {
+            const QString file = made.pages == 6 ? folder + "/" + QChar('a' + page / 2) + ".tif" : folder + "/long.tif";
+            doc.m_score.AssociateImage(0, page, file.toUtf8().constData(), made.pages == 6 ? page % 2 + 1 : 1);
+        }
+        ASSERT_TRUE(doc.m_score.ValidateImages());
+        CENFSaver saver(CString((folder + "/" + made.name).toUtf8().constData()));
+        ASSERT_TRUE(doc.m_score.Save(saver, false));
+        ASSERT_TRUE(saver.SaveToDisk());
+    }
 }
 
 TEST(PageImagesScreenshots, AssociateImageFilesSplitFrameAndImageInformation) {

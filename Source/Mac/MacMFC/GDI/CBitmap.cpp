@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/WinApi/LocalMemory.h"
 #include "base/logging.h"
 
+#include <QBitmap>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -227,6 +229,49 @@ bool CBitmap::Mac_CreateBWBitmap(int nDestWidth, int nDestHeight, int nSrcWidth,
         }
     }
     FinishFromBits(nDestWidth, nDestHeight, bTransparent);
+    return true;
+}
+
+bool CBitmap::Mac_CreateBWDisplayBitmap(int nDestWidth, int nDestHeight, int nSrcWidth, int nSrcHeight,
+                                        const unsigned char* pBits) {
+    if (!pBits || nDestWidth <= 0 || nDestHeight <= 0 || nSrcWidth <= 0 || nSrcHeight <= 0)
+        return false;
+    if (nDestWidth < nSrcWidth || nDestHeight < nSrcHeight)
+        return Mac_CreateBWBitmap(nDestWidth, nDestHeight, nSrcWidth, nSrcHeight, pBits, true, false);
+    QImage image(nDestWidth, nDestHeight, QImage::Format_MonoLSB);
+    if (image.isNull())
+        return false;
+    // Bit 1 is ink, drawn in the pen's colour; bit 0 stays clear.
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    std::vector<int> columns(static_cast<size_t>(nDestWidth));
+    for (int x = 0; x < nDestWidth; ++x)
+        columns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * nSrcWidth / nDestWidth);
+    const size_t srcRowBytes = BWRowBytes(nSrcWidth);
+    const size_t destRowBytes = static_cast<size_t>(image.bytesPerLine());
+    int lastSource = -1;
+    for (int y = 0; y < nDestHeight; ++y) {
+        unsigned char* pOut = image.scanLine(y);
+        const int source = static_cast<int>(static_cast<long long>(y) * nSrcHeight / nDestHeight);
+        // An enlarged page repeats each source row: the row made last is copied.
+        if (source == lastSource) {
+            std::memcpy(pOut, image.constScanLine(y - 1), destRowBytes);
+            continue;
+        }
+        lastSource = source;
+        std::memset(pOut, 0, destRowBytes);
+        const unsigned char* pRow = pBits + static_cast<size_t>(nSrcHeight - 1 - source) * srcRowBytes;
+        for (int x = 0; x < nDestWidth; ++x)
+            if (BitSet(pRow, columns[static_cast<size_t>(x)]))
+                pOut[x >> 3] |= static_cast<unsigned char>(1u << (x & 7));
+    }
+    auto* pPixmap = new QBitmap(QBitmap::fromImage(std::move(image)));
+    delete m_pPixmap;
+    m_pPixmap = pPixmap;
+    delete[] m_pBits;
+    m_pBits = nullptr;
+    m_nBitsWidth = m_nBitsHeight = 0;
+    m_bTransparent = true;
+    Attach(this);
     return true;
 }
 

@@ -56,6 +56,12 @@ public:
     // when transparent. False (nothing changed) for any size that is not positive.
     bool Mac_CreateBWBitmap(int nDestWidth, int nDestHeight, int nSrcWidth, int nSrcHeight, const unsigned char* pBits,
                             bool bTransparent, bool bInvert);
+    // The one-bit sw x sh image scaled to dw x dh for display only: black ink on clear, with no pixel buffer kept.
+    // Enlarged (dw >= sw and dh >= sh), every output pixel is one source pixel, so the bitmap stays one bit a
+    // pixel (a zoomed page holds an eighth of the memory of 32-bit pixels; drawn, its set bits take the pen's
+    // colour); reduced, it is Mac_CreateBWBitmap's transparent grey. False for any size that is not positive.
+    bool Mac_CreateBWDisplayBitmap(int nDestWidth, int nDestHeight, int nSrcWidth, int nSrcHeight,
+                                   const unsigned char* pBits);
     // The same from grey bytes (rows padded to 4, bottom-up).
     bool Mac_CreateGrayBitmap(int nDestWidth, int nDestHeight, int nSrcWidth, int nSrcHeight,
                               const unsigned char* pBits, bool bTransparent);

@@ -470,6 +470,19 @@ void CDC::DrawBitmap(const CRect& rcDest, const CBitmap& bitmap, const CRect& rc
     const QRectF source = rcSrc.IsRectNull()
                               ? QRectF(pPixmap->rect())
                               : QRectF(rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top);
+    // A one-bit bitmap's set bits take the pen's colour. Drawn whole at its own size it is painted straight from
+    // its bits; any other form converts it to 32-bit pixels first, which for a zoomed page is what the one-bit
+    // form was made to save.
+    if (pPixmap->depth() == 1) {
+        m_pPainter->save();
+        m_pPainter->setPen(Qt::black);
+        if (dest.size() == QSizeF(pPixmap->size()) && source == QRectF(pPixmap->rect()))
+            m_pPainter->drawPixmap(dest.topLeft(), *pPixmap);
+        else
+            m_pPainter->drawPixmap(dest, *pPixmap, source);
+        m_pPainter->restore();
+        return;
+    }
     m_pPainter->drawPixmap(dest, *pPixmap, source);
 }
 
