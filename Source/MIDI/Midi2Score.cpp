@@ -548,11 +548,9 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         CMidiMeasure* midiMeasure = note->GetMeasure();
         if (!midiMeasure || !measure)
             return nullptr;
-        const long beat = std::max(1L, midiMeasure->GetBeatDuration());
-        const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
-        const double percent = static_cast<double>(beat) / duration *
-                               (std::floor(static_cast<double>(note->GetDisplayTime()) * 128 / beat) / 128);
-        CVerticalEventChunk* event = measure->FindVEforPercentTime(percent, fromEnd);
+        // Where the note was written: the same rounding, in whole score units.
+        CVerticalEventChunk* event =
+            measure->FindVEforTime(GetWrittenScoreTime(midiMeasure, note->GetDisplayTime()), fromEnd);
         const int voice = note->GetVoice();
         if (!event || voice < 0 || voice > 3)
             return nullptr;

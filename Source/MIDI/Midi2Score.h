@@ -265,6 +265,12 @@ public:
     static int TimeSig2BeamDiv(int numerator, int denominator);
     // Grid units per beat: 512 for whole-note beats, 256 for halves, 128 otherwise.
     static int GetBeatFactor(int denominator);
+    // Where a time (ticks from the system start) is written in the score measure: the nearest 128th, in score
+    // time units. Notes are placed there, and ties and tempo marks look them up there, in whole units.
+    static int GetWrittenScoreTime(const CMidiMeasure* midiMeasure, long ticks);
+    // The fraction of the measure that the score's insertions turn into exactly this score time (they take the
+    // next whole unit at or above the fraction's time, and a quotient a hair above the exact one names the next).
+    static double FractionForScoreTime(const CMeasure* measure, int time);
 
     // Spells a MIDI pitch in a key given by its kind (32 flats, 128 sharps, anything else no key) and count:
     // the octave, the letter step and the accidental code (0 for a natural). The octave is that of the written
