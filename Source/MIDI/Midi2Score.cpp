@@ -181,6 +181,41 @@ int NearestBPM(const CMidiTempo* tempo) {
     return static_cast<int>((kMicrosecondsAMinute + micros / 2) / micros);
 }
 
+// A tempo mark's time is read back from its place between the measure's neighbouring vertical events, whose
+// places follow the layout and not the time. So the mark goes where that reading gives its time: onto the event
+// that stands at the time, or between the events around it (a rest of the whole bar, a note held over the time)
+// at the place that reads as the time, to the next whole unit above when no place reads exactly.
+void PlaceTempoMarkAtScoreTime(CScoreOperator* op, CMeasure* measure, CTempoMarkChunk* mark, int time) {
+    if (!measure || !mark)
+        return;
+    long long t0 = 0;
+    long long p0 = 0;
+    long long t1 = measure->GetTimeWidth();
+    long long p1 = 32768;
+    for (CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetTimePos() == time) {
+            mark->MoveTo(op, event->GetLogicalPos());
+            return;
+        }
+        if (event->GetTimePos() < time) {
+            t0 = event->GetTimePos();
+            p0 = event->GetLogicalPos();
+        } else {
+            t1 = event->GetTimePos();
+            p1 = event->GetLogicalPos();
+            break;
+        }
+    }
+    if (t1 <= t0 || p1 <= p0)
+        return;
+    const long long span = (time - t0) * (p1 - p0);
+    const long long pos = std::min(p1 - 1, p0 + (span + (t1 - t0) - 1) / (t1 - t0));
+    mark->MoveTo(op, static_cast<int>(pos));
+}
+
 bool HoldsNotes(const CMidiTrack* track) {
     for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
         for (CMidiTrackEvent* event : m->GetEvents())
@@ -292,7 +327,13 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
             progress->Step(1);
     }
 
-    // Tempo marks in the top shown staff of each bar.
+    // Tempo marks in the top shown staff of each bar, at the times of their changes.
+    struct CPlacedTempoMark {
+        CMeasure* measure;
+        CTempoMarkChunk* mark;
+        int time;
+    };
+    std::vector<CPlacedTempoMark> marks;
     CMidiTrack* tempoTrack = midiPart->GetMidi() ? midiPart->GetMidi()->GetTempoTrack() : nullptr;
     if (tempoTrack && manager->GetNumOfStaffs() > 0) {
         CStaff* top = manager->GetStaffRef(0);
@@ -304,23 +345,26 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
                 measure = measure->GetDownMeasure(false);
             if (!measure)
                 continue;
-            const long beat = std::max(1L, tempoMeasure->GetBeatDuration());
-            const long duration = std::max(1L, tempoMeasure->GetMeasureDuration());
-            const int factor = GetBeatFactor(tempoMeasure->GetSignature().m_nDenominator);
             for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(tempoMeasure->GetEvents())) {
                 auto* tempo = dynamic_cast<CMidiTempo*>(event);
                 if (!tempo || event->GetEventSubType() != CMidiMetaEvent::MetaTempo)
                     continue;
-                const double cut = std::floor(static_cast<double>(event->GetTime()) * factor / beat) / factor;
-                const int position = static_cast<int>(static_cast<double>(beat) / duration * cut * 32768.0);
-                if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID()))
+                const int time = GetWrittenScoreTime(tempoMeasure, event->GetTime());
+                const int position =
+                    static_cast<int>(static_cast<long long>(time) * 32768 / std::max(1, measure->GetTimeWidth()));
+                if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID())) {
                     mark->SetData(ENF_DURATION_QUARTER, 0, NearestBPM(tempo), false);
+                    marks.push_back({measure, mark, time});
+                }
             }
         }
     }
 
     part->RearrangePages();
     manager->Punctuate(op);
+    // The layout has moved the events: each mark goes where it reads as its time.
+    for (const CPlacedTempoMark& placed : marks)
+        PlaceTempoMarkAtScoreTime(op, placed.measure, placed.mark, placed.time);
     if (progress)
         progress->EndSubproces();
     return part;
