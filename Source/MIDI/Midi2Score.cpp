@@ -317,10 +317,25 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
         if (track && (!track->IsTempoTrack() || HoldsNotes(track))) {
             CStaff* staff = row == 0 ? manager->GetStaffRef(0) : manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
             ++row;
-            if (!staff || !ConvertTrack(track, staff, op, progress)) {
+            char left[256] = {};
+            if (!staff || !ConvertTrack(track, staff, op, progress, nullptr, left)) {
                 if (progress)
                     progress->EndSubproces();
                 return nullptr;
+            }
+            // A drum part of more keys than one drum staff places goes on in further drum staves below it; each
+            // places at least 23 keys.
+            for (int more = 0; more < 8 && std::any_of(left, left + 256, [](char key) { return key != 0; }); ++more) {
+                char keys[256];
+                std::copy(left, left + 256, keys);
+                std::fill(left, left + 256, 0);
+                CStaff* next = manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
+                ++row;
+                if (!next || !ConvertTrack(track, next, op, progress, keys, left)) {
+                    if (progress)
+                        progress->EndSubproces();
+                    return nullptr;
+                }
             }
         }
         if (progress)
@@ -430,6 +445,11 @@ CString AbbreviatedStaffName(const CString& name) {
 } // namespace
 
 CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress) {
+    return ConvertTrack(track, staff, op, progress, nullptr, nullptr);
+}
+
+CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress,
+                                  const char* staffKeys, char* left) {
     if (!track || !staff)
         return nullptr;
     if (progress)
@@ -524,10 +544,23 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
 
     // Staff lines.
     int lines = 5;
+    char placed[256] = {};
     if (percussion) {
+        if (staffKeys)
+            for (int key = 0; key < 256; ++key)
+                used[key] = used[key] && staffKeys[key] ? 1 : 0;
         CDrumSet drums = staff->GetDrumSet();
         lines = drums.SetupForPitches(used);
         staff->SetDrumSet(op, drums);
+        // The map has 25 places: a key that finds none would be shown at another key's place and play as that
+        // key, so it is left to a further drum staff.
+        for (int key = 0; key < 256; ++key)
+            if (used[key]) {
+                if (drums.GetStaffPitchForMidiPitch(lines, key) >= 0)
+                    placed[key] = 1;
+                else if (left)
+                    left[key] = 1;
+            }
     }
 
     // Voices.
@@ -546,6 +579,8 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         options.autoVoices = options.autoStemDirs = options.autoBeams = true;
         options.keySignature = false;
         options.transposition = transposition;
+        if (percussion && left)
+            options.keys = placed;
         PendingTies pending;
         i = 0;
         for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;

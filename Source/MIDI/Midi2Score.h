@@ -141,6 +141,9 @@ struct SCMP {
     bool autoStemDirs = false;
     bool autoBeams = false;
     int transposition = 0;
+    // When set (256 entries), only the notes of the keys marked in it are written: a drum part of more keys than
+    // one drum staff places is written on several.
+    const char* keys = nullptr;
 };
 
 class CMidi2Score {
@@ -194,6 +197,11 @@ public:
     static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static void ConvertTimeSignature(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress);
+    // The same for a drum track that may need more than one drum staff: this staff takes the keys marked in keys
+    // (every key when null) that its drum map finds a place for, and marks the others in left (256 entries; may
+    // be null, and the notes of keys without a place are then written as the map shows them).
+    static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress,
+                                const char* keys, char* left);
     // A model read from a format-0 file is split into tracks (by channel when asked) once.
     static void PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op);
     // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches.

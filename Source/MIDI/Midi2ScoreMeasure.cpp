@@ -243,9 +243,17 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
 
     std::list<CMidiTrackEvent*> voices[4];
     bool hasNotes = false;
+    bool voiceHasNotes[4] = {false, false, false, false};
+    // Notes of keys that another drum staff writes.
+    auto otherStaff = [&options](const CMidiNote* note) {
+        return options.keys && note &&
+               (note->GetPitch() < 0 || note->GetPitch() > 255 || !options.keys[note->GetPitch()]);
+    };
     CMidiTrack* track = midiMeasure->GetTrack();
     for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
         if (event->GetAutomaticOwner())
+            continue;
+        if (otherStaff(MeasureNoteOf(event)) || otherStaff(EndOwnerOf(event)))
             continue;
         if (CMidiNote* note = MeasureNoteOf(event)) {
             if (!note->GetEnd() && !note->GetNextTiedNote() &&
@@ -259,6 +267,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
             if (v >= 0 && v < 4) {
                 voices[v].push_back(event);
                 hasNotes = true;
+                voiceHasNotes[v] = true;
             }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             if (CMidiNote* owner = EndOwnerOf(event); owner && owner->GetVoice() >= 0 && owner->GetVoice() < 4)
@@ -271,7 +280,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     midiMeasure->ResetVoicesFromNotes();
     bool anyVoice = false;
     for (int v = 0; v < 4; ++v)
-        if (midiMeasure->IsVoiceUsed(v)) {
+        if (midiMeasure->IsVoiceUsed(v) && (!options.keys || voiceHasNotes[v])) {
             anyVoice = true;
             ConvertVoice(voices[v], midiMeasure, measure, op, v, options);
         }

@@ -231,6 +231,11 @@ TEST(Midi2ScoreGridAndTempoTest, EveryKeyOfADrumPartOfManyKeysKeepsItsSound) {
         CConvertedScore converted;
         ASSERT_TRUE(converted.Convert(File(1, kDivision, {Cat({Signature(4, 4), EndOfTrack()}), Notes(hits, 9, end)})));
         EXPECT_EQ(Struck(converted.m_Midi, kDivision), hits);
+        // One drum staff places 25 keys at most (23 of its own choice): the others go on a second drum staff.
+        CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(manager->GetStaffRef(row)->IsPercussionStaff()) << "row " << row;
     }
 }
 
