@@ -3,6 +3,7 @@
 // the top staff stands and on every sixteenth, and drum parts of more keys than one drum staff's table holds.
 // Every note must sound once, at its pitch and its time, and the file's tempo must be in force at every sixteenth.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiFileReader.h"
@@ -50,8 +51,8 @@ public:
     CMidi* GetMidi() override { return &m_Midi; }
     void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
 
-    // The file converted with the dialog's defaults, and the new score's MIDI rendering made.
-    bool Convert(const Bytes& bytes) {
+    // The file converted with the dialog's defaults (but for the grid), and the new score's MIDI rendering made.
+    bool Convert(const Bytes& bytes, int grid = CMidi2ScoreDialog::kResolution16th) {
         const bool old = CProgressInterface::sWorkSyncAndDontShowProgress;
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
         nvtest::CPlainMidiDocument fileDoc;
@@ -61,6 +62,7 @@ public:
         bool done = reader.ReadFromBuffer(&file);
         CMidi2ScoreOptions options;
         options.m_bByChannel = false;
+        options.m_nNoteOnRes = options.m_nNoteOffRes = grid;
         done = done && options.Convert(&file, &m_Score) == 1;
         CProgressInterface::sWorkSyncAndDontShowProgress = old;
         m_Score.SetupTimePositions();
@@ -134,8 +136,9 @@ Bytes TempoAt(unsigned delta, int bpm) {
     return Cat({Vlq(delta), {0xFF, 0x51, 0x03}, Big(static_cast<unsigned>(60000000 / bpm), 3)});
 }
 
-// Quarters in bars of num quarters with a note held over each barline: from beat 4 to beat 2 of the next bar.
-std::vector<Played> HeldOverBarlines(int division, int num, int bars) {
+// Quarters in bars of num quarters with a note held over each barline: from beat 4 (and offset ticks) to beat 2
+// of the next bar.
+std::vector<Played> HeldOverBarlines(int division, int num, int bars, long offset) {
     std::vector<Played> notes;
     const long q = division;
     for (int bar = 0; bar < bars; ++bar) {
@@ -143,7 +146,7 @@ std::vector<Played> HeldOverBarlines(int division, int num, int bars) {
         for (int beat = bar == 0 ? 0 : 1; beat < 3; ++beat)
             notes.emplace_back(start + beat * q, 60 + beat, q);
         const bool last = bar + 1 == bars;
-        notes.emplace_back(start + 3 * q, 67 + bar % 5, last ? q : (num - 2) * q);
+        notes.emplace_back(start + 3 * q + offset, 67 + bar % 5, (last ? q : (num - 2) * q) - offset);
     }
     return notes;
 }
@@ -153,20 +156,41 @@ TEST(Midi2ScoreGridAndTempoTest, NotesHeldOverBarlinesAreTiedAndSoundOnceAtAnyDi
         const char* name;
         int division;
         int num;
+        int grid = CMidi2ScoreDialog::kResolution16th;
+        long offset = 0;
     } cases[] = {
-        {"89 ticks a quarter, 4/4", 89, 4}, {"96 ticks a quarter, 4/4", 96, 4}, {"89 ticks a quarter, 5/4", 89, 5},
-        {"96 ticks a quarter, 5/4", 96, 5}, {"96 ticks a quarter, 6/4", 96, 6}, {"120 ticks a quarter, 6/4", 120, 6},
+        {"89 ticks a quarter, 4/4", 89, 4},
+        {"96 ticks a quarter, 4/4", 96, 4},
+        {"89 ticks a quarter, 5/4", 89, 5},
+        {"96 ticks a quarter, 5/4", 96, 5},
+        {"96 ticks a quarter, 6/4", 96, 6},
+        {"120 ticks a quarter, 6/4", 120, 6},
+        // Held from a 128th after beat 4: the piece before the barline is written as a quadruple-dotted eighth,
+        // which lasts no whole number of ticks at 120 a quarter.
+        {"96 ticks a quarter, 4/4, a 128th late, on a grid of 128ths", 96, 4, CMidi2ScoreDialog::kResolution128th, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         constexpr int kBars = 8;
-        const std::vector<Played> expected = HeldOverBarlines(c.division, c.num, kBars);
+        const std::vector<Played> expected = HeldOverBarlines(c.division, c.num, kBars, c.offset);
         const Bytes conductor = Cat({Signature(c.num, 4), TempoAt(0, 120), EndOfTrack()});
         const long end = static_cast<long>(kBars) * c.num * c.division;
         CConvertedScore converted;
-        ASSERT_TRUE(converted.Convert(File(1, c.division, {conductor, Notes(expected, 0, end)})));
+        ASSERT_TRUE(converted.Convert(File(1, c.division, {conductor, Notes(expected, 0, end)}), c.grid));
         const std::vector<Played> struck = Struck(converted.m_Midi, c.division);
-        EXPECT_EQ(struck, expected);
+        if (c.offset == 0) {
+            EXPECT_EQ(struck, expected);
+            continue;
+        }
+        // A 128th is no whole number of ticks of the new score's rendering: its times are a tick off at most.
+        ASSERT_EQ(struck.size(), expected.size()) << ::testing::PrintToString(struck);
+        for (size_t n = 0; n < struck.size(); ++n) {
+            const auto& [tick, key, length] = struck[n];
+            const auto& [wantTick, wantKey, wantLength] = expected[n];
+            EXPECT_EQ(key, wantKey) << "note " << n;
+            EXPECT_LE(std::abs(tick - wantTick), 1) << "note " << n;
+            EXPECT_LE(std::abs(length - wantLength), 1) << "note " << n;
+        }
     }
 }
 
