@@ -197,7 +197,8 @@ void PlaceTempoMarkAtScoreTime(CScoreOperator* op, CMeasure* measure, CTempoMark
             continue;
         const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
         if (event->GetTimePos() == time) {
-            mark->MoveTo(op, event->GetLogicalPos());
+            if (mark->GetLogicalPos() != event->GetLogicalPos())
+                mark->MoveTo(op, event->GetLogicalPos());
             return;
         }
         if (event->GetTimePos() < time) {
@@ -213,7 +214,8 @@ void PlaceTempoMarkAtScoreTime(CScoreOperator* op, CMeasure* measure, CTempoMark
         return;
     const long long span = (time - t0) * (p1 - p0);
     const long long pos = std::min(p1 - 1, p0 + (span + (t1 - t0) - 1) / (t1 - t0));
-    mark->MoveTo(op, static_cast<int>(pos));
+    if (mark->GetLogicalPos() != pos)
+        mark->MoveTo(op, static_cast<int>(pos));
 }
 
 bool HoldsNotes(const CMidiTrack* track) {
