@@ -185,6 +185,43 @@ int NearestBPM(const CMidiTempo* tempo) {
     return static_cast<int>((kMicrosecondsAMinute + micros / 2) / micros);
 }
 
+// A tempo mark's time is read back from its place between the measure's neighbouring vertical events, whose
+// places follow the layout and not the time. So the mark goes where that reading gives its time: onto the event
+// that stands at the time, or between the events around it (a rest of the whole bar, a note held over the time)
+// at the place that reads as the time, to the next whole unit above when no place reads exactly.
+void PlaceTempoMarkAtScoreTime(CScoreOperator* op, CMeasure* measure, CTempoMarkChunk* mark, int time) {
+    if (!measure || !mark)
+        return;
+    long long t0 = 0;
+    long long p0 = 0;
+    long long t1 = measure->GetTimeWidth();
+    long long p1 = 32768;
+    for (CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (event->GetTimePos() == time) {
+            if (mark->GetLogicalPos() != event->GetLogicalPos())
+                mark->MoveTo(op, event->GetLogicalPos());
+            return;
+        }
+        if (event->GetTimePos() < time) {
+            t0 = event->GetTimePos();
+            p0 = event->GetLogicalPos();
+        } else {
+            t1 = event->GetTimePos();
+            p1 = event->GetLogicalPos();
+            break;
+        }
+    }
+    if (t1 <= t0 || p1 <= p0)
+        return;
+    const long long span = (time - t0) * (p1 - p0);
+    const long long pos = std::min(p1 - 1, p0 + (span + (t1 - t0) - 1) / (t1 - t0));
+    if (mark->GetLogicalPos() != pos)
+        mark->MoveTo(op, static_cast<int>(pos));
+}
+
 bool HoldsNotes(const CMidiTrack* track) {
     for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
         for (CMidiTrackEvent* event : m->GetEvents())
@@ -294,17 +331,38 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
         if (track && (!track->IsTempoTrack() || HoldsNotes(track))) {
             CStaff* staff = row == 0 ? manager->GetStaffRef(0) : manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
             ++row;
-            if (!staff || !ConvertTrack(track, staff, op, progress)) {
+            char left[256] = {};
+            if (!staff || !ConvertTrack(track, staff, op, progress, nullptr, left)) {
                 if (progress)
                     progress->EndSubproces();
                 return nullptr;
+            }
+            // A drum part of more keys than one drum staff places goes on in further drum staves below it; each
+            // places at least 23 keys.
+            for (int more = 0; more < 8 && std::any_of(left, left + 256, [](char key) { return key != 0; }); ++more) {
+                char keys[256];
+                std::copy(left, left + 256, keys);
+                std::fill(left, left + 256, 0);
+                CStaff* next = manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
+                ++row;
+                if (!next || !ConvertTrack(track, next, op, progress, keys, left)) {
+                    if (progress)
+                        progress->EndSubproces();
+                    return nullptr;
+                }
             }
         }
         if (progress)
             progress->Step(1);
     }
 
-    // Tempo marks in the top shown staff of each bar.
+    // Tempo marks in the top shown staff of each bar, at the times of their changes.
+    struct CPlacedTempoMark {
+        CMeasure* measure;
+        CTempoMarkChunk* mark;
+        int time;
+    };
+    std::vector<CPlacedTempoMark> marks;
     CMidiTrack* tempoTrack = midiPart->GetMidi() ? midiPart->GetMidi()->GetTempoTrack() : nullptr;
     if (tempoTrack && manager->GetNumOfStaffs() > 0) {
         CStaff* top = manager->GetStaffRef(0);
@@ -316,23 +374,26 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
                 measure = measure->GetDownMeasure(false);
             if (!measure)
                 continue;
-            const long beat = std::max(1L, tempoMeasure->GetBeatDuration());
-            const long duration = std::max(1L, tempoMeasure->GetMeasureDuration());
-            const int factor = GetBeatFactor(tempoMeasure->GetSignature().m_nDenominator);
             for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(tempoMeasure->GetEvents())) {
                 auto* tempo = dynamic_cast<CMidiTempo*>(event);
                 if (!tempo || event->GetEventSubType() != CMidiMetaEvent::MetaTempo)
                     continue;
-                const double cut = std::floor(static_cast<double>(event->GetTime()) * factor / beat) / factor;
-                const int position = static_cast<int>(static_cast<double>(beat) / duration * cut * 32768.0);
-                if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID()))
+                const int time = GetWrittenScoreTime(tempoMeasure, event->GetTime());
+                const int position =
+                    static_cast<int>(static_cast<long long>(time) * 32768 / std::max(1, measure->GetTimeWidth()));
+                if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID())) {
                     mark->SetData(ENF_DURATION_QUARTER, 0, NearestBPM(tempo), false);
+                    marks.push_back({measure, mark, time});
+                }
             }
         }
     }
 
     part->RearrangePages();
     manager->Punctuate(op);
+    // The layout has moved the events: each mark goes where it reads as its time.
+    for (const CPlacedTempoMark& placed : marks)
+        PlaceTempoMarkAtScoreTime(op, placed.measure, placed.mark, placed.time);
     if (progress)
         progress->EndSubproces();
     return part;
@@ -398,6 +459,11 @@ CString AbbreviatedStaffName(const CString& name) {
 } // namespace
 
 CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress) {
+    return ConvertTrack(track, staff, op, progress, nullptr, nullptr);
+}
+
+CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress,
+                                  const char* staffKeys, char* left) {
     if (!track || !staff)
         return nullptr;
     if (progress)
@@ -499,10 +565,23 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
 
     // Staff lines.
     int lines = 5;
+    char placed[256] = {};
     if (percussion) {
+        if (staffKeys)
+            for (int key = 0; key < 256; ++key)
+                used[key] = used[key] && staffKeys[key] ? 1 : 0;
         CDrumSet drums = staff->GetDrumSet();
         lines = drums.SetupForPitches(used);
         staff->SetDrumSet(op, drums);
+        // The map has 25 places: a key that finds none would be shown at another key's place and play as that
+        // key, so it is left to a further drum staff.
+        for (int key = 0; key < 256; ++key)
+            if (used[key]) {
+                if (drums.GetStaffPitchForMidiPitch(lines, key) >= 0)
+                    placed[key] = 1;
+                else if (left)
+                    left[key] = 1;
+            }
     }
 
     // Voices.
@@ -521,6 +600,8 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         options.autoVoices = options.autoStemDirs = options.autoBeams = true;
         options.keySignature = false;
         options.transposition = transposition;
+        if (percussion && left)
+            options.keys = placed;
         PendingTies pending;
         // The program changes after the first note change the staff's instrument where the file does; a drum
         // staff plays the drum channel's sounds by key, whatever its program.
@@ -758,11 +839,9 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         CMidiMeasure* midiMeasure = note->GetMeasure();
         if (!midiMeasure || !measure)
             return nullptr;
-        const long beat = std::max(1L, midiMeasure->GetBeatDuration());
-        const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
-        const double percent = static_cast<double>(beat) / duration *
-                               (std::floor(static_cast<double>(note->GetDisplayTime()) * 128 / beat) / 128);
-        CVerticalEventChunk* event = measure->FindVEforPercentTime(percent, fromEnd);
+        // Where the note was written: the same rounding, in whole score units.
+        CVerticalEventChunk* event =
+            measure->FindVEforTime(GetWrittenScoreTime(midiMeasure, note->GetDisplayTime()), fromEnd);
         const int voice = note->GetVoice();
         if (!event || voice < 0 || voice > 3)
             return nullptr;

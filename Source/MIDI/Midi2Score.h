@@ -142,6 +142,9 @@ struct SCMP {
     bool autoStemDirs = false;
     bool autoBeams = false;
     int transposition = 0;
+    // When set (256 entries), only the notes of the keys marked in it are written: a drum part of more keys than
+    // one drum staff places is written on several.
+    const char* keys = nullptr;
 };
 
 class CMidi2Score {
@@ -195,6 +198,11 @@ public:
     static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static void ConvertTimeSignature(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
     static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress);
+    // The same for a drum track that may need more than one drum staff: this staff takes the keys marked in keys
+    // (every key when null) that its drum map finds a place for, and marks the others in left (256 entries; may
+    // be null, and the notes of keys without a place are then written as the map shows them).
+    static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress,
+                                const char* keys, char* left);
     // A model read from a format-0 file is split into tracks (by channel when asked) once. Asked to split by
     // channel, a multi-track model has each track whose notes play on several channels split likewise: the
     // lowest channel stays in the track, each other one moves to a track of its own right after it.
@@ -273,6 +281,12 @@ public:
     static int TimeSig2BeamDiv(int numerator, int denominator);
     // Grid units per beat: 512 for whole-note beats, 256 for halves, 128 otherwise.
     static int GetBeatFactor(int denominator);
+    // Where a time (ticks from the system start) is written in the score measure: the nearest 128th, in score
+    // time units. Notes are placed there, and ties and tempo marks look them up there, in whole units.
+    static int GetWrittenScoreTime(const CMidiMeasure* midiMeasure, long ticks);
+    // The fraction of the measure that the score's insertions turn into exactly this score time (they take the
+    // next whole unit at or above the fraction's time, and a quotient a hair above the exact one names the next).
+    static double FractionForScoreTime(const CMeasure* measure, int time);
 
     // Spells a MIDI pitch in a key given by its kind (32 flats, 128 sharps, anything else no key) and count:
     // the octave, the letter step and the accidental code (0 for a natural). The octave is that of the written

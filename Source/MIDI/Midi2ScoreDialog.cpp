@@ -203,6 +203,16 @@ long CMidi2ScoreDialog::GetResolutionGrid(const CMidi* midi, int index) {
     return CNoteSnapping::GetArythmicNoteDuration(midi, entry.num, entry.den, entry.value, 0);
 }
 
+long long CMidi2ScoreDialog::GetExactResolutionGrid(const CMidi* midi, int index) {
+    const CResolutionEntry& entry =
+        index >= 0 && index < kResolutionCount ? kResolutions[index] : kResolutions[kResolution128th];
+    const long long division = midi ? midi->GetDivision() : CMidi::kDefaultDivision;
+    const int v = static_cast<int>(entry.value);
+    // A breve is two wholes; a value v is a whole over 2^(v - 2).
+    const long long wholes = v <= 1 ? 2 * kGridScale : kGridScale >> std::clamp(v - 2, 0, 7);
+    return entry.den > 0 ? division * 4 * wholes * entry.num / entry.den : 0;
+}
+
 void CMidi2ScoreDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Check(pDX, kIdSmoothVoices, m_bSmoothVoices);

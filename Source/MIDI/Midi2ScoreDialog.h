@@ -54,6 +54,10 @@ public:
     long GetResNoteOn() const { return GetNoteRes(m_nNoteOnRes); }
     long GetResNoteOffDur() const { return GetNoteRes(m_nNoteOffRes); }
     static long GetResolutionGrid(const CMidi* midi, int index);
+    // The same grid exactly, in 1/kGridScale ticks: every entry (down to a 128th, triplets included) is a whole
+    // number of them at any division.
+    static constexpr long long kGridScale = 384;
+    static long long GetExactResolutionGrid(const CMidi* midi, int index);
     // Entries 5, 7 and 9 are triplets.
     static bool IsTripletEntry(int index) { return index == 5 || index == 7 || index == 9; }
 

@@ -112,12 +112,12 @@ bool IsUndotted(int u) {
     return top != 0 && (u & (top >> 1)) == 0;
 }
 
+// Score time units of a 512th of a whole note.
+constexpr int kUnitsPerCode = 172032 / kWholeCode;
+
 // The fraction of the measure at a position in 512ths of a whole note.
-double FractionOf(const CMidiMeasure* midiMeasure, int position) {
-    const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
-    const long beat = std::max(1L, midiMeasure->GetBeatDuration());
-    const int unitsPerBeat = kWholeCode / MeasureDenominator(midiMeasure);
-    return static_cast<double>(beat) / duration * (static_cast<double>(position) / unitsPerBeat);
+double FractionOf(const CMeasure* measure, int position) {
+    return CMidi2Score::FractionForScoreTime(measure, position * kUnitsPerCode);
 }
 
 // Ticks (from the system start) to 512ths of a whole note.
@@ -135,6 +135,26 @@ int WritablePosition(const CMidiMeasure* midiMeasure, long ticks) {
     const long long quarterUnits = static_cast<long long>(ticks) * (kWholeCode / 4);
     return static_cast<int>((quarterUnits + units / 2) / units) * 4;
 }
+
+} // namespace
+
+int CMidi2Score::GetWrittenScoreTime(const CMidiMeasure* midiMeasure, long ticks) {
+    return midiMeasure ? WritablePosition(midiMeasure, ticks) * kUnitsPerCode : 0;
+}
+
+double CMidi2Score::FractionForScoreTime(const CMeasure* measure, int time) {
+    const double width = measure ? static_cast<double>(measure->GetTimeWidth()) : 0.0;
+    if (!(width > 0.0) || time <= 0)
+        return 0.0;
+    double x = static_cast<double>(time) / width;
+    for (int step = 0; step < 4 && x > 0.0 && std::ceil(width * x) > time; ++step)
+        x = std::nextafter(x, 0.0);
+    for (int step = 0; step < 4 && std::ceil(width * x) < time; ++step)
+        x = std::nextafter(x, 1.0);
+    return x;
+}
+
+namespace {
 
 void TieChunks(CScoreOperator* op, CNoteBaseChunk* from, CNoteBaseChunk* to) {
     if (from && to && from != to)
@@ -251,9 +271,17 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
 
     std::list<CMidiTrackEvent*> voices[4];
     bool hasNotes = false;
+    bool voiceHasNotes[4] = {false, false, false, false};
+    // Notes of keys that another drum staff writes.
+    auto otherStaff = [&options](const CMidiNote* note) {
+        return options.keys && note &&
+               (note->GetPitch() < 0 || note->GetPitch() > 255 || !options.keys[note->GetPitch()]);
+    };
     CMidiTrack* track = midiMeasure->GetTrack();
     for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
         if (event->GetAutomaticOwner())
+            continue;
+        if (otherStaff(MeasureNoteOf(event)) || otherStaff(EndOwnerOf(event)))
             continue;
         if (CMidiNote* note = MeasureNoteOf(event)) {
             if (!note->GetEnd() && !note->GetNextTiedNote() &&
@@ -267,6 +295,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
             if (v >= 0 && v < 4) {
                 voices[v].push_back(event);
                 hasNotes = true;
+                voiceHasNotes[v] = true;
             }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             if (CMidiNote* owner = EndOwnerOf(event); owner && owner->GetVoice() >= 0 && owner->GetVoice() < 4)
@@ -291,7 +320,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     midiMeasure->ResetVoicesFromNotes();
     bool anyVoice = false;
     for (int v = 0; v < 4; ++v)
-        if (midiMeasure->IsVoiceUsed(v)) {
+        if (midiMeasure->IsVoiceUsed(v) && (!options.keys || voiceHasNotes[v])) {
             anyVoice = true;
             ConvertVoice(voices[v], midiMeasure, measure, op, v, options);
         }
@@ -612,7 +641,7 @@ void CMidi2Score::DivideOnDivTimesInsertNoteToMeasure(CScoreOperator* op, CMeasu
             DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, a, size, beat, voice, pieceFirst,
                                              pieceLast, nullptr);
         } else if (TopCodeBit(size) != 0) {
-            const double fraction = FractionOf(midiMeasure, a);
+            const double fraction = FractionOf(measure, a);
             if (tabulature)
                 pieceFirst = measure->InsertTabulatureNoteAtPercentPos(op, pitch, fraction, size, voice);
             else
@@ -676,7 +705,7 @@ void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasu
             if (beat > 1)
                 DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, a, size, beat, voice, splitPoints);
         } else if (TopCodeBit(size) != 0) {
-            measure->InsertRestAtPercentPos(op, FractionOf(midiMeasure, a), size, voice);
+            measure->InsertRestAtPercentPos(op, FractionOf(measure, a), size, voice);
         }
     }
 }

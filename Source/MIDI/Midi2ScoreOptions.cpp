@@ -34,10 +34,18 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
     // A remainder of up to a third of the finer grid counts as on it.
     const long finer = std::min(startGrid, endGrid);
     snapper.m_nTolerance = finer < 3 ? 1 : finer / 3;
+    // The grids themselves are exact: whole ticks lose a part of a tick at divisions that a sixteenth does not
+    // divide (89 ticks a quarter), and the loss adds up beat after beat.
+    const long long exactStart = CMidi2ScoreDialog::GetExactResolutionGrid(midi, m_nNoteOnRes);
+    const long long exactEnd = CMidi2ScoreDialog::GetExactResolutionGrid(midi, m_nNoteOffRes);
+    if (exactStart > 0 && exactEnd > 0)
+        snapper.m_nGridScale = CMidi2ScoreDialog::kGridScale;
+    const long snapStart = exactStart > 0 && exactEnd > 0 ? static_cast<long>(exactStart) : startGrid;
+    const long snapEnd = exactStart > 0 && exactEnd > 0 ? static_cast<long>(exactEnd) : endGrid;
     if (m_nNoteOffMode == 1)
-        snapper.SnapBeginDuration(midi, startGrid, endGrid);
+        snapper.SnapBeginDuration(midi, snapStart, snapEnd);
     else
-        snapper.SnapBeginEnd(midi, startGrid, endGrid);
+        snapper.SnapBeginEnd(midi, snapStart, snapEnd);
     if (m_nVoiceLimit == 0)
         snapper.CutOverlappingNotes(midi, true);
 }

@@ -84,6 +84,50 @@ long long CNoteSnapping::RoundToNearest(long long v, long long grid) {
     return v - r + (r > (grid >> 1) ? grid : 0);
 }
 
+namespace {
+
+// A multiple of the grid in 1/scale ticks as the nearest whole tick (a half rounds up).
+long long NearestWholeTick(long long scaled, long long scale) {
+    const long long twice = 2 * scaled + scale;
+    const long long den = 2 * scale;
+    return twice >= 0 ? twice / den : -((-twice + den - 1) / den);
+}
+
+// v ticks in 1/scale ticks, split into whole grids (rounded toward minus infinity) and what is left.
+void SplitOnScaledGrid(long long v, long long grid, long long scale, long long& grids, long long& rest) {
+    const long long scaled = v * scale;
+    rest = scaled % grid;
+    if (rest < 0)
+        rest += grid;
+    grids = (scaled - rest) / grid;
+}
+
+} // namespace
+
+long long CNoteSnapping::RoundByMode(long long v, long long grid, long long scale) const {
+    if (scale <= 1)
+        return RoundByMode(v, grid);
+    grid = UsableGrid(grid);
+    long long grids = 0;
+    long long r = 0;
+    SplitOnScaledGrid(v, grid, scale, grids, r);
+    if ((m_nRoundMode == kJustify && r > (grid >> 1)) || (m_nRoundMode == kLengthen && r > 0))
+        ++grids;
+    return NearestWholeTick(grids * grid, scale);
+}
+
+long long CNoteSnapping::RoundToNearest(long long v, long long grid, long long scale) {
+    if (scale <= 1)
+        return RoundToNearest(v, grid);
+    grid = UsableGrid(grid);
+    long long grids = 0;
+    long long r = 0;
+    SplitOnScaledGrid(v, grid, scale, grids, r);
+    if (r > (grid >> 1))
+        ++grids;
+    return NearestWholeTick(grids * grid, scale);
+}
+
 // ---- scopes
 
 void CNoteSnapping::SnapBeginEnd(CMidi* midi, long startGrid, long endGrid) {
@@ -160,16 +204,17 @@ void CNoteSnapping::SnapBeginEndInMeasure(CMidiMeasure* measure, long startGrid,
         return;
     const long long start = UsableGrid(startGrid);
     const long long end = UsableGrid(endGrid);
+    const long long scale = std::max(1LL, m_nGridScale);
     std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
-    SnapArythmicBeginEndInMeasure(measure, static_cast<long>(std::min(start, end)), events);
+    SnapArythmicBeginEndInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, end) / scale)), events);
     for (CMidiTrackEvent* event : events) {
         if (m_bSelectedOnly && !event->IsSelected())
             continue;
         const long long t = event->GetTime();
-        const long long snapped = RoundToNearest(t, start);
+        const long long snapped = RoundToNearest(t, start, scale);
         if (CMidiNote* note = AsSnapNote(event)) {
             const long long d = note->GetTotalDuration(MidiTimeReal);
-            PlaceSnappedNote(note, snapped, RoundToNearest(t + d, end) - snapped, end);
+            PlaceSnappedNote(note, snapped, RoundToNearest(t + d, end, scale) - snapped, end / scale);
         } else {
             MoveSnappedEvent(event, snapped);
         }
@@ -182,14 +227,17 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
         return;
     const long long start = UsableGrid(startGrid);
     const long long duration = UsableGrid(durationGrid);
+    const long long scale = std::max(1LL, m_nGridScale);
     std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
-    SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(std::min(start, duration)), events);
+    SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, duration) / scale)),
+                                       events);
     for (CMidiTrackEvent* event : events) {
         if (m_bSelectedOnly && !event->IsSelected())
             continue;
-        const long long snapped = RoundToNearest(event->GetTime(), start);
+        const long long snapped = RoundToNearest(event->GetTime(), start, scale);
         if (CMidiNote* note = AsSnapNote(event))
-            PlaceSnappedNote(note, snapped, RoundByMode(note->GetTotalDuration(MidiTimeReal), duration), duration);
+            PlaceSnappedNote(note, snapped, RoundByMode(note->GetTotalDuration(MidiTimeReal), duration, scale),
+                             duration / scale);
         else
             MoveSnappedEvent(event, snapped);
     }

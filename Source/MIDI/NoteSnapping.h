@@ -38,6 +38,9 @@ public:
     bool m_bDetectArythmic = false;
     bool m_bSelectedOnly = false;
     CScoreOperator* m_pOperator = nullptr; // not owned; null changes the model directly
+    // The grids of the snapping calls count 1/m_nGridScale ticks: a sixteenth at 89 ticks a quarter is 22.25
+    // ticks, and a grid cut to 22 would move the notes of every later beat off it. Tolerances stay in ticks.
+    long long m_nGridScale = 1;
 
     // Ticks of a note value with dots (each dot adds half the previous addition, halvings truncated).
     static long GetNoteDuration(const CMidi* midi, ENF_DURATION value, int dots);
@@ -77,6 +80,9 @@ public:
     // v to a multiple of the grid as the mode rounds, or to the nearest one (an exact half rounds down).
     long long RoundByMode(long long v, long long grid) const;
     static long long RoundToNearest(long long v, long long grid);
+    // The same to a grid of grid / scale ticks, as the nearest whole tick to that multiple.
+    long long RoundByMode(long long v, long long grid, long long scale) const;
+    static long long RoundToNearest(long long v, long long grid, long long scale);
     // -tolerance < r < tolerance.
     bool IsWithinTolerance(long long r) const { return -m_nTolerance < r && r < m_nTolerance; }
 

@@ -30,6 +30,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace nv {
@@ -926,7 +927,12 @@ long CScore2Midi::GetMidiDuration(CDurationChunk* chunk, CMidiMeasure* measure, 
     if (!chunk || !measure)
         return 0;
     start = S2MOffset(measure, chunk->GetTimePos());
-    long length = S2MDuration(measure, chunk->GetLogTimeDur(false));
+    // The end is counted from the bar's start as the start is: a length cut to whole ticks on its own leaves a
+    // gap after a value that lasts no whole number of ticks (a 128th is 3.75 ticks at 120 a quarter), and a tie
+    // over that gap would not hold.
+    const long long end =
+        static_cast<long long>(std::max(chunk->GetTimePos(), 0)) + std::max(chunk->GetLogTimeDur(false), 0);
+    long length = S2MOffset(measure, static_cast<int>(std::min<long long>(end, INT_MAX))) - start;
     S2MClip(measure->GetMeasureDuration(), start, length);
     return length;
 }
