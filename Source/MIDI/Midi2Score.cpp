@@ -193,11 +193,16 @@ bool HoldsNotes(const CMidiTrack* track) {
     return false;
 }
 
+bool IsLyricMeta(const CMidiTrackEvent* event) {
+    return event->GetEventType() == CMidiTrackEvent::MidiMeta && event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
+}
+
 } // namespace
 
 std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
 std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> CMidi2Score::s_HandedLyrics;
 std::set<const CMidiTrackEvent*> CMidi2Score::s_LyricsHandedAway;
+std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricFileTimes;
 
 CMeasure* CMidi2Score::ScoreMeasureOf(const CMidiMeasure* midiMeasure) {
     if (!midiMeasure)
@@ -230,6 +235,7 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_ConvertedMeasures.clear();
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
+    s_LyricFileTimes.clear();
     m_pNotesColl->Clear();
     return result;
 }
@@ -744,11 +750,20 @@ void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* 
                 if (CMidiPart* part = midi->GetPart(p))
                     for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
                         slot += SplitTrackByChannel(part, slot);
-        return;
+    } else {
+        // The model's document hands out its operator; the split is made through the given one when there is one.
+        (void)op;
+        midi->SplitMidi0(splitByChannel);
     }
-    // The model's document hands out its operator; the split is made through the given one when there is one.
-    (void)op;
-    midi->SplitMidi0(splitByChannel);
+    s_LyricFileTimes.clear();
+    for (int p = 0; p < midi->GetNumParts(); ++p)
+        if (CMidiPart* part = midi->GetPart(p))
+            for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
+                if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot)))
+                    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                        for (CMidiTrackEvent* event : m->GetEvents())
+                            if (IsLyricMeta(event))
+                                s_LyricFileTimes[event] = event->GetAbsTime();
 }
 
 void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part) {

@@ -302,6 +302,8 @@ private:
     // Lyrics of tracks without notes, by the measure of the staff that sings them (the running conversion's).
     static std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> s_HandedLyrics;
     static std::set<const CMidiTrackEvent*> s_LyricsHandedAway;
+    // The time each lyric event had in the file, before the snapping moved it: syllables of one time are verses.
+    static std::map<const CMidiTrackEvent*, long> s_LyricFileTimes;
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
     static ScratchMaker s_ScratchMaker;

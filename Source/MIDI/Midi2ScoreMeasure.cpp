@@ -339,8 +339,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             splitPoints.push_back(WritablePosition(midiMeasure, t));
     }
 
-    // Every syllable at a fraction, in the order sung: notes that the grid merges into one chord bring theirs.
-    std::map<double, std::vector<CString>> lyrics;
+    // Every syllable at a fraction, by the tick the file sings it at, in the order sung: notes that the grid merges
+    // into one chord bring theirs, and syllables at one tick are verses.
+    std::map<double, std::map<long, std::vector<CString>>> lyrics;
     // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
     // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
     // asks for.
@@ -457,8 +458,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if (note->GetEnd())
                 position = EndDisplayTime(note->GetEnd());
         } else if (IsLyricEvent(event)) {
-            if (auto* text = dynamic_cast<CMidiMetaText*>(event))
-                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration].push_back(text->GetText());
+            if (auto* text = dynamic_cast<CMidiMetaText*>(event)) {
+                const auto file = s_LyricFileTimes.find(event);
+                const long tick = file == s_LyricFileTimes.end() ? event->GetAbsTime() : file->second;
+                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration][tick].push_back(text->GetText());
+            }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             position = std::max(position, EndDisplayTime(event));
         }
@@ -471,25 +475,38 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     }
     if (position < measureDuration)
         fillRest(position, measureDuration);
-    for (const auto& [fraction, texts] : lyrics) {
+    for (const auto& [fraction, ticks] : lyrics) {
         CVerticalEventChunk* event = measure->FindVEforPercentTime(fraction, true);
         if (!event)
             continue;
-        const CString text = JoinedLyricText(texts);
-        const std::string& raw = text.GetString();
-        if (raw.empty()) {
-            // An empty syllable extends the word before it.
-            if (auto* previous =
-                    dynamic_cast<CVerticalEventChunk*>(measure->GetPrevChunk(event, CVerticalEventChunk::kTag))) {
-                CLyricSyllabe held = previous->GetLyric(0);
-                previous->SetLyricLine(op, 0, CLyricSyllabe(held.GetText(), '_', 0));
+        // Verse k is the k-th syllable of each tick, joined in the order sung; verses beyond the lines an event
+        // keeps are joined to its last line.
+        std::vector<std::vector<CString>> verses;
+        for (const auto& [tick, texts] : ticks)
+            for (size_t k = 0; k < texts.size(); ++k) {
+                const size_t line = std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
+                if (verses.size() <= line)
+                    verses.resize(line + 1);
+                verses[line].push_back(texts[k]);
             }
-            event->SetLyricLine(op, 0, CLyricSyllabe(CString("_"), ' ', 0));
-        } else if (raw.back() == ' ') {
-            // The separator is the word's end: the text keeps no space of its own.
-            event->SetLyricLine(op, 0, CLyricSyllabe(CString(raw.substr(0, raw.size() - 1).c_str()), ' ', 0));
-        } else {
-            event->SetLyricLine(op, 0, CLyricSyllabe(text, '-', 0));
+        for (size_t k = 0; k < verses.size(); ++k) {
+            const int line = static_cast<int>(k);
+            const CString text = JoinedLyricText(verses[k]);
+            const std::string& raw = text.GetString();
+            if (raw.empty()) {
+                // An empty syllable extends the word before it.
+                if (auto* previous =
+                        dynamic_cast<CVerticalEventChunk*>(measure->GetPrevChunk(event, CVerticalEventChunk::kTag))) {
+                    CLyricSyllabe held = previous->GetLyric(line);
+                    previous->SetLyricLine(op, line, CLyricSyllabe(held.GetText(), '_', line));
+                }
+                event->SetLyricLine(op, line, CLyricSyllabe(CString("_"), ' ', line));
+            } else if (raw.back() == ' ') {
+                // The separator is the word's end: the text keeps no space of its own.
+                event->SetLyricLine(op, line, CLyricSyllabe(CString(raw.substr(0, raw.size() - 1).c_str()), ' ', line));
+            } else {
+                event->SetLyricLine(op, line, CLyricSyllabe(text, '-', line));
+            }
         }
     }
     return measure;
