@@ -88,6 +88,27 @@ CString JoinedLyricText(const std::vector<CString>& texts) {
     return CString(joined.empty() && blank ? " " : joined.c_str());
 }
 
+// The chord or rest a syllable at a fraction of the measure is sung on: the event at that time, else the nearest
+// within half a 128th, where the fraction lands a hair beside its event (a tenth of a 5/4 bar has no exact binary
+// fraction). Of events at one time the last, as the notes are put there.
+CVerticalEventChunk* SungEventAt(const CMeasure* measure, double fraction) {
+    if (CVerticalEventChunk* exact = measure->FindVEforPercentTime(fraction, true))
+        return exact;
+    const double time = static_cast<double>(measure->GetTimeWidth()) * fraction;
+    double nearest = scoretime::kWhole / 256.0;
+    CVerticalEventChunk* found = nullptr;
+    for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
+         c = measure->GetNextChunk(c, CVerticalEventChunk::kTag)) {
+        auto* event = static_cast<CVerticalEventChunk*>(c);
+        const double distance = std::abs(static_cast<double>(event->GetTimePos()) - time);
+        if (distance <= nearest) {
+            nearest = distance;
+            found = event;
+        }
+    }
+    return found;
+}
+
 bool IsLyricEvent(const CMidiTrackEvent* event) {
     return event && event->GetEventType() == CMidiTrackEvent::MidiMeta &&
            event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
@@ -476,7 +497,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     if (position < measureDuration)
         fillRest(position, measureDuration);
     for (const auto& [fraction, ticks] : lyrics) {
-        CVerticalEventChunk* event = measure->FindVEforPercentTime(fraction, true);
+        CVerticalEventChunk* event = SungEventAt(measure, fraction);
         if (!event)
             continue;
         // Verse k is the k-th syllable of each tick, joined in the order sung; verses beyond the lines an event

@@ -1,9 +1,10 @@
 // MIDI files into notation with the dialog's defaults, as far as instruments and lyrics go: a track that plays on
 // several channels becomes a staff per channel (drums on a percussion staff), a program change inside a track
 // becomes the score's program-change symbol and plays again where the file had it, the staff plays the program in
-// force at its first note, lyrics of a track without notes are sung on a staff that plays, syllables that the grid
-// merges onto one chord are joined there, with no space doubled, and syllables at one tick are verses on the chord's
-// lyric lines, all written back. Files are 4/4 at 480 ticks a quarter.
+// force at its first note, lyrics of a track without notes, or of a staff that plays nothing at their time, are sung
+// on a staff that plays (one of the same track first), syllables that the grid merges onto one chord are joined
+// there, with no space doubled, and syllables at one tick are verses on the chord's lyric lines, all written back.
+// Files are 4/4 at 480 ticks a quarter unless told.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
@@ -108,10 +109,10 @@ Bytes Body(std::vector<CEvent> events, long end) {
     return Cat({body, EndOfTrack(static_cast<unsigned>(std::max(0L, end - at)))});
 }
 
-// The conductor track: 120 beats a minute in 4/4, and what else it is given.
-Bytes Conductor(std::vector<CEvent> events, long end) {
+// The conductor track: 120 beats a minute in 4/4 (or as many quarters a bar as told), and what else it is given.
+Bytes Conductor(std::vector<CEvent> events, long end, unsigned char quarters = 4) {
     events.insert(events.begin(), {0, Cat({{0xFF, 0x51, 0x03}, Big(500000, 3)})});
-    events.insert(events.begin() + 1, {0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}});
+    events.insert(events.begin() + 1, {0, {0xFF, 0x58, 0x04, quarters, 2, 24, 8}});
     return Body(std::move(events), end);
 }
 
@@ -404,6 +405,46 @@ TEST(Midi2ScoreChannelsAndLyricsTest, VersesAtOneTickAreTheChordsLyricLinesAndAr
                                                                                         {240, "lock "},
                                                                                         {360, "away "},
                                                                                         {360, "door "}}));
+}
+
+// A track on two channels sings where only its second channel strikes: the split gives the lyrics to the lowest
+// channel's staff, which rests there, so the syllable goes to the staff of the same track that strikes then, before
+// a staff of another track (above it) that strikes too. In bars of five and three quarters every eighth carries a
+// syllable, at fractions of the bar (a tenth, a sixth) that no binary fraction writes exactly.
+TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableIsSungWhereANoteOfItsOwnTrackIsStruck) {
+    {
+        SCOPED_TRACE("the second channel strikes");
+        std::vector<CEvent> other;
+        std::vector<CEvent> band = {Lyric(0, "one "), Lyric(480, "two "), Lyric(960, "three "), Lyric(1440, "four ")};
+        for (long q = 0; q < 4; ++q) {
+            Note(other, 480 * q, 480, 2, 72);
+            Note(band, 480 * q, 480, 1, 48);
+        }
+        Note(band, 0, 480, 0, 60);
+        Note(band, 1440, 480, 0, 62);
+        CConverted c(File(1, 480, {Conductor({}, kBar), Body(other, kBar), Body(band, kBar)}));
+        ASSERT_TRUE(c.converted);
+        CSystemManager* staves = c.score.Staves();
+        ASSERT_EQ(staves->GetNumOfStaffs(), 3);
+        EXPECT_TRUE(Syllables(staves->GetStaffRef(0)).empty());
+        EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"one ", "four "}));
+        EXPECT_EQ(Syllables(staves->GetStaffRef(2)), (std::vector<std::string>{"two ", "three "}));
+        EXPECT_EQ(WrittenLyrics(c.score.m_Midi).size(), 4U);
+    }
+    for (const unsigned char quarters : {5, 3}) {
+        SCOPED_TRACE(std::to_string(quarters) + " quarters a bar");
+        const long bar = 480L * quarters;
+        std::vector<CEvent> voice;
+        std::vector<std::string> expected;
+        for (long e = 0; e < 2L * quarters; ++e) {
+            voice.push_back(Lyric(240 * e, "la" + std::to_string(e) + " "));
+            expected.push_back("la" + std::to_string(e) + " ");
+            Note(voice, 240 * e, 240, 0, 60 + static_cast<int>(e));
+        }
+        CConverted c(File(1, 480, {Conductor({}, bar, quarters), Body(voice, bar)}));
+        ASSERT_TRUE(c.converted);
+        EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)), expected);
+    }
 }
 
 } // namespace midi2_score_channels_and_lyrics_test
