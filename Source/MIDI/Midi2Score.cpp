@@ -45,6 +45,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace nv {
 
@@ -230,11 +232,43 @@ bool HoldsNotes(const CMidiTrack* track) {
     return false;
 }
 
+// Of the given tracks' measures in the system, top to bottom: the first that strikes a note at t, and the first that
+// sounds one then (null where none does).
+std::pair<CMidiMeasure*, CMidiMeasure*> MeasuresPlayingAt(CMidiSystem* system, long t,
+                                                          const std::vector<CMidiTrack*>& tracks) {
+    CMidiMeasure* struck = nullptr;
+    CMidiMeasure* sounding = nullptr;
+    for (CMidiTrack* track : tracks) {
+        CMidiMeasure* measure = system->GetMeasureByTrack(track);
+        if (!measure)
+            continue;
+        for (CMidiTrackEvent* e : measure->GetEvents()) {
+            auto* note = e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
+            if (!note)
+                continue;
+            const long start = note->GetDisplayTime();
+            if (start == t && !note->GetPrevTiedNote() && !struck)
+                struck = measure;
+            if (start <= t && t < start + std::max(1L, note->GetDisplayDuration()) && !sounding)
+                sounding = measure;
+        }
+        if (struck)
+            break;
+    }
+    return {struck, sounding};
+}
+
+bool IsLyricMeta(const CMidiTrackEvent* event) {
+    return event->GetEventType() == CMidiTrackEvent::MidiMeta && event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
+}
+
 } // namespace
 
 std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
 std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> CMidi2Score::s_HandedLyrics;
 std::set<const CMidiTrackEvent*> CMidi2Score::s_LyricsHandedAway;
+std::map<const CMidiTrack*, const CMidiTrack*> CMidi2Score::s_SplitFrom;
+std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricFileTimes;
 
 CMeasure* CMidi2Score::ScoreMeasureOf(const CMidiMeasure* midiMeasure) {
     if (!midiMeasure)
@@ -267,6 +301,8 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_ConvertedMeasures.clear();
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
+    s_SplitFrom.clear();
+    s_LyricFileTimes.clear();
     m_pNotesColl->Clear();
     return result;
 }
@@ -704,6 +740,7 @@ int CMidi2Score::SplitTrackByChannel(CMidiPart* part, int slot) {
             track->AppendMeasure(new CMidiMeasure(midi ? midi->GenID() : 0), part->GetSystem(i));
         track->SetEOT(end);
         targets[static_cast<size_t>(*it)] = track;
+        s_SplitFrom[track] = source;
         ++added;
     }
     for (CMidiMeasure* m = source->GetFirstMeasure(); m; m = source->GetNextMeasure(m)) {
@@ -743,45 +780,57 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
     }
     if (singers.empty())
         return;
+    auto hand = [](CMidiTrackEvent* lyric, CMidiMeasure* target) {
+        s_HandedLyrics[target].push_back(lyric);
+        s_LyricsHandedAway.insert(lyric);
+    };
     for (CMidiTrack* track : silent)
         for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
             CMidiSystem* system = m->GetSystem();
             if (!system)
                 continue;
             for (CMidiTrackEvent* event : m->GetEvents()) {
-                if (event->GetEventType() != CMidiTrackEvent::MidiMeta ||
-                    event->GetEventSubType() != CMidiMetaEvent::MetaLyric)
+                if (!IsLyricMeta(event))
                     continue;
-                const long t = event->GetDisplayTime();
                 // The topmost staff that strikes a note at the syllable's time, else the topmost that sounds one
                 // then, else the topmost staff.
-                CMidiMeasure* struck = nullptr;
-                CMidiMeasure* sounding = nullptr;
-                for (CMidiTrack* singer : singers) {
-                    CMidiMeasure* measure = system->GetMeasureByTrack(singer);
-                    if (!measure)
-                        continue;
-                    for (CMidiTrackEvent* e : measure->GetEvents()) {
-                        auto* note =
-                            e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
-                        if (!note)
-                            continue;
-                        const long start = note->GetDisplayTime();
-                        if (start == t && !note->GetPrevTiedNote() && !struck)
-                            struck = measure;
-                        if (start <= t && t < start + std::max(1L, note->GetDisplayDuration()) && !sounding)
-                            sounding = measure;
-                    }
-                    if (struck)
-                        break;
-                }
+                const auto [struck, sounding] = MeasuresPlayingAt(system, event->GetDisplayTime(), singers);
                 CMidiMeasure* target = struck ? struck : sounding ? sounding : system->GetMeasureByTrack(singers[0]);
-                if (!target)
-                    continue;
-                s_HandedLyrics[target].push_back(event);
-                s_LyricsHandedAway.insert(event);
+                if (target)
+                    hand(event, target);
             }
         }
+    // A staff that plays nothing at its syllable's time (the lowest channel of a track split by channel keeps the
+    // track's lyrics, where another channel may sing) hands it to a staff of the same track that plays then, else
+    // to any staff that does, in the order above; with none, the syllable stays on its own staff's rest.
+    const auto sourceOf = [](const CMidiTrack* track) {
+        const auto from = s_SplitFrom.find(track);
+        return from == s_SplitFrom.end() ? track : from->second;
+    };
+    for (CMidiTrack* track : singers) {
+        std::vector<CMidiTrack*> kin;
+        for (CMidiTrack* other : singers)
+            if (other != track && sourceOf(other) == sourceOf(track))
+                kin.push_back(other);
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
+            CMidiSystem* system = m->GetSystem();
+            if (!system)
+                continue;
+            for (CMidiTrackEvent* event : m->GetEvents()) {
+                if (!IsLyricMeta(event))
+                    continue;
+                const long t = event->GetDisplayTime();
+                if (const auto [ownStruck, ownSounding] = MeasuresPlayingAt(system, t, {track});
+                    ownStruck || ownSounding)
+                    continue;
+                auto [struck, sounding] = MeasuresPlayingAt(system, t, kin);
+                if (!struck && !sounding)
+                    std::tie(struck, sounding) = MeasuresPlayingAt(system, t, singers);
+                if (CMidiMeasure* target = struck ? struck : sounding; target && target != m)
+                    hand(event, target);
+            }
+        }
+    }
 }
 
 void CMidi2Score::ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
@@ -819,17 +868,27 @@ void CMidi2Score::ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* mea
 void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op) {
     if (!midi)
         return;
+    s_SplitFrom.clear();
     if (midi->IsSplitDone()) {
         if (splitByChannel)
             for (int p = 0; p < midi->GetNumParts(); ++p)
                 if (CMidiPart* part = midi->GetPart(p))
                     for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
                         slot += SplitTrackByChannel(part, slot);
-        return;
+    } else {
+        // The model's document hands out its operator; the split is made through the given one when there is one.
+        (void)op;
+        midi->SplitMidi0(splitByChannel);
     }
-    // The model's document hands out its operator; the split is made through the given one when there is one.
-    (void)op;
-    midi->SplitMidi0(splitByChannel);
+    s_LyricFileTimes.clear();
+    for (int p = 0; p < midi->GetNumParts(); ++p)
+        if (CMidiPart* part = midi->GetPart(p))
+            for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
+                if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot)))
+                    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                        for (CMidiTrackEvent* event : m->GetEvents())
+                            if (IsLyricMeta(event))
+                                s_LyricFileTimes[event] = event->GetAbsTime();
 }
 
 void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition) {

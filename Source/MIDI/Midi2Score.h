@@ -306,7 +306,9 @@ private:
     // A track on several channels: the channels other than its lowest move to new tracks after it (their notes,
     // their other channel events and their instrument names). The number of tracks added.
     static int SplitTrackByChannel(CMidiPart* part, int slot);
-    // The lyrics of the part's tracks without notes, each handed to the measure of the staff it is sung with.
+    // The lyrics of the part's tracks without notes, each handed to the measure of the staff it is sung with; and
+    // the lyrics of a staff that plays nothing at their time, handed to a staff of the same track that plays then,
+    // else to another.
     static void HandOutLyrics(CMidiPart* part);
     // The program changes of a converted measure after the staff's first note, as program-change symbols.
     static void ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op,
@@ -317,6 +319,10 @@ private:
     // Lyrics of tracks without notes, by the measure of the staff that sings them (the running conversion's).
     static std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> s_HandedLyrics;
     static std::set<const CMidiTrackEvent*> s_LyricsHandedAway;
+    // The track each track made by the split by channel came from (the preparation's, until the conversion ends).
+    static std::map<const CMidiTrack*, const CMidiTrack*> s_SplitFrom;
+    // The time each lyric event had in the file, before the snapping moved it: syllables of one time are verses.
+    static std::map<const CMidiTrackEvent*, long> s_LyricFileTimes;
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
     static ScratchMaker s_ScratchMaker;

@@ -88,6 +88,27 @@ CString JoinedLyricText(const std::vector<CString>& texts) {
     return CString(joined.empty() && blank ? " " : joined.c_str());
 }
 
+// The chord or rest a syllable at a fraction of the measure is sung on: the event at that time, else the nearest
+// within half a 128th, where the fraction lands a hair beside its event (a tenth of a 5/4 bar has no exact binary
+// fraction). Of events at one time the last, as the notes are put there.
+CVerticalEventChunk* SungEventAt(const CMeasure* measure, double fraction) {
+    if (CVerticalEventChunk* exact = measure->FindVEforPercentTime(fraction, true))
+        return exact;
+    const double time = static_cast<double>(measure->GetTimeWidth()) * fraction;
+    double nearest = scoretime::kWhole / 256.0;
+    CVerticalEventChunk* found = nullptr;
+    for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
+         c = measure->GetNextChunk(c, CVerticalEventChunk::kTag)) {
+        auto* event = static_cast<CVerticalEventChunk*>(c);
+        const double distance = std::abs(static_cast<double>(event->GetTimePos()) - time);
+        if (distance <= nearest) {
+            nearest = distance;
+            found = event;
+        }
+    }
+    return found;
+}
+
 bool IsLyricEvent(const CMidiTrackEvent* event) {
     return event && event->GetEventType() == CMidiTrackEvent::MidiMeta &&
            event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
@@ -368,8 +389,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             splitPoints.push_back(WritablePosition(midiMeasure, t));
     }
 
-    // Every syllable at a fraction, in the order sung: notes that the grid merges into one chord bring theirs.
-    std::map<double, std::vector<CString>> lyrics;
+    // Every syllable at a fraction, by the tick the file sings it at, in the order sung: notes that the grid merges
+    // into one chord bring theirs, and syllables at one tick are verses.
+    std::map<double, std::map<long, std::vector<CString>>> lyrics;
     // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
     // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
     // asks for.
@@ -486,8 +508,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if (note->GetEnd())
                 position = EndDisplayTime(note->GetEnd());
         } else if (IsLyricEvent(event)) {
-            if (auto* text = dynamic_cast<CMidiMetaText*>(event))
-                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration].push_back(text->GetText());
+            if (auto* text = dynamic_cast<CMidiMetaText*>(event)) {
+                const auto file = s_LyricFileTimes.find(event);
+                const long tick = file == s_LyricFileTimes.end() ? event->GetAbsTime() : file->second;
+                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration][tick].push_back(text->GetText());
+            }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             position = std::max(position, EndDisplayTime(event));
         }
@@ -500,25 +525,38 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     }
     if (position < measureDuration)
         fillRest(position, measureDuration);
-    for (const auto& [fraction, texts] : lyrics) {
-        CVerticalEventChunk* event = measure->FindVEforPercentTime(fraction, true);
+    for (const auto& [fraction, ticks] : lyrics) {
+        CVerticalEventChunk* event = SungEventAt(measure, fraction);
         if (!event)
             continue;
-        const CString text = JoinedLyricText(texts);
-        const std::string& raw = text.GetString();
-        if (raw.empty()) {
-            // An empty syllable extends the word before it.
-            if (auto* previous =
-                    dynamic_cast<CVerticalEventChunk*>(measure->GetPrevChunk(event, CVerticalEventChunk::kTag))) {
-                CLyricSyllabe held = previous->GetLyric(0);
-                previous->SetLyricLine(op, 0, CLyricSyllabe(held.GetText(), '_', 0));
+        // Verse k is the k-th syllable of each tick, joined in the order sung; verses beyond the lines an event
+        // keeps are joined to its last line.
+        std::vector<std::vector<CString>> verses;
+        for (const auto& [tick, texts] : ticks)
+            for (size_t k = 0; k < texts.size(); ++k) {
+                const size_t line = std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
+                if (verses.size() <= line)
+                    verses.resize(line + 1);
+                verses[line].push_back(texts[k]);
             }
-            event->SetLyricLine(op, 0, CLyricSyllabe(CString("_"), ' ', 0));
-        } else if (raw.back() == ' ') {
-            // The separator is the word's end: the text keeps no space of its own.
-            event->SetLyricLine(op, 0, CLyricSyllabe(CString(raw.substr(0, raw.size() - 1).c_str()), ' ', 0));
-        } else {
-            event->SetLyricLine(op, 0, CLyricSyllabe(text, '-', 0));
+        for (size_t k = 0; k < verses.size(); ++k) {
+            const int line = static_cast<int>(k);
+            const CString text = JoinedLyricText(verses[k]);
+            const std::string& raw = text.GetString();
+            if (raw.empty()) {
+                // An empty syllable extends the word before it.
+                if (auto* previous =
+                        dynamic_cast<CVerticalEventChunk*>(measure->GetPrevChunk(event, CVerticalEventChunk::kTag))) {
+                    CLyricSyllabe held = previous->GetLyric(line);
+                    previous->SetLyricLine(op, line, CLyricSyllabe(held.GetText(), '_', line));
+                }
+                event->SetLyricLine(op, line, CLyricSyllabe(CString("_"), ' ', line));
+            } else if (raw.back() == ' ') {
+                // The separator is the word's end: the text keeps no space of its own.
+                event->SetLyricLine(op, line, CLyricSyllabe(CString(raw.substr(0, raw.size() - 1).c_str()), ' ', line));
+            } else {
+                event->SetLyricLine(op, line, CLyricSyllabe(text, '-', line));
+            }
         }
     }
     return measure;

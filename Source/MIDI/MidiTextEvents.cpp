@@ -10,6 +10,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <string>
 
 namespace nv {
 
@@ -150,6 +151,32 @@ CString CMidiLyricText::GetClearText() const {
     if (text.IsEmpty())
         return CString("_");
     return text.GetLength() > 1 ? text.Left(text.GetLength() - 1) : text;
+}
+
+CString CMidiLyricText::FileTextOf(const CLyricSyllabe& syllable) {
+    CString text;
+    if (syllable.GetText() != CString("_")) {
+        text = syllable.GetText();
+        const char separator = syllable.GetSeparator();
+        if (separator != '-' && separator != '_' && separator != '\0')
+            text += CString(std::string(1, separator).c_str());
+    }
+    return text;
+}
+
+bool CMidiLyricText::Write(CMidiFileHelper* file, MidiTimeType type) {
+    if (!CMidiMetaText::Write(file, type))
+        return false;
+    const CVerticalEventChunk* event = GetCorrespondingVE();
+    for (int line = 1; event && line < event->GetNumLyricLines(); ++line) {
+        const CLyricSyllabe syllable = event->GetLyric(line);
+        if (syllable.IsEmpty())
+            continue;
+        const CString text = FileTextOf(syllable);
+        if (!file->WriteVariableLength(0) || !WriteHeader(file, text.GetLength()) || !file->WriteString(text))
+            return false;
+    }
+    return true;
 }
 
 CMidiSyllabe CMidiLyricText::GetSyllabe() const {

@@ -145,6 +145,12 @@ public:
     // With a vertical event its lyric of line 0, timed by the note; else the own syllable at the lyric's time,
     // length 0.
     CMidiSyllabe GetSyllabe() const;
+    // A score syllable as a file's lyric: a word ends with its blank, a syllable inside a word goes without its
+    // hyphen, an extender without its line.
+    static CString FileTextOf(const CLyricSyllabe& syllable);
+    // The lyric of a vertical event is followed by the event's further lyric lines (verses), each an event of its
+    // own at the same time, so that the file keeps every verse.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     // A lyric on a note has the note's time.
     CMidiParam* GetParam(int kind) override;
 

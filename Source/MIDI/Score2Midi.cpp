@@ -804,14 +804,7 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int verse,
         }
         return nullptr;
     }
-    // A word ends with its blank; a syllable inside a word goes without its hyphen, an extender without its line.
-    CString text;
-    if (syllable.GetText() != CString("_")) {
-        text = syllable.GetText();
-        const char separator = syllable.GetSeparator();
-        if (separator != '-' && separator != '_' && separator != '\0')
-            text += CString(std::string(1, separator).c_str());
-    }
+    const CString text = CMidiLyricText::FileTextOf(syllable);
     const long t = S2MOffset(measure, event->GetTimePos());
     CMidiLyricText* lyric = existing;
     if (!lyric) {

@@ -1,19 +1,23 @@
 // MIDI files into notation with the dialog's defaults, as far as instruments and lyrics go: a track that plays on
 // several channels becomes a staff per channel (drums on a percussion staff), a program change inside a track
 // becomes the score's program-change symbol and plays again where the file had it, the staff plays the program in
-// force at its first note, lyrics of a track without notes are sung on a staff that plays, and syllables that the
-// grid merges onto one chord are joined there, with no space doubled. Files are 4/4 at 480 ticks a quarter.
+// force at its first note, lyrics of a track without notes, or of a staff that plays nothing at their time, are sung
+// on a staff that plays (one of the same track first), syllables that the grid merges onto one chord are joined
+// there, with no space doubled, and syllables at one tick are verses on the chord's lyric lines, all written back.
+// Files are 4/4 at 480 ticks a quarter unless told.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
@@ -105,10 +109,10 @@ Bytes Body(std::vector<CEvent> events, long end) {
     return Cat({body, EndOfTrack(static_cast<unsigned>(std::max(0L, end - at)))});
 }
 
-// The conductor track: 120 beats a minute in 4/4, and what else it is given.
-Bytes Conductor(std::vector<CEvent> events, long end) {
+// The conductor track: 120 beats a minute in 4/4 (or as many quarters a bar as told), and what else it is given.
+Bytes Conductor(std::vector<CEvent> events, long end, unsigned char quarters = 4) {
     events.insert(events.begin(), {0, Cat({{0xFF, 0x51, 0x03}, Big(500000, 3)})});
-    events.insert(events.begin() + 1, {0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}});
+    events.insert(events.begin() + 1, {0, {0xFF, 0x58, 0x04, quarters, 2, 24, 8}});
     return Body(std::move(events), end);
 }
 
@@ -183,18 +187,42 @@ std::vector<std::pair<int, int>> ProgramSymbols(CStaff* staff) {
     return found;
 }
 
-// A staff's syllables in order, each as its text and its separator: "Twin-", "kle ".
-std::vector<std::string> Syllables(CStaff* staff) {
+// A staff's syllables of one lyric line in order, each as its text and its separator: "Twin-", "kle ".
+std::vector<std::string> Syllables(CStaff* staff, int line = 0) {
     std::vector<std::string> out;
     for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
         if (CMeasure* measure = staff->GetMeasureRef(i))
             for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
                  c = measure->GetNextChunk(c, CVerticalEventChunk::kTag)) {
-                const CLyricSyllabe syllable = static_cast<CVerticalEventChunk*>(c)->GetLyric(0);
+                const CLyricSyllabe syllable = static_cast<CVerticalEventChunk*>(c)->GetLyric(line);
                 if (!syllable.IsEmpty())
                     out.push_back(std::string(syllable.GetText().GetString()) + syllable.GetSeparator());
             }
     return out;
+}
+
+// The lyric events of a model written as a Standard MIDI File and read again, as (tick, text), in the order of the
+// file's tracks and events.
+std::vector<std::pair<long, std::string>> WrittenLyrics(CMidi& model) {
+    std::vector<std::pair<long, std::string>> found;
+    CMidiFileWriter writer(&model);
+    if (!writer.WriteToBuffer(MidiTimeReal, false))
+        return found;
+    nvtest::CPlainMidiDocument doc;
+    CMidi midi;
+    midi.CreateMidi(&doc);
+    CMidiFileReader reader(writer.GetLength(), writer.GetBuffer());
+    if (!reader.ReadFromBuffer(&midi))
+        return found;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        for (int t = 0; t < midi.GetPart(p)->GetNumTracks(false); ++t) {
+            CMidiTrack* track = midi.GetPart(p)->GetTrack(static_cast<unsigned>(t));
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                for (CMidiTrackEvent* e : m->GetEvents())
+                    if (auto* lyric = dynamic_cast<CMidiLyricText*>(e))
+                        found.emplace_back(e->GetAbsTime(), lyric->GetText().GetString());
+        }
+    return found;
 }
 
 // A band's track of a format-1 file: a music box on channel 0, a slap bass on channel 1 and drums on channel 9,
@@ -349,6 +377,74 @@ TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesMergedOntoOneChordAreJoinedThere)
     ASSERT_TRUE(c.converted);
     EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)),
               (std::vector<std::string>{"Oh ", "grace two ", "three four "}));
+}
+
+// Two verses written over each other: each syllable of the second verse at the tick of the first's. They are the
+// chord's lyric lines 0 and 1, each with its own hyphens, and both are written back at their note. A syllable that
+// the grid brings onto the chord from another tick is joined to the first verse's, as before.
+TEST(Midi2ScoreChannelsAndLyricsTest, VersesAtOneTickAreTheChordsLyricLinesAndAreWrittenBack) {
+    std::vector<CEvent> voice = {Lyric(0, "ci"),    Lyric(0, "ci"),      Lyric(480, "ty "),
+                                 Lyric(480, "ty "), Lyric(960, "take "), Lyric(960, "lock "),
+                                 Lyric(1420, "a"),  Lyric(1440, "way "), Lyric(1440, "door ")};
+    for (long q = 0; q < 3; ++q)
+        Note(voice, 480 * q, 480, 0, 60 + static_cast<int>(q));
+    Note(voice, 1420, 20, 0, 64);
+    Note(voice, 1440, 480, 0, 65);
+    CConverted c(File(1, 480, {Conductor({}, kBar), Body(voice, kBar)}));
+    ASSERT_TRUE(c.converted);
+    CStaff* staff = c.score.Staves()->GetStaffRef(0);
+    EXPECT_EQ(Syllables(staff, 0), (std::vector<std::string>{"ci-", "ty ", "take ", "away "}));
+    EXPECT_EQ(Syllables(staff, 1), (std::vector<std::string>{"ci-", "ty ", "lock ", "door "}));
+    EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), 2);
+    // The score counts 120 ticks a quarter; line 0 first at each note.
+    EXPECT_EQ(WrittenLyrics(c.score.m_Midi), (std::vector<std::pair<long, std::string>>{{0, "ci"},
+                                                                                        {0, "ci"},
+                                                                                        {120, "ty "},
+                                                                                        {120, "ty "},
+                                                                                        {240, "take "},
+                                                                                        {240, "lock "},
+                                                                                        {360, "away "},
+                                                                                        {360, "door "}}));
+}
+
+// A track on two channels sings where only its second channel strikes: the split gives the lyrics to the lowest
+// channel's staff, which rests there, so the syllable goes to the staff of the same track that strikes then, before
+// a staff of another track (above it) that strikes too. In bars of five and three quarters every eighth carries a
+// syllable, at fractions of the bar (a tenth, a sixth) that no binary fraction writes exactly.
+TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableIsSungWhereANoteOfItsOwnTrackIsStruck) {
+    {
+        SCOPED_TRACE("the second channel strikes");
+        std::vector<CEvent> other;
+        std::vector<CEvent> band = {Lyric(0, "one "), Lyric(480, "two "), Lyric(960, "three "), Lyric(1440, "four ")};
+        for (long q = 0; q < 4; ++q) {
+            Note(other, 480 * q, 480, 2, 72);
+            Note(band, 480 * q, 480, 1, 48);
+        }
+        Note(band, 0, 480, 0, 60);
+        Note(band, 1440, 480, 0, 62);
+        CConverted c(File(1, 480, {Conductor({}, kBar), Body(other, kBar), Body(band, kBar)}));
+        ASSERT_TRUE(c.converted);
+        CSystemManager* staves = c.score.Staves();
+        ASSERT_EQ(staves->GetNumOfStaffs(), 3);
+        EXPECT_TRUE(Syllables(staves->GetStaffRef(0)).empty());
+        EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"one ", "four "}));
+        EXPECT_EQ(Syllables(staves->GetStaffRef(2)), (std::vector<std::string>{"two ", "three "}));
+        EXPECT_EQ(WrittenLyrics(c.score.m_Midi).size(), 4U);
+    }
+    for (const unsigned char quarters : {5, 3}) {
+        SCOPED_TRACE(std::to_string(quarters) + " quarters a bar");
+        const long bar = 480L * quarters;
+        std::vector<CEvent> voice;
+        std::vector<std::string> expected;
+        for (long e = 0; e < 2L * quarters; ++e) {
+            voice.push_back(Lyric(240 * e, "la" + std::to_string(e) + " "));
+            expected.push_back("la" + std::to_string(e) + " ");
+            Note(voice, 240 * e, 240, 0, 60 + static_cast<int>(e));
+        }
+        CConverted c(File(1, 480, {Conductor({}, bar, quarters), Body(voice, bar)}));
+        ASSERT_TRUE(c.converted);
+        EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)), expected);
+    }
 }
 
 } // namespace midi2_score_channels_and_lyrics_test
