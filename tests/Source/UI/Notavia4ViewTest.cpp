@@ -230,6 +230,71 @@ TEST(Notavia4ViewTest, PageDownGoesToTheNextPageInBothPanes) {
     EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 0);
 }
 
+// Home, End, the scroll bar and the wheel move the current page with the view: the status bar, Next and Previous
+// Page and the paging keys go on from the page shown. End showed the last page's foot while the status bar still
+// said the page left before, and Page Down went on from there.
+TEST(Notavia4ViewTest, HomeEndTheScrollBarAndTheWheelMakeThePageShownCurrent) {
+    const auto key = [](ScoreViewWindow& w, Qt::Key k) {
+        QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), k);
+    };
+    const auto pageShown = [](ScoreViewWindow& w) {
+        CString expected;
+        expected.Format(" Page %d / %d", w.Context()->GetCurrentPageIndex() + 1, w.Context()->GetNumberOfPagesInPart());
+        EXPECT_EQ(std::string(static_cast<const char*>(w.Score()->GetStatusText(2))),
+                  std::string(static_cast<const char*>(expected)));
+        CRecordingCmdUI next(32808);
+        w.Score()->OnUpdateNextPage(&next);
+        EXPECT_EQ(next.m_bEnabled, !w.Context()->IsCurrentPageLast());
+        return w.Context()->GetCurrentPageIndex();
+    };
+    {
+        // Pages one below the other.
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnVerticalView();
+        const int last = w.Context()->GetNumberOfPagesInPart() - 1;
+        ASSERT_GT(last, 3);
+        key(w, Qt::Key_PageDown);
+        key(w, Qt::Key_End);
+        EXPECT_EQ(pageShown(w), last) << "after Page Down and End";
+        key(w, Qt::Key_PageUp);
+        EXPECT_EQ(pageShown(w), last - 1) << "Page Up after End";
+        key(w, Qt::Key_Home);
+        EXPECT_EQ(pageShown(w), 0) << "after Home";
+        key(w, Qt::Key_End);
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(pageShown(w), last) << "Page Down on the last page";
+
+        // The scroll bar dragged to the third page's top, then the wheel up into the second page.
+        const CPoint third = w.Context()->GetDC().GetPagePos(2);
+        w.Score()->OnVScroll(SB_THUMBTRACK, static_cast<unsigned>(third.y / w.Score()->GetDivisor(1)),
+                             w.Score()->GetScrollBarCtrl(1));
+        EXPECT_EQ(pageShown(w), 2) << "after the scroll bar";
+        QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        for (int i = 0; i < 60 && w.Context()->GetCurrentPageIndex() == 2; ++i)
+            QApplication::sendEvent(w.Viewport(), &wheel);
+        EXPECT_EQ(pageShown(w), 1) << "the wheel up into the second page";
+    }
+    {
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnVerticalView();
+        key(w, Qt::Key_End);
+        key(w, Qt::Key_PageUp);
+        EXPECT_EQ(pageShown(w), w.Context()->GetNumberOfPagesInPart() - 2) << "End, then Page Up";
+    }
+    {
+        // Pages side by side: the horizontal bar moves from page to page.
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnHorizontalView();
+        const CPoint fourth = w.Context()->GetDC().GetPagePos(3);
+        w.Score()->OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(fourth.x / w.Score()->GetDivisor(0)),
+                             w.Score()->GetScrollBarCtrl(0));
+        EXPECT_EQ(pageShown(w), 3) << "after the horizontal scroll bar";
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(pageShown(w), 4) << "Page Down goes on from the page shown";
+    }
+}
+
 TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
     ScoreViewWindow w(2, 80);
     CENFSystem* target = w.doc.m_score.GetPart(0)->FindMeasureByNumber(70);
