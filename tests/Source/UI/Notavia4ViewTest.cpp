@@ -531,6 +531,85 @@ TEST(Notavia4ViewTest, FitPageHeightAndWidthShowTheWholePageOrItsWholeWidth) {
     }
 }
 
+// Fit page width on a later page of a large score, pages side by side and one below the other: the page's whole
+// width shows, its left edge at the ruler, and stays so when the window is resized. With many pages the scroll
+// bars count in steps of several pixels, and the fitted page stood a good way left of the view, its left margin
+// cut off and the grey desk on the right.
+TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWhenResized) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "pages one below the other" : "pages side by side");
+        ScoreViewWindow w(2, 600, nullptr, QSize(1100, 800));
+        w.splitter.CloseTopView();
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        if (vertical)
+            view->OnVerticalView();
+        else
+            view->OnHorizontalView();
+        ASSERT_GT(w.Context()->GetNumberOfPagesInPart(), 6);
+        QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+        view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
+        QApplication::processEvents();
+        for (const int grow : {0, 200, -300}) {
+            SCOPED_TRACE(testing::Message() << "window grown by " << grow);
+            if (grow != 0) {
+                w.frame.m_pSubWindow->resize(w.frame.m_pSubWindow->size() + QSize(grow, 0));
+                QApplication::processEvents();
+            }
+            CRect client;
+            view->GetClientRect(&client);
+            const CRect page = PageOnScreen(view);
+            EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
+            EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+        }
+    }
+}
+
+// The zoom menus mark exactly the zoom in force: the fit while it holds, else the percentage shown, else nothing.
+// Marks were only ever set for a matching percentage, so 100 %, Fit page width and Fit page height ended up
+// checked together.
+TEST(Notavia4ViewTest, TheZoomMenusMarkOnlyTheZoomInForce) {
+    const CZoomSettings settings(0, 4.3);
+    ScoreViewWindow w(2, 80);
+    CNotavia4View* view = w.Score();
+    const unsigned hundred = CScrollZoomView::kFirstPercentCommand + 9;
+    const auto marked = [view] {
+        std::vector<unsigned> ids;
+        for (unsigned id = CScrollZoomView::kFirstPercentCommand; id <= CScrollZoomView::kFitHeightCommand; ++id) {
+            CRecordingCmdUI ui(id);
+            view->OnUpdateRangeZoom(&ui);
+            EXPECT_NE(ui.m_nRadio, -1) << "the mark of " << id << " is left as it was";
+            if (ui.m_nRadio == 1)
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    const struct {
+        unsigned command; // 0: zoom in
+        std::vector<unsigned> marked;
+    } steps[] = {
+        {hundred, {hundred}},
+        {CScrollZoomView::kFitWidthCommand, {CScrollZoomView::kFitWidthCommand}},
+        {CScrollZoomView::kFitHeightCommand, {CScrollZoomView::kFitHeightCommand}},
+        {hundred - 1, {hundred - 1}},
+        {CScrollZoomView::kFitWidthCommand, {CScrollZoomView::kFitWidthCommand}},
+        {0, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "after " << step.command);
+        if (step.command != 0)
+            view->OnRangeZoom(step.command);
+        else
+            view->ZoomIn();
+        EXPECT_EQ(marked(), step.marked);
+        EXPECT_EQ(view->GetFitCommand(), step.command == CScrollZoomView::kFitWidthCommand ||
+                                                 step.command == CScrollZoomView::kFitHeightCommand
+                                             ? step.command
+                                             : 0u);
+    }
+}
+
 // The pointer moved to a client point of the score pane, without a button.
 void PointerTo(ScoreViewWindow& w, QPoint client) {
     QMouseEvent move(QEvent::MouseMove, QPointF(client), w.Viewport()->mapToGlobal(QPointF(client)), Qt::NoButton,
