@@ -551,12 +551,19 @@ TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWh
         ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 1);
         view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
         QApplication::processEvents();
-        for (const int grow : {0, 200, -300}) {
-            SCOPED_TRACE(testing::Message() << "window grown by " << grow);
+        for (const int grow : {0, 200, -300, 0}) {
+            SCOPED_TRACE(testing::Message()
+                         << "window grown by " << grow << " on page " << w.Context()->GetCurrentPageIndex() + 1);
             if (grow != 0) {
                 w.frame.m_pSubWindow->resize(w.frame.m_pSubWindow->size() + QSize(grow, 0));
                 QApplication::processEvents();
+            } else if (w.Context()->GetCurrentPageIndex() == 1 && view->GetFitCommand() != 0 &&
+                       w.frame.m_pSubWindow->width() != 1100) {
+                // Last, paging on keeps the fit.
+                QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+                EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 2);
             }
+            EXPECT_EQ(view->GetFitCommand(), CScrollZoomView::kFitWidthCommand);
             CRect client;
             view->GetClientRect(&client);
             const CRect page = PageOnScreen(view);
