@@ -308,6 +308,23 @@ TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
     EXPECT_GT(w.Score()->GetScrollPosition().y, 0);
 }
 
+// A page chosen in Go To shows from its top, where Page Down shows it: scrolled to its first line, the texts
+// above that line were cut off.
+TEST(Notavia4ViewTest, GoToAPageShowsItFromItsTop) {
+    ScoreViewWindow w(2, 80);
+    QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageDown);
+    const CPoint paged = w.Score()->GetScrollPosition();
+    w.Score()->SetScrollPosition(CPoint(0, 0));
+    w.Context()->GoTo(CScoreContext::kGoToPage, 1);
+    w.Context()->GoTo(CScoreContext::kGoToPage, 2);
+    EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+    const CPoint top = w.Context()->GetCurrentPagePos();
+    const CPoint scroll = w.Score()->GetScrollPosition();
+    EXPECT_EQ(scroll, paged);
+    EXPECT_NEAR(scroll.y, std::min(static_cast<int>(top.y), w.Score()->GetScrollLimit2(1)), w.Score()->GetDivisor(1));
+    EXPECT_NEAR(scroll.x, std::min(static_cast<int>(top.x), w.Score()->GetScrollLimit2(0)), w.Score()->GetDivisor(0));
+}
+
 TEST(Notavia4ViewTest, TheWheelScrollsBothPanesOnce) {
     ScoreViewWindow w(2, 80);
     const int line = w.Score()->GetLineSize().cy;
