@@ -190,12 +190,7 @@ void CMidiPlayRangeDialog::OnCloseButton() {
 }
 
 void CMidiPlayRangeDialog::OnCancelButton() {
-    if (m_pMidi) {
-        m_pMidi->SetPlayRange(m_nLowest - 1, m_nHighest - 1);
-        m_pMidi->SetPlayAll(true);
-        m_pMidi->SetLoop(false);
-        Rewind();
-    }
+    // Cancel leaves the range the model had: it set the whole piece before, which threw away a range set earlier.
     OnClose();
 }
 

@@ -46,7 +46,7 @@ public:
     virtual void OnPlay();
     // Applies and closes.
     virtual void OnCloseButton();
-    // The whole piece without loop, and closes.
+    // Closes, the model's range and loop as they were.
     virtual void OnCancelButton();
     virtual void OnFromBegining();
     virtual void OnToEnd();

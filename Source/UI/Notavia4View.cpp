@@ -868,6 +868,7 @@ bool CNotavia4View::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
         m_pContext->GetShadowNote().SetEraseSkip(1);
         m_pContext->EraseAndDrawShadowNote(EditingPoint(CPoint(client.x(), client.y())));
     }
+    FollowShownPage();
     if (CNotavia4View* other = GetOtherPane(); other != this)
         other->OnMouseWheel(nFlags, zDelta, pt);
     m_bScrollGuard = false;
@@ -914,11 +915,25 @@ void CNotavia4View::ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, 
         CScrView::OnVScroll(nSBCode, nPos, pScrollBar);
     else
         CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
+    FollowShownPage();
     m_bScrollGuard = false;
+}
+
+void CNotavia4View::FollowShownPage() {
+    if (!m_pContext)
+        return;
+    CRect shown;
+    GetClientRect(&shown);
+    shown.right -= m_nLeftMargin;
+    shown.bottom -= m_nTopMargin;
+    shown.OffsetRect(GetScrollPosition());
+    if (m_pContext->FollowShownPage(shown))
+        UpdateAllViews();
 }
 
 void CNotavia4View::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
     CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
+    FollowShownPage();
     ForgetPointerPosition();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
 }

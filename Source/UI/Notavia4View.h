@@ -635,6 +635,9 @@ private:
     // The paint itself, with pDC recorded as the view's device context.
     void DrawPane(CDC* pDC);
     void ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
+    // After the view moved (Home, End, the scroll bars, the wheel) the page shown becomes the current one, so
+    // that the status bar, the rulers and the page commands speak of it.
+    void FollowShownPage();
 
     bool m_bScrollGuard = false;
     CPoint m_ptLastClick{0, 0};

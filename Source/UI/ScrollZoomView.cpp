@@ -52,6 +52,14 @@ void CScrollZoomView::Zoom(double zoom, CView*, POINT*) {
     if (std::isnan(zoom))
         zoom = kMaxZoom;
     m_dZoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (!m_bFitting)
+        m_nFitCommand = 0;
+}
+
+void CScrollZoomView::OnSize(unsigned nType, int cx, int cy) {
+    CScrView::OnSize(nType, cx, cy);
+    if (m_nFitCommand != 0 && !m_bFitting && cx > 0 && cy > 0)
+        OnRangeZoom(m_nFitCommand);
 }
 
 CPoint CScrollZoomView::GetVisibleCentre(bool bMargins) const {
@@ -173,7 +181,11 @@ void CScrollZoomView::OnRangeZoom(unsigned nID) {
             selection.SetSelBegin(pointAt(origin.x + size.cx / 2, origin.y));
             selection.SetSelEnd(pointAt(origin.x + size.cx / 2, origin.y + size.cy));
         }
+        // The fit holds until the zoom changes otherwise; the zoom it sets does not end it.
+        m_bFitting = true;
         ZoomToRect(&selection, nID == kFitWidthCommand ? 1 : 0);
+        m_bFitting = false;
+        m_nFitCommand = nID;
     } else if (nID == kLargestZoomCommand) {
         ZoomScroll(100, centre, 0, true);
     }
@@ -185,12 +197,11 @@ void CScrollZoomView::OnUpdateRangeZoom(CCmdUI* pCmdUI) {
     const double factor = GetZoomFactor();
     // Rounded up, less the last bits of a percentage that went through the factor and back.
     const int nShown = static_cast<int>(std::ceil(m_dZoom * factor - 1e-9));
-    for (int i = 0; i < 14; ++i) {
-        if (kPercentages[i] == nShown) {
-            pCmdUI->SetRadio(pCmdUI->m_nID == kFirstPercentCommand + static_cast<unsigned>(i));
-            break;
-        }
-    }
+    // Every item of the group is set each time, so that no mark of an earlier zoom stays beside the new one.
+    if (pCmdUI->m_nID == kFitWidthCommand || pCmdUI->m_nID == kFitHeightCommand)
+        pCmdUI->SetRadio(pCmdUI->m_nID == m_nFitCommand);
+    else if (pCmdUI->m_nID >= kFirstPercentCommand && pCmdUI->m_nID <= kLastPercentCommand)
+        pCmdUI->SetRadio(m_nFitCommand == 0 && kPercentages[pCmdUI->m_nID - kFirstPercentCommand] == nShown);
     if (pCmdUI->m_nID > kLastPercentCommand) {
         pCmdUI->Enable(true);
         return;

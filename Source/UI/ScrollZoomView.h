@@ -58,13 +58,24 @@ public:
     virtual CPoint GetCurrentPageOrigin(bool) { return CPoint(0, 0); }
 
     virtual void OnRangeZoom(unsigned nID);
+    // Marks exactly the zoom in force: the fit command while its fit holds, else the percentage the zoom shows as,
+    // else none.
     virtual void OnUpdateRangeZoom(CCmdUI* pCmdUI);
+    // The fit command (kFitWidthCommand or kFitHeightCommand) whose fit holds, or 0: any other change of the zoom
+    // ends it.
+    unsigned GetFitCommand() const { return m_nFitCommand; }
+    // A fitted page is fitted again to the new size.
+    void OnSize(unsigned nType, int cx, int cy) override;
 
     // The centre of the visible area in logical units; with bMargins the margins are taken off the client size.
     CPoint GetVisibleCentre(bool bMargins) const;
 
 protected:
     double m_dZoom = 0;
+
+private:
+    unsigned m_nFitCommand = 0;
+    bool m_bFitting = false;
 };
 
 } // namespace nv

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
@@ -134,8 +135,14 @@ void CAppMidiViewHost::SetRecordViews(CDocument* document, CView* first, CView* 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     CChildFrame::InitialUpdateFrame(pDoc, bMakeVisible);
     auto* document = dynamic_cast<CNotavia4Doc*>(pDoc);
-    if (document && document->HasMidi() && !document->HasScore())
+    if (document && document->HasMidi() && !document->HasScore()) {
+        // The window takes its place among the others before the notice holds everything up; the arrangement
+        // that follows the frame's first update would come only once the notice is closed.
+        if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main && bMakeVisible)
+            if (NVQtMdiArea* area = main->GetMDIArea())
+                area->ArrangeSubWindows();
         ShowMidiNotice();
+    }
 }
 
 void CMidiBaseFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {

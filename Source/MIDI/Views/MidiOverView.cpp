@@ -75,7 +75,8 @@ bool CMidiOverView::IsFormat0(const CMidi* midi) {
 
 void CMidiOverView::RegisterActions() {
     using V = CMidiOverView;
-    RegisterEditCommands<V>({{kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0}}, nullptr);
+    // The snap commands mark the model's grid, as in the other MIDI views.
+    RegisterEditCommands<V>({{kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0}}, &V::OnUpdateNoteSnap);
 }
 
 void CMidiOverView::OnViewTrack0() {

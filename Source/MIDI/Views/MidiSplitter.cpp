@@ -58,11 +58,18 @@ bool CMidiSplitter::SplitRow(int cyBefore) {
         m_nRows = 2;
         int width = 0, least = 0;
         GetColumnInfo(0, width, least);
-        // No context: the new pane shows the upper pane's document and gets its initial update.
-        if (!CreateView(1, 0, m_pRowClass[1], CSize(std::max(width, 0), 0), nullptr)) {
+        // The new pane shows the upper pane's document. Without a context the framework would take the document
+        // of the active pane, and after the lane went the frame's active view need not be a pane: the lane then
+        // came back without a document, so without a model to lay out, scale or scroll.
+        auto* upperView = dynamic_cast<CView*>(GetPane(0, 0));
+        CCreateContext context;
+        context.m_pCurrentDoc = upperView ? upperView->GetDocument() : nullptr;
+        if (!context.m_pCurrentDoc || !CreateView(1, 0, m_pRowClass[1], CSize(std::max(width, 0), 0), &context)) {
             m_nRows = 1;
             return false;
         }
+        if (auto* lower = dynamic_cast<CView*>(GetPane(1, 0)))
+            lower->OnInitialUpdate();
         // The new lower pane's bar scrolls both again, as it does in a new frame.
         if (auto* upper = dynamic_cast<CScrView*>(GetPane(0, 0)))
             upper->SetVisibleScrollBar(0, false);

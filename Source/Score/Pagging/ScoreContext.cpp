@@ -309,6 +309,31 @@ bool CScoreContext::FindActivePage(CPointEx& point) {
     return true;
 }
 
+bool CScoreContext::FollowShownPage(const CRect& shown) {
+    if (!m_pScore || shown.IsRectEmpty())
+        return false;
+    CheckLayout();
+    const int pages = std::min(m_DC.GetPageCount(), static_cast<int>(m_pScore->GetPages().size()));
+    int best = -1;
+    long long bestArea = 0;
+    for (int n = 0; n < pages; ++n) {
+        const CRect page = m_DC.GetPageWithoutShadowRect(n);
+        CRect common;
+        if (!common.IntersectRect(&page, &shown))
+            continue;
+        const long long area = static_cast<long long>(common.Width()) * common.Height();
+        if (area > bestArea) {
+            best = n;
+            bestArea = area;
+        }
+    }
+    if (best < 0 || best == m_nPageIndex)
+        return false;
+    m_nPageIndex = best;
+    ForceLayout();
+    return true;
+}
+
 // ---- Highlight
 
 void CScoreContext::Hilight(CStaffRect* rect, int on, bool asActive) {

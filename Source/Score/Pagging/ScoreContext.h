@@ -133,6 +133,9 @@ public:
     bool IsCurrentPageLast() const;
     // The page under the point becomes current; true when it changed.
     bool FindActivePage(CPointEx& point);
+    // The page that covers the most of the shown rectangle (zoomed pixels, the coordinates of the pages' zoomed
+    // rectangles) becomes current; true when it changed. Nothing when no page shows.
+    bool FollowShownPage(const CRect& shown);
     // The pointer's place on the current page in the view's position pane, or nothing when the point lies off
     // that page.
     void ShowPointerPosition(const CPointEx& point);

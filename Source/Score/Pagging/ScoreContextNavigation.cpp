@@ -308,7 +308,15 @@ void CScoreContext::GoTo(int kind, int number) {
         return;
     }
     ForceLayout();
-    ShowCurrentSystem(0, nullptr);
+    if (kind == kGoToMeasure) {
+        ShowCurrentSystem(0, nullptr);
+        return;
+    }
+    // A page (or the first page of a part) shows from its top, as paging shows it: its first line's top would cut
+    // off the titles and texts above that line.
+    CheckLayout();
+    if (m_pView)
+        m_pView->ZoomedScroll(m_DC.GetPagePos(m_nPageIndex), 2, true);
 }
 
 void CScoreContext::InvalidateView() {

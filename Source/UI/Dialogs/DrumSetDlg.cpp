@@ -613,8 +613,9 @@ struct CDrumSetDlg::CForm {
         verticalLayout->addWidget(buttonBox);
 
         dialog->setWindowTitle(DrumSetText("Percussion map"));
-        label3->setText(
-            DrumSetText("Drag  drop to reconnect. Right click on the linestaff to delete link. Shift+click to sound."));
+        // A label without a buddy shows its "&" as it stands.
+        label3->setText(DrumSetText(
+            "Drag & drop to reconnect. Right click on the linestaff to delete link. Shift+click to sound."));
         static0->setTitle(DrumSetText("Template"));
         templateName->setText(DrumSetText("template name"));
         pushButton2->setText(DrumSetText("Load template"));

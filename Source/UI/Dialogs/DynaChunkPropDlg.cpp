@@ -129,10 +129,12 @@ CDynaChunkPropDlg::CDynaChunkPropDlg(CWnd* pParent)
         // Each slider's value once its action has moved it.
         QObject::connect(pUI->slider1, &QSlider::valueChanged, this, [this] { UpdateValues(kIdStartSlider); });
         QObject::connect(pUI->slider2, &QSlider::valueChanged, this, [this] { UpdateValues(kIdEndSlider); });
-        QObject::connect(pUI->spinBoxStart, &QSpinBox::valueChanged, this,
-                         [this](int value) { OnStartEditChanged(value); });
-        QObject::connect(pUI->spinBoxEnd, &QSpinBox::valueChanged, this,
-                         [this](int value) { OnEndEditChanged(value); });
+        // A typed number counts once it is complete (Return, or the focus leaving the field): taken keystroke by
+        // keystroke, the first digit of 140 already pulled the start down to its least value.
+        QObject::connect(pUI->spinBoxStart, &QAbstractSpinBox::editingFinished, this,
+                         [this, box = pUI->spinBoxStart] { OnStartEditChanged(box->value()); });
+        QObject::connect(pUI->spinBoxEnd, &QAbstractSpinBox::editingFinished, this,
+                         [this, box = pUI->spinBoxEnd] { OnEndEditChanged(box->value()); });
         return pDialog;
     });
 }

@@ -41,7 +41,7 @@ public:
     virtual void OnNone();
     // The linking rule after the slider `id` moved.
     void UpdateValues(unsigned id);
-    // The linking rule after a number field was typed into.
+    // The linking rule after a number was typed into a field and completed (Return, or leaving the field).
     void OnStartEditChanged(int value);
     void OnEndEditChanged(int value);
 

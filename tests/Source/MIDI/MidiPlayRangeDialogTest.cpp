@@ -174,7 +174,7 @@ TEST_F(MidiPlayRangeDialogTest, AMeasureOutsideTheRangeIsRefusedAndTheWindowStay
     EXPECT_FALSE(m_Midi.GetPlayAll());
     EXPECT_EQ(m_Doc.rewinds + m_Doc.plays, 0);
 
-    // A model without measures shows 0 and 0, which only Cancel gets past.
+    // A model without measures shows 0 and 0: only Cancel closes the window, and changes nothing.
     ShrinkTo(0);
     dialog->UpdateMidi(&m_Midi);
     EXPECT_EQ(Field("scrollBar1"), "0");
@@ -185,7 +185,7 @@ TEST_F(MidiPlayRangeDialogTest, AMeasureOutsideTheRangeIsRefusedAndTheWindowStay
     EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, dialog);
     Press("pushButton4");
     EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, nullptr);
-    EXPECT_TRUE(m_Midi.GetPlayAll());
+    EXPECT_FALSE(m_Midi.GetPlayAll());
 }
 
 TEST_F(MidiPlayRangeDialogTest, PlayAppliesAndStartsAndTheEndButtonsOnlyFillTheFields) {
@@ -204,19 +204,26 @@ TEST_F(MidiPlayRangeDialogTest, PlayAppliesAndStartsAndTheEndButtonsOnlyFillTheF
     EXPECT_NE(CMidiPlayRangeDialog::m_pInstance, nullptr) << "Play leaves the window open";
 }
 
-TEST_F(MidiPlayRangeDialogTest, CancelPlaysEverythingWithoutLoopWhateverTheFieldsShow) {
-    m_Midi.SetPlayRange(2, 4);
-    m_Midi.SetPlayAll(false);
-    m_Midi.SetLoop(true);
-    Open();
-    SetField("scrollBar1", "0"); // would fail the range check
-    Press("pushButton4");
-    EXPECT_TRUE(m_Midi.GetPlayAll());
-    EXPECT_FALSE(m_Midi.GetLoop());
-    EXPECT_EQ(m_Midi.GetPlayRangeFirst(), 0);
-    EXPECT_EQ(m_Midi.GetPlayRangeLast(), 11);
-    EXPECT_EQ(m_Doc.rewinds, 1);
-    EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, nullptr);
+// Cancel closes and changes nothing, whatever the fields show: it used to set the whole piece without loop, so a
+// range set before was lost.
+TEST_F(MidiPlayRangeDialogTest, CancelChangesNothingWhateverTheFieldsShow) {
+    for (const char* first : {"1", "0"}) { // the second would fail the range check
+        SCOPED_TRACE(first);
+        m_Midi.SetPlayRange(1, 2);
+        m_Midi.SetPlayAll(false);
+        m_Midi.SetLoop(true);
+        Open();
+        SetField("scrollBar1", first);
+        SetField("scrollBar2", "4");
+        Press("pushButton4");
+        EXPECT_FALSE(m_Midi.GetPlayAll());
+        EXPECT_TRUE(m_Midi.GetLoop());
+        EXPECT_EQ(m_Midi.GetPlayRangeFirst(), 1);
+        EXPECT_EQ(m_Midi.GetPlayRangeLast(), 2);
+        EXPECT_EQ(m_Doc.rewinds, 0);
+        EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, nullptr);
+        Flush();
+    }
 }
 
 TEST_F(MidiPlayRangeDialogTest, ANullModelOrEscapeClosesTheWindow) {

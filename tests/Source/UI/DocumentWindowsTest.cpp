@@ -3,9 +3,11 @@
 // status bar is the one shown, and new and cascaded windows take a good share of the area.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
@@ -13,10 +15,14 @@
 #include "Source/UI/StatusBarMac.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/TestResources.h"
 
+#include <QDialogButtonBox>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -196,6 +202,44 @@ TEST(DocumentWindowsDeathTest, NewAndCascadedWindowsTakeMostOfTheArea) {
             EXPECT_GT(stacked[i]->y(), stacked[i - 1]->y()) << i;
             EXPECT_LT(stacked[i]->y(), area->height() / 2) << i;
         }
+    });
+}
+
+// A MIDI file's overview stands where new windows stand (cascaded over the score, at most of the area) already
+// while its notice is shown, and stays there: it used to wait at the bottom right, partly outside the area,
+// until the notice was closed.
+TEST(DocumentWindowsDeathTest, AMidiFilesOverviewOpensInPlaceWhileItsNoticeShows) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScores s;
+        ASSERT_TRUE(s.started);
+        ASSERT_TRUE(s.Show());
+        NVQtMdiArea* area = s.Main()->GetMDIArea();
+        ASSERT_NE(s.OpenNew("Allemande.enf"), nullptr);
+        QTest::qWait(50);
+        CGProperties::getInstance()->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, true);
+        const QRect inside(QPoint(0, 0), area->viewport()->size());
+        const QSize share(area->width() * 3 / 4, area->height() * 3 / 4);
+        QRect underNotice;
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([&](QWidget* notice) {
+            const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+            ASSERT_EQ(windows.size(), 2);
+            underNotice = windows.last()->geometry();
+            auto* box = notice->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(box, nullptr);
+            box->button(QDialogButtonBox::Ok)->click();
+        });
+        ASSERT_NE(s.Open(nvtest::FixturePath("midi/format1.mid")), nullptr);
+        QTest::qWait(50);
+        EXPECT_TRUE(answerer.AllAnswered()) << "no notice was shown";
+        EXPECT_TRUE(inside.contains(underNotice)) << "under the notice the window stands partly outside the area";
+        EXPECT_GE(underNotice.width(), share.width());
+        EXPECT_GE(underNotice.height(), share.height());
+        const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 2);
+        EXPECT_EQ(windows.last()->geometry(), underNotice) << "the window moved once the notice closed";
+        EXPECT_GT(windows.last()->x(), windows.first()->x()) << "cascaded over the score";
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 

@@ -245,6 +245,21 @@ void DragSplitBoxTo(CMidiSplitter& splitter, QWidget* box, int y) {
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+// What a user sees of a lane: its scale spans the pane below the header, its bars and bar lines are laid out,
+// and its horizontal scroll bar, which scrolls both panes, shows.
+void ExpectLaneFillsItsPane(CMidiControllersView& lane, const char* when) {
+    SCOPED_TRACE(when);
+    CRect client;
+    lane.GetClientRect(&client);
+    ASSERT_GT(client.Height(), 100);
+    EXPECT_NEAR(lane.GetYZoom() * CMidiControllersView::kLaneHeight, client.bottom - lane.GetTopMargin(), 1)
+        << "the scale squeezed into part of the pane";
+    EXPECT_FALSE(lane.GetLines().empty() || lane.GetLines()[0].empty()) << "no bars laid out";
+    QAbstractScrollArea* laneArea = lane.GetScrollArea();
+    ASSERT_NE(laneArea, nullptr);
+    EXPECT_TRUE(laneArea->horizontalScrollBar()->isVisible()) << "no horizontal scroll bar";
+}
+
 // The lane dragged away comes back: a split box stands above the piano roll's vertical scroll bar while the frame
 // has one pane, and a double click on it or a drag of it down to a height splits the frame again with the lane
 // aligned below. While the lane is away the upper pane shows its own horizontal scroll bar (the lane's bar
@@ -270,6 +285,8 @@ TEST(MidiLaneFrameDeathTest, ALaneDraggedAwayComesBackFromTheSplitBoxAndTheScrol
         auto* upper = dynamic_cast<CMidiPianoRoll*>(splitter.GetPane(0, 0));
         ASSERT_NE(upper, nullptr);
         QAbstractScrollArea* area = upper->GetScrollArea();
+        ASSERT_NE(dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0)), nullptr);
+        ExpectLaneFillsItsPane(*dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0)), "a new frame");
         EXPECT_EQ(SplitBoxOn(area), nullptr) << "two panes leave no room for a box";
         EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
@@ -292,6 +309,14 @@ TEST(MidiLaneFrameDeathTest, ALaneDraggedAwayComesBackFromTheSplitBoxAndTheScrol
             QApplication::processEvents();
             EXPECT_EQ(SplitBoxOn(area), nullptr);
             EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            ExpectLaneFillsItsPane(*lane, "the lane back");
+            // Growing the window (as maximising does) keeps the lane filling its pane.
+            QWidget* window = frame->GetSafeHwnd();
+            window->resize(window->size() + QSize(0, 60));
+            QTest::qWait(100);
+            ExpectLaneFillsItsPane(*lane, "the window grown");
+            window->resize(window->size() - QSize(0, 60));
+            QTest::qWait(50);
         };
 
         laneAway();

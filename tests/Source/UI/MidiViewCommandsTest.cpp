@@ -6,6 +6,7 @@
 #include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiEventList.h"
 #include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/MIDI/Views/MidiOverView.h"
 #include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -152,6 +153,42 @@ TEST(MidiViewCommandsDeathTest, TheEventListsArrowsWrapRoundWhereTheMenuEntriesA
         list->GetForm()->findChild<QToolButton*>("btnRight")->click();
         QTest::qWait(100);
         EXPECT_EQ(list->GetDisplayedTrack(), first);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+// Options > Snap to marks the model's grid in the overview as in the piano roll, and the mark follows a new
+// choice. The overview registered its snap commands without an update handler, so its menu marked nothing.
+TEST(MidiViewCommandsDeathTest, TheSnapMenuOfTheOverviewMarksTheModelsGrid) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 8));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+        nvtest::AnswerMidiViewsOk(answerer, 0);
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        actions->GetAction(CNotavia4Doc::kCmdMidiOverview)->trigger();
+        QTest::qWait(300);
+        ASSERT_NE(ViewOf<CMidiOverView>(doc), nullptr);
+        const auto marked = [actions] {
+            actions->UpdateCommandUI();
+            std::vector<unsigned> ids;
+            for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
+                if (actions->GetAction(id)->isChecked())
+                    ids.push_back(id);
+            return ids;
+        };
+        EXPECT_EQ(marked(), std::vector<unsigned>{doc->GetMidi()->GetNoteSnapCommand()});
+        constexpr unsigned kQuarter = 22406;
+        actions->GetAction(kQuarter)->trigger();
+        QTest::qWait(50);
+        EXPECT_EQ(doc->GetMidi()->GetNoteSnapCommand(), kQuarter);
+        EXPECT_EQ(marked(), std::vector<unsigned>{kQuarter});
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }

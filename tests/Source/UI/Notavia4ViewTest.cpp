@@ -230,6 +230,71 @@ TEST(Notavia4ViewTest, PageDownGoesToTheNextPageInBothPanes) {
     EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 0);
 }
 
+// Home, End, the scroll bar and the wheel move the current page with the view: the status bar, Next and Previous
+// Page and the paging keys go on from the page shown. End showed the last page's foot while the status bar still
+// said the page left before, and Page Down went on from there.
+TEST(Notavia4ViewTest, HomeEndTheScrollBarAndTheWheelMakeThePageShownCurrent) {
+    const auto key = [](ScoreViewWindow& w, Qt::Key k) {
+        QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), k);
+    };
+    const auto pageShown = [](ScoreViewWindow& w) {
+        CString expected;
+        expected.Format(" Page %d / %d", w.Context()->GetCurrentPageIndex() + 1, w.Context()->GetNumberOfPagesInPart());
+        EXPECT_EQ(std::string(static_cast<const char*>(w.Score()->GetStatusText(2))),
+                  std::string(static_cast<const char*>(expected)));
+        CRecordingCmdUI next(32808);
+        w.Score()->OnUpdateNextPage(&next);
+        EXPECT_EQ(next.m_bEnabled, !w.Context()->IsCurrentPageLast());
+        return w.Context()->GetCurrentPageIndex();
+    };
+    {
+        // Pages one below the other.
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnVerticalView();
+        const int last = w.Context()->GetNumberOfPagesInPart() - 1;
+        ASSERT_GT(last, 3);
+        key(w, Qt::Key_PageDown);
+        key(w, Qt::Key_End);
+        EXPECT_EQ(pageShown(w), last) << "after Page Down and End";
+        key(w, Qt::Key_PageUp);
+        EXPECT_EQ(pageShown(w), last - 1) << "Page Up after End";
+        key(w, Qt::Key_Home);
+        EXPECT_EQ(pageShown(w), 0) << "after Home";
+        key(w, Qt::Key_End);
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(pageShown(w), last) << "Page Down on the last page";
+
+        // The scroll bar dragged to the third page's top, then the wheel up into the second page.
+        const CPoint third = w.Context()->GetDC().GetPagePos(2);
+        w.Score()->OnVScroll(SB_THUMBTRACK, static_cast<unsigned>(third.y / w.Score()->GetDivisor(1)),
+                             w.Score()->GetScrollBarCtrl(1));
+        EXPECT_EQ(pageShown(w), 2) << "after the scroll bar";
+        QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        for (int i = 0; i < 60 && w.Context()->GetCurrentPageIndex() == 2; ++i)
+            QApplication::sendEvent(w.Viewport(), &wheel);
+        EXPECT_EQ(pageShown(w), 1) << "the wheel up into the second page";
+    }
+    {
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnVerticalView();
+        key(w, Qt::Key_End);
+        key(w, Qt::Key_PageUp);
+        EXPECT_EQ(pageShown(w), w.Context()->GetNumberOfPagesInPart() - 2) << "End, then Page Up";
+    }
+    {
+        // Pages side by side: the horizontal bar moves from page to page.
+        ScoreViewWindow w(2, 160);
+        w.Score()->OnHorizontalView();
+        const CPoint fourth = w.Context()->GetDC().GetPagePos(3);
+        w.Score()->OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(fourth.x / w.Score()->GetDivisor(0)),
+                             w.Score()->GetScrollBarCtrl(0));
+        EXPECT_EQ(pageShown(w), 3) << "after the horizontal scroll bar";
+        key(w, Qt::Key_PageDown);
+        EXPECT_EQ(pageShown(w), 4) << "Page Down goes on from the page shown";
+    }
+}
+
 TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
     ScoreViewWindow w(2, 80);
     CENFSystem* target = w.doc.m_score.GetPart(0)->FindMeasureByNumber(70);
@@ -241,6 +306,23 @@ TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
     EXPECT_NEAR(w.Score()->GetScrollPosition().y, expected, w.Score()->GetDivisor(1));
     EXPECT_EQ(w.Images()->GetScrollPosition().y, w.Score()->GetScrollPosition().y);
     EXPECT_GT(w.Score()->GetScrollPosition().y, 0);
+}
+
+// A page chosen in Go To shows from its top, where Page Down shows it: scrolled to its first line, the texts
+// above that line were cut off.
+TEST(Notavia4ViewTest, GoToAPageShowsItFromItsTop) {
+    ScoreViewWindow w(2, 80);
+    QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageDown);
+    const CPoint paged = w.Score()->GetScrollPosition();
+    w.Score()->SetScrollPosition(CPoint(0, 0));
+    w.Context()->GoTo(CScoreContext::kGoToPage, 1);
+    w.Context()->GoTo(CScoreContext::kGoToPage, 2);
+    EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+    const CPoint top = w.Context()->GetCurrentPagePos();
+    const CPoint scroll = w.Score()->GetScrollPosition();
+    EXPECT_EQ(scroll, paged);
+    EXPECT_NEAR(scroll.y, std::min(static_cast<int>(top.y), w.Score()->GetScrollLimit2(1)), w.Score()->GetDivisor(1));
+    EXPECT_NEAR(scroll.x, std::min(static_cast<int>(top.x), w.Score()->GetScrollLimit2(0)), w.Score()->GetDivisor(0));
 }
 
 TEST(Notavia4ViewTest, TheWheelScrollsBothPanesOnce) {
@@ -463,6 +545,92 @@ TEST(Notavia4ViewTest, FitPageHeightAndWidthShowTheWholePageOrItsWholeWidth) {
             EXPECT_LE(page.right, visible.right) << "the page's right edge is cut off";
             EXPECT_EQ(page.top, visible.top) << "the page's head stands at the ruler";
         }
+    }
+}
+
+// Fit page width on a later page of a large score, pages side by side and one below the other: the page's whole
+// width shows, its left edge at the ruler, and stays so when the window is resized. With many pages the scroll
+// bars count in steps of several pixels, and the fitted page stood a good way left of the view, its left margin
+// cut off and the grey desk on the right.
+TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWhenResized) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "pages one below the other" : "pages side by side");
+        ScoreViewWindow w(2, 600, nullptr, QSize(1100, 800));
+        w.splitter.CloseTopView();
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        if (vertical)
+            view->OnVerticalView();
+        else
+            view->OnHorizontalView();
+        ASSERT_GT(w.Context()->GetNumberOfPagesInPart(), 6);
+        QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+        view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
+        QApplication::processEvents();
+        for (const int grow : {0, 200, -300, 0}) {
+            SCOPED_TRACE(testing::Message()
+                         << "window grown by " << grow << " on page " << w.Context()->GetCurrentPageIndex() + 1);
+            if (grow != 0) {
+                w.frame.m_pSubWindow->resize(w.frame.m_pSubWindow->size() + QSize(grow, 0));
+                QApplication::processEvents();
+            } else if (w.Context()->GetCurrentPageIndex() == 1 && view->GetFitCommand() != 0 &&
+                       w.frame.m_pSubWindow->width() != 1100) {
+                // Last, paging on keeps the fit.
+                QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+                EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 2);
+            }
+            EXPECT_EQ(view->GetFitCommand(), CScrollZoomView::kFitWidthCommand);
+            CRect client;
+            view->GetClientRect(&client);
+            const CRect page = PageOnScreen(view);
+            EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
+            EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+        }
+    }
+}
+
+// The zoom menus mark exactly the zoom in force: the fit while it holds, else the percentage shown, else nothing.
+// Marks were only ever set for a matching percentage, so 100 %, Fit page width and Fit page height ended up
+// checked together.
+TEST(Notavia4ViewTest, TheZoomMenusMarkOnlyTheZoomInForce) {
+    const CZoomSettings settings(0, 4.3);
+    ScoreViewWindow w(2, 80);
+    CNotavia4View* view = w.Score();
+    const unsigned hundred = CScrollZoomView::kFirstPercentCommand + 9;
+    const auto marked = [view] {
+        std::vector<unsigned> ids;
+        for (unsigned id = CScrollZoomView::kFirstPercentCommand; id <= CScrollZoomView::kFitHeightCommand; ++id) {
+            CRecordingCmdUI ui(id);
+            view->OnUpdateRangeZoom(&ui);
+            EXPECT_NE(ui.m_nRadio, -1) << "the mark of " << id << " is left as it was";
+            if (ui.m_nRadio == 1)
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    const struct {
+        unsigned command; // 0: zoom in
+        std::vector<unsigned> marked;
+    } steps[] = {
+        {hundred, {hundred}},
+        {CScrollZoomView::kFitWidthCommand, {CScrollZoomView::kFitWidthCommand}},
+        {CScrollZoomView::kFitHeightCommand, {CScrollZoomView::kFitHeightCommand}},
+        {hundred - 1, {hundred - 1}},
+        {CScrollZoomView::kFitWidthCommand, {CScrollZoomView::kFitWidthCommand}},
+        {0, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "after " << step.command);
+        if (step.command != 0)
+            view->OnRangeZoom(step.command);
+        else
+            view->ZoomIn();
+        EXPECT_EQ(marked(), step.marked);
+        EXPECT_EQ(view->GetFitCommand(), step.command == CScrollZoomView::kFitWidthCommand ||
+                                                 step.command == CScrollZoomView::kFitHeightCommand
+                                             ? step.command
+                                             : 0u);
     }
 }
 

@@ -373,6 +373,11 @@ TEST_F(DrumSetDlgTest, TheNameIsThatOfTheStoredTemplateEqualToTheMap) {
         auto* name = shown->findChild<QLabel*>("templateName");
         EXPECT_EQ(name->text(), "Jazz Kit");
         EXPECT_EQ(shown->windowTitle(), "Percussion map");
+        // The hint reads "Drag & drop": its "&" once went as a mnemonic, leaving "Drag  drop".
+        auto* hint = shown->findChild<QLabel*>("label3");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->text().startsWith("Drag & drop to reconnect.")) << hint->text().toStdString();
+        EXPECT_EQ(hint->buddy(), nullptr) << "a buddy would take the \"&\" as a mnemonic";
         if (nvtest::ScreenshotsWanted()) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
             shown->grab().save(nvtest::ScreenshotPath("drum_set_dialog"));

@@ -18,12 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,17 @@ TEST(SymbolPropertiesDialogsTest, AccidentalCodesAndListRows) {
 
 // ---- The two-value dialog
 
+// Typing into a number field as the user does: its text replaced key by key, then the field left (finish) or not.
+void TypeInto(NVQtSpinBox* box, const char* text, bool finish) {
+    if (auto* typed = box->findChild<QLineEdit*>("qt_spinbox_lineedit"))
+        typed->selectAll();
+    QTest::keyClicks(box, text);
+    if (finish) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+}
+
 // A dialog configured as for a crescendo word: both values, rising from 70 to 130 by default.
 void AsCrescendo(CDynaChunkPropDlg& dialog) {
     dialog.m_strTitle = "Crescendo Properties";
@@ -324,10 +337,11 @@ TEST(SymbolPropertiesDialogsTest, UnderTheRisingRuleTheStartPushesTheEndAndTheEn
         start->setValue(150);
         EXPECT_EQ(end->value(), 150) << "the start dragged past the end pushes it";
         EXPECT_EQ(endEdit->value(), 150);
-        endEdit->setValue(60);
+        TypeInto(endEdit, "60", true);
         EXPECT_EQ(start->value(), 60) << "an end typed below the start pulls it";
         EXPECT_EQ(startEdit->value(), 60);
         endEdit->GetRelatedLineEdit()->setText("500");
+        TypeInto(endEdit, "", true);
         EXPECT_EQ(end->value(), 200) << "held inside the range";
         end->setValue(100);
         EXPECT_EQ(start->value(), 60) << "within the order the values move alone";
@@ -339,6 +353,37 @@ TEST(SymbolPropertiesDialogsTest, UnderTheRisingRuleTheStartPushesTheEndAndTheEn
     EXPECT_EQ(dialog.m_nEnd, 100);
     EXPECT_EQ(dialog.m_strUncommonName, "cresc. poco a poco");
     EXPECT_FALSE(dialog.m_bDefaultsReset);
+}
+
+// The rule applies to a complete number: typing 140 into Ending passes 1 and 14 on the way, and the start (80)
+// stays where it is, while Return hands the number over before OK. Taken key by key, the 1 pulled the start down
+// to its least value, 10.
+TEST(SymbolPropertiesDialogsTest, TheRisingRuleWaitsForATypedNumberToBeComplete) {
+    EnsureApplication();
+    const struct {
+        const char* typed;
+        int start, end;
+    } cases[] = {{"140", 80, 140}, {"50", 50, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CDynaChunkPropDlg dialog;
+        AsCrescendo(dialog);
+        ModalAnswerer answerer;
+        answerer.Handle([&c](QWidget* shown) {
+            auto* endEdit = shown->findChild<NVQtSpinBox*>("spinBoxEnd");
+            auto* start = shown->findChild<QSlider*>("slider1");
+            TypeInto(endEdit, c.typed, false);
+            EXPECT_EQ(start->value(), 80) << "the start moved while the number was typed";
+            EXPECT_EQ(shown->findChild<NVQtSpinBox*>("spinBoxStart")->value(), 80);
+            // Return completes the number, and the dialog's default button takes it.
+            QTest::keyClick(endEdit, Qt::Key_Return);
+            if (shown->isVisible())
+                PressOk(shown);
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.m_nStart, c.start);
+        EXPECT_EQ(dialog.m_nEnd, c.end);
+    }
 }
 
 TEST(SymbolPropertiesDialogsTest, TheFallingRuleAndNoRuleAtAll) {
