@@ -8,15 +8,21 @@
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "base/logging.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -31,6 +37,8 @@ AudioWriterDocumentHooks& Hooks() {
 
 // How often the render looks at the cancel flag and reports how far it has come.
 constexpr std::chrono::milliseconds kReportInterval{201};
+// The loudest sample a file gets, 1 dB below full scale: no sample clips, in the file nor in an MP3 made of it.
+constexpr double kPeakCeiling = 0.891;
 
 // The SoundFont a renderer plays with: the list's first, else the default one.
 std::string SoundfontPathFor(const CFluidSynthSoundfontsManager& soundfonts) {
@@ -154,7 +162,13 @@ void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
     }
     // One render per player: a second run loads its own.
     std::unique_ptr<fluid::MidiPlayer> player = std::move(m_player);
-    if (!player->Render(m_strRawPath.GetString(), FileTypeFor(m_strRawPath))) {
+    // The synthesiser renders into floating-point samples first, which do not clip; the file is made from them
+    // once their peak is known.
+    const QString folder = AppPaths::TempDir();
+    QTemporaryFile floats((folder.isEmpty() ? QDir::tempPath() : folder) + "/renderXXXXXX.f32");
+    if (!floats.open() || !player->Set("audio.file.format", std::string("float")) ||
+        !player->Set("audio.file.endian", std::string("cpu")) ||
+        !player->Render(floats.fileName().toUtf8().constData(), "raw")) {
         if (progress)
             progress->Cancel();
         return;
@@ -181,6 +195,110 @@ void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
     player->Join();
     if (begun)
         progress->EndSubproces();
+    if (progress && progress->WasCancel())
+        return;
+    const double rate = player->GetSampleRate();
+    player.reset();
+    const QString target = QString::fromUtf8(m_strRawPath.GetString());
+    if (!WriteScaledRender(floats, target, std::string(FileTypeFor(m_strRawPath)) == "aiff", rate) && progress)
+        progress->Cancel();
+}
+
+namespace {
+
+// Stereo frames read and written at a time.
+constexpr qint64 kScaledChunkFrames = 16384;
+
+void PutAiff32(char* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// The sample rate as the 80-bit extended number an AIFF header keeps it in.
+void PutAiffRate(char* at, double value) {
+    std::memset(at, 0, 10);
+    if (value <= 0)
+        return;
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    const auto biased = static_cast<std::uint16_t>(exponent - 1 + 16383);
+    at[0] = static_cast<char>(biased >> 8);
+    at[1] = static_cast<char>(biased);
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    for (int i = 0; i < 8; ++i)
+        at[2 + i] = static_cast<char>(bits >> (56 - 8 * i));
+}
+
+// The header of a 16-bit stereo AIFF file of the given sample bytes.
+QByteArray AiffHeader(std::uint32_t dataBytes, double rate) {
+    QByteArray header(54, '\0');
+    char* h = header.data();
+    std::memcpy(h, "FORM", 4);
+    PutAiff32(h + 4, 46 + dataBytes);
+    std::memcpy(h + 8, "AIFFCOMM", 8);
+    PutAiff32(h + 16, 18);
+    h[21] = 2;
+    PutAiff32(h + 22, dataBytes / 4);
+    h[27] = 16;
+    PutAiffRate(h + 28, rate);
+    std::memcpy(h + 38, "SSND", 4);
+    PutAiff32(h + 42, 8 + dataBytes);
+    return header;
+}
+
+} // namespace
+
+double CFluidSynthFileWriter::GainForPeak(double peak) {
+    return peak > kPeakCeiling ? kPeakCeiling / peak : 1.0;
+}
+
+bool CFluidSynthFileWriter::WriteScaledRender(QFile& floats, const QString& target, bool aiff, double rate) {
+    if (!floats.seek(0))
+        return false;
+    const qint64 frames = floats.size() / static_cast<qint64>(2 * sizeof(float));
+    // A header counts its bytes in 32 bits.
+    if (aiff && frames > (std::numeric_limits<std::uint32_t>::max() - 54) / 4)
+        return false;
+    std::vector<float> chunk(static_cast<size_t>(2 * kScaledChunkFrames));
+    const auto readChunk = [&](qint64 at) {
+        const qint64 n = std::min(kScaledChunkFrames, frames - at);
+        const qint64 bytes = n * static_cast<qint64>(2 * sizeof(float));
+        return floats.read(reinterpret_cast<char*>(chunk.data()), bytes) == bytes ? n : -1;
+    };
+    float peak = 0;
+    for (qint64 at = 0; at < frames;) {
+        const qint64 n = readChunk(at);
+        if (n <= 0)
+            return false;
+        for (qint64 i = 0; i < 2 * n; ++i)
+            peak = std::max(peak, std::fabs(chunk[static_cast<size_t>(i)]));
+        at += n;
+    }
+    const auto gain = static_cast<float>(GainForPeak(peak) * 32767.0);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !floats.seek(0))
+        return false;
+    if (aiff && out.write(AiffHeader(static_cast<std::uint32_t>(frames * 4), rate)) != 54)
+        return false;
+    std::vector<std::int16_t> samples(chunk.size());
+    for (qint64 at = 0; at < frames;) {
+        const qint64 n = readChunk(at);
+        if (n <= 0)
+            return false;
+        for (qint64 i = 0; i < 2 * n; ++i) {
+            const float scaled = std::clamp(chunk[static_cast<size_t>(i)] * gain, -32767.0f, 32767.0f);
+            auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(scaled)));
+            // AIFF keeps its samples big-endian; the raw file for the encoder is in the host's order.
+            if (aiff)
+                value = qToBigEndian(value);
+            samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(value);
+        }
+        const qint64 bytes = 2 * n * static_cast<qint64>(sizeof(std::int16_t));
+        if (out.write(reinterpret_cast<const char*>(samples.data()), bytes) != bytes)
+            return false;
+        at += n;
+    }
+    return out.commit();
 }
 
 // ---- CMacAudioConverter

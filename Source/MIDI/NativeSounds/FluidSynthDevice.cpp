@@ -170,6 +170,12 @@ int MidiPlayer::GetBlockSize() const {
     return size;
 }
 
+double MidiPlayer::GetSampleRate() const {
+    double rate = 0;
+    fluid_settings_getnum(m_settings, "synth.sample-rate", &rate);
+    return rate;
+}
+
 void MidiPlayer::Stop() {
     fluid_player_stop(m_player);
 }

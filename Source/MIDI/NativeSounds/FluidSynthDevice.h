@@ -77,6 +77,8 @@ public:
     bool ProcessBlock();
     // Frames per rendered block ("audio.period-size"); 0 when unreadable.
     int GetBlockSize() const;
+    // Frames per second of the render ("synth.sample-rate"); 0 when unreadable.
+    double GetSampleRate() const;
     void Stop();
     // Waits for the player, then lets go of the audio driver and the file renderer.
     void Join();
