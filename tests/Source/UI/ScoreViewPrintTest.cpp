@@ -245,6 +245,8 @@ TEST(ScoreViewPrintTest, TheFirstPrintedPageHoldsTheTitleAndComposerTheWindowSho
     // They stand on the first page only, as in the window.
     const QString second = PdfPageText(pdf, 2);
     EXPECT_FALSE(second.contains("Etude in Blue")) << second.toStdString();
+    // The document's title field is the score's title.
+    EXPECT_TRUE(PdfInfo(pdf).contains(QRegularExpression("Title:\\s+Etude in Blue\n"))) << PdfInfo(pdf).toStdString();
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
@@ -254,13 +256,16 @@ TEST(ScoreViewPrintTest, PrintedStaffLinesHaveTheirOwnWeightAt300Dpi) {
     ScoreViewWindow window(1, 8);
     CMainWindowScope main(&window.frame);
     ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    window.doc.m_score.SetTitle(CString());
     QTemporaryDir dir;
-    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
+    window.doc.SetPathName(dir.filePath("Etude.v2.enf").toUtf8().constData(), false);
     const QString pdf = dir.filePath("Etude.pdf");
     ModalAnswerer answerer;
     answerer.Handle(AcceptFileDialog(pdf, nullptr));
     NVQtActionManager::Get()->UpdateCommandUI();
     NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
+    // A score without a title gives the PDF the file's name.
+    EXPECT_TRUE(PdfInfo(pdf).contains(QRegularExpression("Title:\\s+Etude.v2\n"))) << PdfInfo(pdf).toStdString();
     const QImage page = RenderPdfPage(pdf, 1, 300, dir.path());
     ASSERT_FALSE(page.isNull());
     // The first run of dark rows a third of the page wide is the top line of the first staff.
