@@ -154,60 +154,13 @@ std::unique_ptr<fluid::MidiPlayer> CFluidSynthFileWriter::CreateMidiPlayer() con
     return player;
 }
 
-void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
-    if (!m_player && !PrepareMidiPlayer()) {
-        if (progress)
-            progress->Cancel();
-        return;
-    }
-    // One render per player: a second run loads its own.
-    std::unique_ptr<fluid::MidiPlayer> player = std::move(m_player);
-    // The synthesiser renders into floating-point samples first, which do not clip; the file is made from them
-    // once their peak is known.
-    const QString folder = AppPaths::TempDir();
-    QTemporaryFile floats((folder.isEmpty() ? QDir::tempPath() : folder) + "/renderXXXXXX.f32");
-    if (!floats.open() || !player->Set("audio.file.format", std::string("float")) ||
-        !player->Set("audio.file.endian", std::string("cpu")) ||
-        !player->Render(floats.fileName().toUtf8().constData(), "raw")) {
-        if (progress)
-            progress->Cancel();
-        return;
-    }
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    bool begun = false;
-    while (player->IsPlaying()) {
-        if (progress && Clock::now() - last >= kReportInterval) {
-            if (progress->WasCancel())
-                break;
-            const auto [tick, total] = player->GetTicks();
-            if (!begun) {
-                progress->BeginSubproces(total);
-                begun = true;
-            }
-            progress->SetSubprogressPos(tick);
-            last = Clock::now();
-        }
-        if (!player->ProcessBlock())
-            break;
-    }
-    player->Stop();
-    player->Join();
-    if (begun)
-        progress->EndSubproces();
-    if (progress && progress->WasCancel())
-        return;
-    const double rate = player->GetSampleRate();
-    player.reset();
-    const QString target = QString::fromUtf8(m_strRawPath.GetString());
-    if (!WriteScaledRender(floats, target, std::string(FileTypeFor(m_strRawPath)) == "aiff", rate) && progress)
-        progress->Cancel();
-}
-
 namespace {
 
-// Stereo frames read and written at a time.
-constexpr qint64 kScaledChunkFrames = 16384;
+// Stereo frames the synthesiser renders at a time, and the block of the intermediate file: its peak as a float,
+// then its samples as 16-bit fractions of that peak. Relative to its block's loudest sample each keeps 16 bits,
+// more than the file it becomes, at the size of that file.
+constexpr int kRenderFrames = 4096;
+constexpr qint64 kBlockBytes = static_cast<qint64>(sizeof(float) + 2 * kRenderFrames * sizeof(std::int16_t));
 
 void PutAiff32(char* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -246,57 +199,118 @@ QByteArray AiffHeader(std::uint32_t dataBytes, double rate) {
     return header;
 }
 
+// One rendered block into the intermediate file's form.
+void PackBlock(const std::vector<float>& samples, std::vector<char>& block, float& peak) {
+    float loudest = 0;
+    for (float sample : samples)
+        loudest = std::max(loudest, std::fabs(sample));
+    peak = std::max(peak, loudest);
+    const float unit = loudest > 0 ? loudest / 32767.0f : 1.0f;
+    std::memcpy(block.data(), &unit, sizeof unit);
+    auto* out = reinterpret_cast<std::int16_t*>(block.data() + sizeof unit);
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(samples[i] / unit, -32767.0f, 32767.0f)));
+}
+
 } // namespace
+
+void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
+    if (!m_player && !PrepareMidiPlayer()) {
+        if (progress)
+            progress->Cancel();
+        return;
+    }
+    // One render per player: a second run loads its own.
+    std::unique_ptr<fluid::MidiPlayer> player = std::move(m_player);
+    // The synthesiser's floating-point samples do not clip: the file is made from them once their peak is known.
+    const QString folder = AppPaths::TempDir();
+    QTemporaryFile blocks((folder.isEmpty() ? QDir::tempPath() : folder) + "/renderXXXXXX.blk");
+    if (!blocks.open() || !player->StartOfflineRender()) {
+        if (progress)
+            progress->Cancel();
+        return;
+    }
+    std::vector<float> samples(2 * kRenderFrames);
+    std::vector<char> block(static_cast<size_t>(kBlockBytes));
+    float peak = 0;
+    bool written = true;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool begun = false;
+    while (player->IsPlaying()) {
+        if (progress && Clock::now() - last >= kReportInterval) {
+            if (progress->WasCancel())
+                break;
+            const auto [tick, total] = player->GetTicks();
+            if (!begun) {
+                progress->BeginSubproces(total);
+                begun = true;
+            }
+            progress->SetSubprogressPos(tick);
+            last = Clock::now();
+        }
+        if (!player->RenderFloat(samples.data(), kRenderFrames))
+            break;
+        PackBlock(samples, block, peak);
+        if (blocks.write(block.data(), kBlockBytes) != kBlockBytes) {
+            written = false;
+            break;
+        }
+    }
+    player->Stop();
+    player->Join();
+    if (begun)
+        progress->EndSubproces();
+    if (progress && progress->WasCancel())
+        return;
+    const double rate = player->GetSampleRate();
+    player.reset();
+    const QString target = QString::fromUtf8(m_strRawPath.GetString());
+    if ((!written ||
+         !WriteScaledRender(blocks, peak, target, std::string(FileTypeFor(m_strRawPath)) == "aiff", rate)) &&
+        progress)
+        progress->Cancel();
+}
 
 double CFluidSynthFileWriter::GainForPeak(double peak) {
     return peak > kPeakCeiling ? kPeakCeiling / peak : 1.0;
 }
 
-bool CFluidSynthFileWriter::WriteScaledRender(QFile& floats, const QString& target, bool aiff, double rate) {
-    if (!floats.seek(0))
+bool CFluidSynthFileWriter::WriteScaledRender(QFile& blocks, double peak, const QString& target, bool aiff,
+                                              double rate) {
+    if (!blocks.seek(0))
         return false;
-    const qint64 frames = floats.size() / static_cast<qint64>(2 * sizeof(float));
+    const qint64 count = blocks.size() / kBlockBytes;
+    const qint64 frames = count * kRenderFrames;
     // A header counts its bytes in 32 bits.
     if (aiff && frames > (std::numeric_limits<std::uint32_t>::max() - 54) / 4)
         return false;
-    std::vector<float> chunk(static_cast<size_t>(2 * kScaledChunkFrames));
-    const auto readChunk = [&](qint64 at) {
-        const qint64 n = std::min(kScaledChunkFrames, frames - at);
-        const qint64 bytes = n * static_cast<qint64>(2 * sizeof(float));
-        return floats.read(reinterpret_cast<char*>(chunk.data()), bytes) == bytes ? n : -1;
-    };
-    float peak = 0;
-    for (qint64 at = 0; at < frames;) {
-        const qint64 n = readChunk(at);
-        if (n <= 0)
-            return false;
-        for (qint64 i = 0; i < 2 * n; ++i)
-            peak = std::max(peak, std::fabs(chunk[static_cast<size_t>(i)]));
-        at += n;
-    }
-    const auto gain = static_cast<float>(GainForPeak(peak) * 32767.0);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !floats.seek(0))
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     if (aiff && out.write(AiffHeader(static_cast<std::uint32_t>(frames * 4), rate)) != 54)
         return false;
-    std::vector<std::int16_t> samples(chunk.size());
-    for (qint64 at = 0; at < frames;) {
-        const qint64 n = readChunk(at);
-        if (n <= 0)
+    const auto gain = static_cast<float>(GainForPeak(peak) * 32767.0);
+    std::vector<char> block(static_cast<size_t>(kBlockBytes));
+    std::vector<std::int16_t> samples(2 * kRenderFrames);
+    for (qint64 b = 0; b < count; ++b) {
+        if (blocks.read(block.data(), kBlockBytes) != kBlockBytes)
             return false;
-        for (qint64 i = 0; i < 2 * n; ++i) {
-            const float scaled = std::clamp(chunk[static_cast<size_t>(i)] * gain, -32767.0f, 32767.0f);
+        float unit = 0;
+        std::memcpy(&unit, block.data(), sizeof unit);
+        const float factor = unit * gain;
+        const auto* packed = reinterpret_cast<const std::int16_t*>(block.data() + sizeof unit);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const float scaled = std::clamp(packed[i] * factor, -32767.0f, 32767.0f);
             auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(scaled)));
             // AIFF keeps its samples big-endian; the raw file for the encoder is in the host's order.
             if (aiff)
                 value = qToBigEndian(value);
-            samples[static_cast<size_t>(i)] = static_cast<std::int16_t>(value);
+            samples[i] = static_cast<std::int16_t>(value);
         }
-        const qint64 bytes = 2 * n * static_cast<qint64>(sizeof(std::int16_t));
+        const auto bytes = static_cast<qint64>(samples.size() * sizeof(std::int16_t));
         if (out.write(reinterpret_cast<const char*>(samples.data()), bytes) != bytes)
             return false;
-        at += n;
     }
     return out.commit();
 }

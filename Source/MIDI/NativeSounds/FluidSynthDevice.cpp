@@ -4,6 +4,7 @@
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <fluidsynth.h>
 
@@ -150,6 +151,19 @@ bool MidiPlayer::Render(const char* fileName, const char* fileType) {
     if (!m_fileRenderer)
         return false;
     return StartPlayer();
+}
+
+bool MidiPlayer::StartOfflineRender() {
+    if (IsPlaying())
+        return false;
+    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
+    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    return StartPlayer();
+}
+
+bool MidiPlayer::RenderFloat(float* interleaved, int frames) {
+    return interleaved && frames > 0 &&
+           fluid_synth_write_float(m_synth, frames, interleaved, 0, 2, interleaved, 1, 2) == FLUID_OK;
 }
 
 bool MidiPlayer::IsPlaying() const {
@@ -329,7 +343,20 @@ bool CFluidSynthDevice::Initialize() {
         return false;
     }
     m_audioDriver = new_fluid_audio_driver(m_settings, m_synth);
+    // Without an audio device nothing sounds: the user is told, with the driver that found none.
+    if (!m_audioDriver) {
+        char* driver = nullptr;
+        fluid_settings_dupstr(m_settings, "audio.driver", &driver);
+        m_strFailure = NoAudioOutputText(GetType(), driver ? driver : "");
+        fluid_free(driver);
+    }
     return m_audioDriver != nullptr;
+}
+
+CString CFluidSynthDevice::NoAudioOutputText(Device type, const std::string& driver) {
+    CString text;
+    text.Format(CString::LoadString_(IDS_NO_AUDIO_OUTPUT).GetString(), LogName(type), driver.c_str());
+    return text;
 }
 
 bool CFluidSynthDevice::Finalize() {

@@ -21,6 +21,9 @@
     X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
     X(IDS_MIDI_NOTES_IN_BAR, 321)
 
+// What the sound devices tell the user.
+#define NV_STRING_IDS_SOUND_OUTPUT(X) X(IDS_NO_AUDIO_OUTPUT, 338)
+
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
     X(IDR_SCORETYPE, 129)                                                                                              \
@@ -314,6 +317,7 @@
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
+    NV_STRING_IDS_SOUND_OUTPUT(X)                                                                                      \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \
