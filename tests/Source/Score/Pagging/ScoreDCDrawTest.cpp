@@ -310,6 +310,18 @@ TEST_F(StaffCanvas, AnOttavaLineIsDashedAndEndsInASolidHook) {
             last = x;
     }
     EXPECT_GE(dashes, 4);
+    // Its dashes are three line distances long and one apart, as the window shows them and on paper alike.
+    int first = 0;
+    while (first < Image().width() && Image().pixel(first, lineRow) == qRgb(255, 255, 255))
+        ++first;
+    int length = 0, gap = 0;
+    while (first + length < Image().width() && Image().pixel(first + length, lineRow) != qRgb(255, 255, 255))
+        ++length;
+    while (first + length + gap < Image().width() &&
+           Image().pixel(first + length + gap, lineRow) == qRgb(255, 255, 255))
+        ++gap;
+    EXPECT_NEAR(length, 3 * kD, 2);
+    EXPECT_NEAR(gap, kD, 2);
     // The hook: a solid run of ink across several rows at the line's last inked column.
     int hook = 0;
     for (int y = 0; y < Image().height(); ++y)
