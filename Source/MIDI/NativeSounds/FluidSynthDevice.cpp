@@ -347,15 +347,15 @@ bool CFluidSynthDevice::Initialize() {
     if (!m_audioDriver) {
         char* driver = nullptr;
         fluid_settings_dupstr(m_settings, "audio.driver", &driver);
-        m_strFailure = NoAudioOutputText(GetType(), driver ? driver : "");
+        m_strFailure = NoAudioOutputText(driver ? driver : "");
         fluid_free(driver);
     }
     return m_audioDriver != nullptr;
 }
 
-CString CFluidSynthDevice::NoAudioOutputText(Device type, const std::string& driver) {
+CString CFluidSynthDevice::NoAudioOutputText(const std::string& driver) {
     CString text;
-    text.Format(CString::LoadString_(IDS_NO_AUDIO_OUTPUT).GetString(), LogName(type), driver.c_str());
+    text.Format(CString::LoadString_(IDS_NO_AUDIO_OUTPUT).GetString(), driver.c_str());
     return text;
 }
 

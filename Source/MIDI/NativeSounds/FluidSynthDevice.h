@@ -129,7 +129,7 @@ public:
     // What the user is told when a device of this kind has no SoundFont to play with: it would play silence.
     static CString NoSoundFontText(Device type, const std::vector<std::string>& paths);
     // Why a device whose audio driver found no output device plays nothing, for the user.
-    static CString NoAudioOutputText(Device type, const std::string& driver);
+    static CString NoAudioOutputText(const std::string& driver);
 
     // Builds settings, synthesiser and audio driver afresh from the stored settings and soundfont list; true when
     // all three exist and at least one SoundFont loaded. SoundFonts that fail to load are skipped.

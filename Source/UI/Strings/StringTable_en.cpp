@@ -59,8 +59,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {319, "The piece holds notes over too many bars for one score"},
     {320, "The piece has more than 256 tracks, more than one score can hold"},
     {321, "A track of the piece strikes more than 256 notes in one bar"},
-    {338, "No sound: %s found no audio output device to play through (audio driver \"%s\"). Exporting the sound to a "
-          "file still works."},
+    {338, "No sound: no audio output device found (audio driver \"%s\"). The sound export still works."},
     {375, "Zoom In/Out\nZoom In/Out"},
     {1152, "This item has no parent.\nEvery ScorePart, Part & Voice should have a parent."},
     {1153, "This item has no child.\nEvery ENF Document & ScorePart should have a child."},

@@ -412,8 +412,7 @@ TEST_F(NativeSoundsSynthTest, ASynthesiserWithoutASoundfontDoesNotOpenAndSaysWhy
     CNativeSoundsDevice* device = nullptr;
     EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 0, 0, 0, 0), 68u);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "No sound: FluidSynth Device found no audio output device to play through (audio driver "
-                       "\"file\"). Exporting the sound to a file still works.");
+    EXPECT_EQ(told[0], "No sound: no audio output device found (audio driver \"file\"). The sound export still works.");
     CNativeSoundsPlayer::SetFailureReporter(nullptr);
 }
 
