@@ -28,6 +28,8 @@ namespace {
 using namespace nv;
 
 constexpr double kSongSeconds = 180;
+// A score of 1,000 bars of four beats.
+constexpr int k1000BarBeats = 4000;
 constexpr const char* kSoundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 using Bytes = std::vector<unsigned char>;
@@ -48,16 +50,15 @@ void Big(Bytes& out, unsigned value, int n) {
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// Eight parts on their own channels and programs, each playing a note on every beat of 3 minutes at 120 beats a
-// minute (division 480), the parts a third apart.
-Bytes SongFile() {
+// Eight parts on their own channels and programs, each playing a note on every beat at 120 beats a minute
+// (division 480), the parts a third apart: 3 minutes, or as many beats as asked.
+Bytes SongFile(int beats = static_cast<int>(kSongSeconds * 2)) {
     const unsigned char programs[8] = {0, 40, 41, 42, 73, 71, 56, 32};
     Bytes file = {'M', 'T', 'h', 'd'};
     Big(file, 6, 4);
     Big(file, 1, 2);
     Big(file, 8, 2);
     Big(file, 480, 2);
-    const int beats = static_cast<int>(kSongSeconds * 2);
     for (int part = 0; part < 8; ++part) {
         Bytes track = {0x00, static_cast<unsigned char>(0xC0 | part), programs[part]};
         for (int beat = 0; beat < beats; ++beat) {
@@ -92,6 +93,10 @@ struct Fixture {
         const Bytes bytes = SongFile();
         song.open(QIODevice::WriteOnly);
         song.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        QFile longSong(work.filePath("1000-bars.mid"));
+        const Bytes longBytes = SongFile(k1000BarBeats);
+        longSong.open(QIODevice::WriteOnly);
+        longSong.write(reinterpret_cast<const char*>(longBytes.data()), static_cast<qint64>(longBytes.size()));
     }
     QTemporaryDir resources;
     QTemporaryDir work;
@@ -124,6 +129,20 @@ void BM_RenderAiff(benchmark::State& state) {
     Render(state, "song.aiff");
 }
 BENCHMARK(BM_RenderAiff)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The export of a score of 1,000 bars (33 minutes of music) into an AIFF file.
+void BM_RenderAiffOf1000Bars(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        CFluidSynthFileWriter writer(8364, 8363, CString(f.work.filePath("1000-bars.aiff")));
+        writer.SetMidFilePath(CString(f.work.filePath("1000-bars.mid")));
+        writer.ThreadProc(nullptr);
+    }
+    state.counters["times_real_time"] =
+        benchmark::Counter(k1000BarBeats / 2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes"] = static_cast<double>(QFile(f.work.filePath("1000-bars.aiff")).size());
+}
+BENCHMARK(BM_RenderAiffOf1000Bars)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_EncodeMp3(benchmark::State& state) {
     Fixture& f = TheFixture();

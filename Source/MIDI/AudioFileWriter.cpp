@@ -8,15 +8,21 @@
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "base/logging.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -31,6 +37,8 @@ AudioWriterDocumentHooks& Hooks() {
 
 // How often the render looks at the cancel flag and reports how far it has come.
 constexpr std::chrono::milliseconds kReportInterval{201};
+// The loudest sample a file gets, 1 dB below full scale: no sample clips, in the file nor in an MP3 made of it.
+constexpr double kPeakCeiling = 0.891;
 
 // The SoundFont a renderer plays with: the list's first, else the default one.
 std::string SoundfontPathFor(const CFluidSynthSoundfontsManager& soundfonts) {
@@ -146,6 +154,66 @@ std::unique_ptr<fluid::MidiPlayer> CFluidSynthFileWriter::CreateMidiPlayer() con
     return player;
 }
 
+namespace {
+
+// Stereo frames the synthesiser renders at a time, and the block of the intermediate file: its peak as a float,
+// then its samples as 16-bit fractions of that peak. Relative to its block's loudest sample each keeps 16 bits,
+// more than the file it becomes, at the size of that file.
+constexpr int kRenderFrames = 4096;
+constexpr qint64 kBlockBytes = static_cast<qint64>(sizeof(float) + 2 * kRenderFrames * sizeof(std::int16_t));
+
+void PutAiff32(char* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// The sample rate as the 80-bit extended number an AIFF header keeps it in.
+void PutAiffRate(char* at, double value) {
+    std::memset(at, 0, 10);
+    if (value <= 0)
+        return;
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    const auto biased = static_cast<std::uint16_t>(exponent - 1 + 16383);
+    at[0] = static_cast<char>(biased >> 8);
+    at[1] = static_cast<char>(biased);
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    for (int i = 0; i < 8; ++i)
+        at[2 + i] = static_cast<char>(bits >> (56 - 8 * i));
+}
+
+// The header of a 16-bit stereo AIFF file of the given sample bytes.
+QByteArray AiffHeader(std::uint32_t dataBytes, double rate) {
+    QByteArray header(54, '\0');
+    char* h = header.data();
+    std::memcpy(h, "FORM", 4);
+    PutAiff32(h + 4, 46 + dataBytes);
+    std::memcpy(h + 8, "AIFFCOMM", 8);
+    PutAiff32(h + 16, 18);
+    h[21] = 2;
+    PutAiff32(h + 22, dataBytes / 4);
+    h[27] = 16;
+    PutAiffRate(h + 28, rate);
+    std::memcpy(h + 38, "SSND", 4);
+    PutAiff32(h + 42, 8 + dataBytes);
+    return header;
+}
+
+// One rendered block into the intermediate file's form.
+void PackBlock(const std::vector<float>& samples, std::vector<char>& block, float& peak) {
+    float loudest = 0;
+    for (float sample : samples)
+        loudest = std::max(loudest, std::fabs(sample));
+    peak = std::max(peak, loudest);
+    const float unit = loudest > 0 ? loudest / 32767.0f : 1.0f;
+    std::memcpy(block.data(), &unit, sizeof unit);
+    auto* out = reinterpret_cast<std::int16_t*>(block.data() + sizeof unit);
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(samples[i] / unit, -32767.0f, 32767.0f)));
+}
+
+} // namespace
+
 void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
     if (!m_player && !PrepareMidiPlayer()) {
         if (progress)
@@ -154,11 +222,18 @@ void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
     }
     // One render per player: a second run loads its own.
     std::unique_ptr<fluid::MidiPlayer> player = std::move(m_player);
-    if (!player->Render(m_strRawPath.GetString(), FileTypeFor(m_strRawPath))) {
+    // The synthesiser's floating-point samples do not clip: the file is made from them once their peak is known.
+    const QString folder = AppPaths::TempDir();
+    QTemporaryFile blocks((folder.isEmpty() ? QDir::tempPath() : folder) + "/renderXXXXXX.blk");
+    if (!blocks.open() || !player->StartOfflineRender()) {
         if (progress)
             progress->Cancel();
         return;
     }
+    std::vector<float> samples(2 * kRenderFrames);
+    std::vector<char> block(static_cast<size_t>(kBlockBytes));
+    float peak = 0;
+    bool written = true;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool begun = false;
@@ -174,13 +249,70 @@ void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
             progress->SetSubprogressPos(tick);
             last = Clock::now();
         }
-        if (!player->ProcessBlock())
+        if (!player->RenderFloat(samples.data(), kRenderFrames))
             break;
+        PackBlock(samples, block, peak);
+        if (blocks.write(block.data(), kBlockBytes) != kBlockBytes) {
+            written = false;
+            break;
+        }
     }
     player->Stop();
     player->Join();
     if (begun)
         progress->EndSubproces();
+    if (progress && progress->WasCancel())
+        return;
+    const double rate = player->GetSampleRate();
+    player.reset();
+    const QString target = QString::fromUtf8(m_strRawPath.GetString());
+    if ((!written ||
+         !WriteScaledRender(blocks, peak, target, std::string(FileTypeFor(m_strRawPath)) == "aiff", rate)) &&
+        progress)
+        progress->Cancel();
+}
+
+double CFluidSynthFileWriter::GainForPeak(double peak) {
+    return peak > kPeakCeiling ? kPeakCeiling / peak : 1.0;
+}
+
+bool CFluidSynthFileWriter::WriteScaledRender(QFile& blocks, double peak, const QString& target, bool aiff,
+                                              double rate) {
+    if (!blocks.seek(0))
+        return false;
+    const qint64 count = blocks.size() / kBlockBytes;
+    const qint64 frames = count * kRenderFrames;
+    // A header counts its bytes in 32 bits.
+    if (aiff && frames > (std::numeric_limits<std::uint32_t>::max() - 54) / 4)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (aiff && out.write(AiffHeader(static_cast<std::uint32_t>(frames * 4), rate)) != 54)
+        return false;
+    const auto gain = static_cast<float>(GainForPeak(peak) * 32767.0);
+    std::vector<char> block(static_cast<size_t>(kBlockBytes));
+    std::vector<std::int16_t> samples(2 * kRenderFrames);
+    for (qint64 b = 0; b < count; ++b) {
+        if (blocks.read(block.data(), kBlockBytes) != kBlockBytes)
+            return false;
+        float unit = 0;
+        std::memcpy(&unit, block.data(), sizeof unit);
+        const float factor = unit * gain;
+        const auto* packed = reinterpret_cast<const std::int16_t*>(block.data() + sizeof unit);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const float scaled = std::clamp(packed[i] * factor, -32767.0f, 32767.0f);
+            auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(scaled)));
+            // AIFF keeps its samples big-endian; the raw file for the encoder is in the host's order.
+            if (aiff)
+                value = qToBigEndian(value);
+            samples[i] = static_cast<std::int16_t>(value);
+        }
+        const auto bytes = static_cast<qint64>(samples.size() * sizeof(std::int16_t));
+        if (out.write(reinterpret_cast<const char*>(samples.data()), bytes) != bytes)
+            return false;
+    }
+    return out.commit();
 }
 
 // ---- CMacAudioConverter

@@ -17,6 +17,9 @@
 #include <mutex>
 #include <vector>
 
+class QFile;
+class QString;
+
 namespace nv {
 
 class CNotavia4Doc;
@@ -70,6 +73,13 @@ public:
     bool OnEnd(CNotavia4Doc* doc) override;
     // Renders the MIDI file into the audio file; cancels the task when the render cannot start.
     void ThreadProc(CProgressInterface* progress) override;
+
+    // The factor a render of that peak (1.0 full scale) is scaled by: down to 1 dB below full scale when louder,
+    // else none, so a quiet piece keeps its level.
+    static double GainForPeak(double peak);
+    // Writes the render's blocks to the target, scaled by GainForPeak of their peak, as 16-bit AIFF or as
+    // headerless 16-bit samples in the host's order; false when a file cannot be read or written.
+    static bool WriteScaledRender(QFile& blocks, double peak, const QString& target, bool aiff, double rate);
 
     void SetMidFilePath(const CString& path) { m_strMidPath = path; }
     const CString& GetMidFilePath() const { return m_strMidPath; }

@@ -12,6 +12,7 @@
 
 #include <compare>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -83,8 +84,24 @@ public:
     int GetCapacity() const { return m_nCapacity; }
     const unsigned char* GetBuffer() const { return m_pBuffer.get(); }
 
+    // What playback adds to the model's notes, for a file that is rendered to sound as playback does: semitones
+    // added to every note, and per device the percentage that its notes' velocities are scaled to (100 for a
+    // device not listed). A file saved for the user keeps the model's own notes.
+    void SetPlaybackAdjustment(int transposition, std::vector<int> velocityPercents) {
+        m_nPlayTransposition = transposition;
+        m_anVelocityPercents = std::move(velocityPercents);
+    }
+    int GetPlayTransposition() const { return m_nPlayTransposition; }
+    int GetVelocityPercent(int device) const {
+        return device >= 0 && device < static_cast<int>(m_anVelocityPercents.size())
+                   ? m_anVelocityPercents[static_cast<size_t>(device)]
+                   : 100;
+    }
+
 private:
     std::unique_ptr<unsigned char[]> m_pBuffer;
+    int m_nPlayTransposition = 0;
+    std::vector<int> m_anVelocityPercents;
     int m_nPosition = 0; // offset of the next byte to read or write
     int m_nLength = 0;
     int m_nCapacity = 0;

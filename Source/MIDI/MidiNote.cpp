@@ -668,18 +668,24 @@ unsigned CMidiNote::GetShortMessage(int i) const {
 }
 
 bool CMidiNote::Write(CMidiFileHelper* file, MidiTimeType type) {
-    const int velocity = type == MidiTimeDisplay ? m_nDisplayVelocity : m_nVelocity;
-    const unsigned char bytes[3] = {static_cast<unsigned char>(GetStatus(1) & 0xFF),
-                                    static_cast<unsigned char>(GetTransposedPitch()),
-                                    static_cast<unsigned char>(velocity & 0x7F)};
+    int velocity = type == MidiTimeDisplay ? m_nDisplayVelocity : m_nVelocity;
+    // Scaled as playback scales a device's notes by the master volume.
+    const CMidiInstrument* instrument = GetInstrument();
+    if (const int percent = file->GetVelocityPercent(instrument ? instrument->GetDevice() : -1); percent != 100)
+        velocity = std::min(127, std::max(0, percent) * velocity / 100);
+    const unsigned char bytes[3] = {
+        static_cast<unsigned char>(GetStatus(1) & 0xFF),
+        static_cast<unsigned char>(ClampPitch(GetTransposedPitch() + file->GetPlayTransposition())),
+        static_cast<unsigned char>(velocity & 0x7F)};
     return file->WriteBytes(3, bytes);
 }
 
 bool CMidiNote::WriteEnd(CMidiFileHelper* file, MidiTimeType type) {
     const int velocity = type == MidiTimeDisplay ? m_nDisplayOffVelocity : m_nOffVelocity;
-    const unsigned char bytes[3] = {static_cast<unsigned char>(GetStatus(-1) & 0xFF),
-                                    static_cast<unsigned char>(GetTransposedPitch()),
-                                    static_cast<unsigned char>(velocity & 0x7F)};
+    const unsigned char bytes[3] = {
+        static_cast<unsigned char>(GetStatus(-1) & 0xFF),
+        static_cast<unsigned char>(ClampPitch(GetTransposedPitch() + file->GetPlayTransposition())),
+        static_cast<unsigned char>(velocity & 0x7F)};
     return file->WriteBytes(3, bytes);
 }
 

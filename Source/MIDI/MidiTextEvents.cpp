@@ -143,7 +143,9 @@ void CMidiLyricText::SetCorrespondingVE(CVerticalEventChunk* event) {
 
 char CMidiLyricText::GetConnectorChar() const {
     const CString& text = GetOwnText();
-    return text.IsEmpty() || text.GetAt(text.GetLength() - 1) == ' ' ? ' ' : '-';
+    // A word ends at its blank, and at a line break.
+    const char last = text.IsEmpty() ? ' ' : text.GetAt(text.GetLength() - 1);
+    return last == ' ' || last == '\r' || last == '\n' ? ' ' : '-';
 }
 
 CString CMidiLyricText::GetClearText() const {

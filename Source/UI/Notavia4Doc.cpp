@@ -36,6 +36,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace nv {
 
 IMPLEMENT_DYNCREATE(CNotavia4Doc, CDocument)
@@ -411,6 +416,15 @@ bool CNotavia4Doc::SaveDocument(const char* lpszPathName, int nSaveType, bool) {
     if (setTempSave)
         app->m_nFlags |= CNotavia4App::kFlagBackgroundSave;
     CMidiFileWriter writer(m_pMidi.get());
+    // The file is what the renderer plays: it sounds as playback does, with the console's transposition of
+    // every track and its master volume, which scales the velocities of a device's notes as the engine does for
+    // a device without a volume of its own.
+    std::vector<int> percents;
+    for (int slot = 0; slot < CMidi::kVolumeSlots; ++slot) {
+        const unsigned larger = std::max(m_pMidi->GetLVol(slot), m_pMidi->GetRVol(slot));
+        percents.push_back(larger >= 0xFFFF ? 100 : static_cast<int>(std::lround(larger * 100.0 / 0xFFFF)));
+    }
+    writer.SetPlaybackAdjustment(m_pMidi->GetTransposition(), std::move(percents));
     const bool written = writer.WriteToMIDIFile(MidiTimeReal, CString(lpszPathName));
     if (setTempSave)
         app->m_nFlags &= ~CNotavia4App::kFlagBackgroundSave;

@@ -567,6 +567,10 @@ public:
     CString Mac_CreatePrintToPDFFilePath() override;
     // The path suggested for a document path (empty: the document's suggestion stands in).
     static CString PdfPathFor(const CString& documentPath);
+    // The same with another extension (without its dot): what the sound export suggests with "aiff".
+    static CString PathWithExtensionFor(const CString& documentPath, const char* extension);
+    // The path the sound export's dialog suggests: the document's name as an AIFF file.
+    CString SuggestedAudioPath();
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
     void Mac_SetupPrintPage(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;

@@ -109,9 +109,21 @@ bool CNotavia4View::SavePlaybackAsAudio(const QString& path) {
     return encoded && !progress.WasCancel();
 }
 
+CString CNotavia4View::SuggestedAudioPath() {
+    CDocument* pDoc = GetDocument();
+    if (!pDoc)
+        return CString();
+    CString suggested = PathWithExtensionFor(pDoc->GetPathName(), "aiff");
+    if (suggested.IsEmpty())
+        if (auto* pScoreDoc = dynamic_cast<CNotavia4Doc*>(pDoc))
+            suggested = PathWithExtensionFor(pScoreDoc->CreateSaveAsFilePath(CString(), CString("aiff")), "aiff");
+    return suggested;
+}
+
 void CNotavia4View::OnSavePlaybackAsAudio() {
-    const QString path =
-        NVQtFileDialog::SaveAs(NVQtFileDialog::kAiff | NVQtFileDialog::kMp3, NVQtFileDialog::kAiff, QString(), nullptr);
+    // The score's name is offered, as printing offers it.
+    const QString path = NVQtFileDialog::SaveAs(NVQtFileDialog::kAiff | NVQtFileDialog::kMp3, NVQtFileDialog::kAiff,
+                                                QString::fromUtf8(SuggestedAudioPath().GetString()), nullptr);
     if (path.isEmpty())
         return;
     if (!SavePlaybackAsAudio(path)) {

@@ -13,6 +13,7 @@
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPageLayout>
 #include <QPageSize>
@@ -83,6 +84,10 @@ void CNotavia4View::OnFilePrintToPdf() {
 }
 
 CString CNotavia4View::PdfPathFor(const CString& documentPath) {
+    return PathWithExtensionFor(documentPath, "pdf");
+}
+
+CString CNotavia4View::PathWithExtensionFor(const CString& documentPath, const char* extension) {
     if (documentPath.IsEmpty())
         return CString();
     CString path = documentPath;
@@ -92,7 +97,8 @@ CString CNotavia4View::PdfPathFor(const CString& documentPath) {
     const int dot = path.ReverseFind('.');
     if (dot > slash + 1)
         path = path.Left(dot);
-    path += ".pdf";
+    path += ".";
+    path += extension;
     return path;
 }
 
@@ -120,6 +126,15 @@ bool CNotavia4View::OnPreparePrinting(CPrintInfo* pInfo) {
         return false;
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(static_cast<unsigned>(pages));
+    // The PDF's title field: the score's title, else the file's name without its extension.
+    QString title = QString::fromUtf8(score->GetTitle().GetString()).simplified();
+    if (title.isEmpty())
+        if (CDocument* pDoc = GetDocument()) {
+            const QString path = QString::fromUtf8(pDoc->GetPathName().GetString());
+            title =
+                path.isEmpty() ? QString::fromUtf8(pDoc->GetTitle().GetString()) : QFileInfo(path).completeBaseName();
+        }
+    pInfo->GetPrinter()->setDocName(title);
     return DoPreparePrinting(pInfo);
 }
 

@@ -607,7 +607,8 @@ void CMidiConsole::UpdatePlayRecState() {
         recording = m_pMidi->IsRecording() || m_pMidi->IsRecordChecked();
     }
     m_btnStop.UseBitmap(playing || paused ? 1 : 0);
-    m_btnPlay.UseBitmap(playing ? 2 : paused ? 1 : 0);
+    // Lit only while it plays: paused, it looks as the mini console's Play does, ready to be pressed again.
+    m_btnPlay.UseBitmap(playing ? 2 : 0);
     m_bPlaying = playing;
     m_bPaused = paused;
     m_bRecording = recording;

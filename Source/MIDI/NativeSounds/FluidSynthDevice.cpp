@@ -4,6 +4,7 @@
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <fluidsynth.h>
 
@@ -152,6 +153,19 @@ bool MidiPlayer::Render(const char* fileName, const char* fileType) {
     return StartPlayer();
 }
 
+bool MidiPlayer::StartOfflineRender() {
+    if (IsPlaying())
+        return false;
+    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
+    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    return StartPlayer();
+}
+
+bool MidiPlayer::RenderFloat(float* interleaved, int frames) {
+    return interleaved && frames > 0 &&
+           fluid_synth_write_float(m_synth, frames, interleaved, 0, 2, interleaved, 1, 2) == FLUID_OK;
+}
+
 bool MidiPlayer::IsPlaying() const {
     return fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING;
 }
@@ -168,6 +182,12 @@ int MidiPlayer::GetBlockSize() const {
     int size = 0;
     fluid_settings_getint(m_settings, "audio.period-size", &size);
     return size;
+}
+
+double MidiPlayer::GetSampleRate() const {
+    double rate = 0;
+    fluid_settings_getnum(m_settings, "synth.sample-rate", &rate);
+    return rate;
 }
 
 void MidiPlayer::Stop() {
@@ -323,7 +343,20 @@ bool CFluidSynthDevice::Initialize() {
         return false;
     }
     m_audioDriver = new_fluid_audio_driver(m_settings, m_synth);
+    // Without an audio device nothing sounds: the user is told, with the driver that found none.
+    if (!m_audioDriver) {
+        char* driver = nullptr;
+        fluid_settings_dupstr(m_settings, "audio.driver", &driver);
+        m_strFailure = NoAudioOutputText(driver ? driver : "");
+        fluid_free(driver);
+    }
     return m_audioDriver != nullptr;
+}
+
+CString CFluidSynthDevice::NoAudioOutputText(const std::string& driver) {
+    CString text;
+    text.Format(CString::LoadString_(IDS_NO_AUDIO_OUTPUT).GetString(), driver.c_str());
+    return text;
 }
 
 bool CFluidSynthDevice::Finalize() {

@@ -71,12 +71,19 @@ public:
     // Starts rendering the file into fileName through the library's file renderer, timed by samples, not by
     // the clock. The caller then alternates IsPlaying and ProcessBlock, and ends with Stop and Join.
     bool Render(const char* fileName, const char* fileType);
+    // Starts the player for a render the caller drives itself, timed by samples: RenderFloat while IsPlaying,
+    // then Stop and Join.
+    bool StartOfflineRender();
+    // The next frames of the render as interleaved stereo samples (2 x frames values, 1.0 full scale).
+    bool RenderFloat(float* interleaved, int frames);
     bool IsPlaying() const;
     // (current tick, total ticks).
     std::pair<int, int> GetTicks() const;
     bool ProcessBlock();
     // Frames per rendered block ("audio.period-size"); 0 when unreadable.
     int GetBlockSize() const;
+    // Frames per second of the render ("synth.sample-rate"); 0 when unreadable.
+    double GetSampleRate() const;
     void Stop();
     // Waits for the player, then lets go of the audio driver and the file renderer.
     void Join();
@@ -121,6 +128,8 @@ public:
     static CString GetDefaultSoundfontPath(const CString& name);
     // What the user is told when a device of this kind has no SoundFont to play with: it would play silence.
     static CString NoSoundFontText(Device type, const std::vector<std::string>& paths);
+    // Why a device whose audio driver found no output device plays nothing, for the user.
+    static CString NoAudioOutputText(const std::string& driver);
 
     // Builds settings, synthesiser and audio driver afresh from the stored settings and soundfont list; true when
     // all three exist and at least one SoundFont loaded. SoundFonts that fail to load are skipped.

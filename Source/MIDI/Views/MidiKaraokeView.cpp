@@ -21,6 +21,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <string>
 
 namespace nv {
 
@@ -230,6 +231,35 @@ std::vector<CMidiSyllabe> CMidiKaraokeView::PickVerse(const std::list<std::vecto
     return sung;
 }
 
+namespace {
+
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
+bool CMidiKaraokeView::LyricBreaksAfter(const CString& text) {
+    return !text.IsEmpty() && IsLineBreak(text.GetAt(text.GetLength() - 1));
+}
+
+bool CMidiKaraokeView::LyricBreaksBefore(const CString& text) {
+    // Karaoke files begin a line with "/" and a paragraph with a backslash.
+    return !text.IsEmpty() && (IsLineBreak(text.GetAt(0)) || text.GetAt(0) == '/' || text.GetAt(0) == '\\');
+}
+
+CString CMidiKaraokeView::LyricShownText(const CString& text) {
+    std::string shown;
+    const std::string raw(text.GetString(), static_cast<size_t>(text.GetLength()));
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (IsLineBreak(c) || (i == 0 && (c == '/' || c == '\\')))
+            continue;
+        shown += c;
+    }
+    return CString(shown.c_str());
+}
+
 CString CMidiKaraokeView::GetSyllable(const CMidiSyllabe& syllable) const {
     CString text = syllable.GetText() == CString("_") ? CString() : syllable.GetText();
     if (m_bShowDashes && syllable.GetSeparator() != '_')
@@ -248,31 +278,25 @@ void CMidiKaraokeView::PrepareLine(CKaraokeLine& line, CPlaybackOrder* order) {
 
     CMidiTrack* track = line.m_pTrack;
     CMidiPart* part = track ? track->GetPart() : nullptr;
+    // What the line sings, in order: the syllables, timed in the playback, and a rest for a measure without any.
+    struct SungEntry {
+        CMidiSyllabe syllable;
+        bool rest = false;
+    };
+    std::vector<SungEntry> entries;
     auto addMeasure = [&](CMidiSystem* system, long playTime, int verse) {
         const CMidiMeasure* bar = system ? SoundingMeasure(system->GetMeasureByTrack(track)) : nullptr;
         if (!bar)
             return;
         const std::vector<CMidiSyllabe> sung = PickVerse(bar->GetMeasureLyrics(), verse);
         if (sung.empty()) {
-            const CMidiSyllabe rest(playTime, system->GetMeasureDuration(), CString(), ' ', verse);
-            line.m_aSyllables.emplace_back(rest, x, x + kEmptyMeasureWidth);
-            x += kEmptyMeasureWidth;
+            entries.push_back({CMidiSyllabe(playTime, system->GetMeasureDuration(), CString(), ' ', verse), true});
             return;
         }
-        for (const CMidiSyllabe& syllable : sung) {
-            CString text = GetSyllable(syllable);
-            CString kept = syllable.GetText();
-            if (syllable.GetSeparator() != '-') {
-                text += ' ';
-                kept = text;
-            }
-            const CSize extent = measure->GetTextExtent(text);
-            const CMidiSyllabe timed(syllable.GetStart() + playTime, syllable.GetLength(), kept,
-                                     syllable.GetSeparator(), syllable.GetLine());
-            line.m_aSyllables.emplace_back(timed, x, x + extent.cx);
-            x += extent.cx;
-            tallest = std::max(tallest, static_cast<int>(extent.cy));
-        }
+        for (const CMidiSyllabe& syllable : sung)
+            entries.push_back({CMidiSyllabe(syllable.GetStart() + playTime, syllable.GetLength(), syllable.GetText(),
+                                            syllable.GetSeparator(), syllable.GetLine()),
+                               false});
     };
     if (order && !order->IsEmpty()) {
         long playTime = 0;
@@ -286,6 +310,35 @@ void CMidiKaraokeView::PrepareLine(CKaraokeLine& line, CPlaybackOrder* order) {
             CMidiSystem* system = part->GetSystem(static_cast<unsigned>(i));
             addMeasure(system, system->GetStartTime(), 0);
         }
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SungEntry& entry = entries[i];
+        if (entry.rest) {
+            line.m_aSyllables.emplace_back(entry.syllable, x, x + kEmptyMeasureWidth);
+            x += kEmptyMeasureWidth;
+            continue;
+        }
+        CMidiSyllabe syllable = entry.syllable;
+        // A dash joins two syllables of one word on one line: none after the line's last syllable, before a
+        // measure that sings nothing, or where the lyrics break their line.
+        const SungEntry* next = i + 1 < entries.size() ? &entries[i + 1] : nullptr;
+        const CString& raw = syllable.GetText();
+        if (syllable.GetSeparator() == '-' &&
+            (!next || next->rest || LyricBreaksAfter(raw) || LyricBreaksBefore(next->syllable.GetText())))
+            syllable = CMidiSyllabe(syllable.GetStart(), syllable.GetLength(), raw, ' ', syllable.GetLine());
+        syllable.SetText(LyricShownText(raw));
+        CString text = GetSyllable(syllable);
+        CString kept = syllable.GetText();
+        if (syllable.GetSeparator() != '-') {
+            text += ' ';
+            kept = text;
+        }
+        const CSize extent = measure->GetTextExtent(text);
+        const CMidiSyllabe timed(syllable.GetStart(), syllable.GetLength(), kept, syllable.GetSeparator(),
+                                 syllable.GetLine());
+        line.m_aSyllables.emplace_back(timed, x, x + extent.cx);
+        x += extent.cx;
+        tallest = std::max(tallest, static_cast<int>(extent.cy));
     }
     line.m_nWidth = x;
     line.m_nHeight = tallest;

@@ -98,6 +98,11 @@ public:
     void PrepareLine(CKaraokeLine& line, CPlaybackOrder* order);
     void PrepareAlignedLines();
     CString GetSyllable(const CMidiSyllabe& syllable) const;
+    // Line breaks in lyrics: a syllable that ends in a carriage return or line feed ends its line, one that
+    // begins with one, or with the "/" or backslash of karaoke files, begins a new one. The marks are not shown.
+    static bool LyricBreaksAfter(const CString& text);
+    static bool LyricBreaksBefore(const CString& text);
+    static CString LyricShownText(const CString& text);
     void DrawBall(CDC* pDC, const CRect& rect, long t);
     void DrawForTime(CDC* pDC, long t);
     void ChangeFontSize(int size);

@@ -108,12 +108,13 @@ QString CBrevinFont::aszBrevinToQString(char byte) {
     return QString(QChar(static_cast<char16_t>(0xF000 | static_cast<unsigned char>(byte))));
 }
 
-void CBrevinFont::Use(CDC* dc, int lineDistance, int typicalLineDistance, double zoom) {
+void CBrevinFont::Use(CDC* dc, int lineDistance, int typicalLineDistance, double zoom, double exactLineDistance) {
     if (dc != m_pFontDC || lineDistance != m_nLineDistance || typicalLineDistance != m_nTypicalLineDistance ||
-        zoom != m_dUseZoom) {
+        zoom != m_dUseZoom || exactLineDistance != m_dExactLineDistance) {
         Reset();
         m_pFontDC = dc;
         m_nLineDistance = lineDistance;
+        m_dExactLineDistance = exactLineDistance;
         m_nTypicalLineDistance = typicalLineDistance;
         m_dUseZoom = zoom;
         m_nChordLabelBase = static_cast<int>(zoom * 16 / 3);
@@ -715,6 +716,8 @@ bool CBrevinFont::GetSlotLogFont(int slot, tagLOGFONTA& lf) const {
                            : info.base == Size::T ? m_nTypicalLineDistance
                                                   : m_nChordLabelBase;
     long long height = base * info.mul / info.div;
+    if (!info.music && info.base == Size::L && m_dExactLineDistance > 0)
+        height = static_cast<long long>(std::min(m_dExactLineDistance * info.mul / info.div, 2e9));
     if (info.percent)
         height = height * DocPercent(info.percent) / 100;
     if (slot == 15)

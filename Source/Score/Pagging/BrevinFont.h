@@ -51,7 +51,10 @@ public:
     // Binds the manager to a device context and its sizes. When any of the four differs from what was kept
     // (the zoom compared exactly) every slot is dropped; with a device context the background becomes
     // transparent and the text alignment baseline-left.
-    void Use(CDC* dc, int lineDistance, int typicalLineDistance, double zoom);
+    // exactLineDistance, when above 0, is the line distance before its cut to whole pixels: the text slots sized
+    // by the line distance take it, so that words keep their size against the page at every zoom and on paper,
+    // as the page's own texts do.
+    void Use(CDC* dc, int lineDistance, int typicalLineDistance, double zoom, double exactLineDistance = 0);
     // Drops every created slot.
     void Reset();
     // Makes a slot current on the device context, creating its font on first use. Nothing without a device
@@ -134,6 +137,7 @@ protected:
     int m_nTypicalLineDistance;
     int m_nChordLabelBase;
     double m_dUseZoom;
+    double m_dExactLineDistance = 0;
     CDC* m_pFontDC;
     IScoreDocument* m_pDocument; // the source of the text settings; null for the views that draw without one
 

@@ -52,6 +52,10 @@ void CScoreDC::DrawDashes(int start, int partLeft, int partRight, int end, int p
     if (CPen* current = m_pDC->GetCurrentPen())
         current->GetLogPen(&lp);
     CPen dashed(PS_DASH, lp.lopnWidth.x, lp.lopnColor);
+    // Dashes measured against the staff, not in pixels: at every zoom and on paper the line looks as the window
+    // shows it at 100 % (a pixel pattern turns dotted at a printer's resolution).
+    const int d = std::max(1, RowD());
+    dashed.SetDashLengths(3.0 * d, d);
     CPen solid(PS_SOLID, lp.lopnWidth.x, lp.lopnColor);
     CPen* previous = m_pDC->SelectObject(&dashed);
     const int from = textWidth + X(start), to = X(end);

@@ -31,7 +31,13 @@ int CScoreDC::RowD() const {
 }
 
 void CScoreDC::UseRow(int size) {
-    Use(m_pDC, size, m_nTypicalLineDist, m_dZoom);
+    // Words are sized by the row's line distance before it was cut to whole pixels: on the screen's few pixels
+    // the cut would make them a tenth smaller than on paper.
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    const double exact = row && row->m_nLineDistance > 0 && row->m_dLineDistance > 0
+                             ? size * row->m_dLineDistance / row->m_nLineDistance
+                             : 0;
+    Use(m_pDC, size, m_nTypicalLineDist, m_dZoom, exact);
 }
 
 void CScoreDC::ClipTo(int left, int top, int right, int bottom) {

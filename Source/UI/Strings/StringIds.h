@@ -21,6 +21,9 @@
     X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
     X(IDS_MIDI_NOTES_IN_BAR, 321)
 
+// What the sound devices tell the user.
+#define NV_STRING_IDS_SOUND_OUTPUT(X) X(IDS_NO_AUDIO_OUTPUT, 338)
+
 // Told when a score opens and some of its page-image files cannot be found.
 #define NV_STRING_IDS_PAGE_IMAGES(X)                                                                                   \
     X(IDS_PAGE_IMAGES_NOT_FOUND, 360)                                                                                  \
@@ -320,6 +323,7 @@
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
+    NV_STRING_IDS_SOUND_OUTPUT(X)                                                                                      \
     NV_STRING_IDS_PAGE_IMAGES(X)                                                                                       \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \

@@ -60,6 +60,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {320, "The piece has more than 256 tracks, more than one score can hold"},
     {321, "A track of the piece strikes more than 1,024 notes in one bar"},
     {322, "Percussion, kit %d"},
+    {338, "No sound: no audio output device found (audio driver \"%s\"). The sound export still works."},
     {360, "These page image files could not be found or read:\n\n%s\nThe pages they belong to show \"Image not found\" "
           "in the page image pane; their images show again once the files are back where they were, or when the pages "
           "are paired with other files in View > Associate Image Files..."},

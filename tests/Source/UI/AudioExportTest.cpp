@@ -4,6 +4,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace audio_export_test {
@@ -68,6 +70,25 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The (pitch, velocity) of every note of a Standard MIDI File, track by track.
+std::vector<std::pair<int, int>> NotesOf(const QString& path) {
+    nvtest::CPlainMidiDocument readDoc;
+    CMidi read;
+    read.CreateMidi(&readDoc);
+    CMidiFileReader reader{CString(path)};
+    std::vector<std::pair<int, int>> notes;
+    if (!reader.ReadFromDisk(&read) || read.GetNumParts() == 0)
+        return notes;
+    for (int t = 0; t < read.GetPart(0)->GetNumTracks(false); ++t) {
+        CMidiTrack* track = read.GetPart(0)->GetTrack(static_cast<unsigned>(t));
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+            for (CMidiTrackEvent* e : m->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(e))
+                    notes.emplace_back(note->GetPitch(), note->GetVelocity());
+    }
+    return notes;
 }
 
 TEST(AudioExportDeathTest, TheDocumentSavesItsMidiRenderingAsAStandardMidiFile) {
@@ -104,6 +125,23 @@ TEST(AudioExportDeathTest, TheDocumentSavesItsMidiRenderingAsAStandardMidiFile) 
         EXPECT_EQ(channels, (std::vector<std::set<unsigned>>{{0}, {1}}));
         EXPECT_FALSE(s.doc->SaveDocument(s.dir.filePath("no/such/folder.mid").toUtf8().constData(),
                                          CNotavia4Doc::kSaveAsMidi, true));
+
+        // The file that is rendered sounds as playback does: with the console's Transpose all at 5 and its
+        // Master Volume at 50 %, every note is 5 semitones higher and half as loud.
+        const std::vector<std::pair<int, int>> plain = NotesOf(path);
+        ASSERT_FALSE(plain.empty());
+        CMidi* midi = s.doc->GetMidi();
+        midi->SetTransposition(5);
+        for (int slot = 0; slot < CMidi::kVolumeSlots; ++slot) {
+            midi->SetLVol(50 * 65535 / 100, slot);
+            midi->SetRVol(50 * 65535 / 100, slot);
+        }
+        const QString console = s.dir.filePath("Console.mid");
+        ASSERT_TRUE(s.doc->SaveDocument(console.toUtf8().constData(), CNotavia4Doc::kSaveAsMidi, true));
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& [pitch, velocity] : plain)
+            expected.emplace_back(pitch + 5, velocity * 50 / 100);
+        EXPECT_EQ(NotesOf(console), expected);
     });
 }
 
@@ -158,6 +196,18 @@ TEST(AudioExportDeathTest, AScoreExportsAsAiffAndMp3FasterThanItPlays) {
             }
             EXPECT_NEAR(QFileInfo(mp3).size() * 8 / music / 1000, 192, 12);
         }
+
+        // Ctrl+Shift+E offers the score's name, and a name typed without extension is saved as the kind chosen.
+        nvtest::ModalAnswerer answerer;
+        nvtest::FileDialogSeen seen;
+        answerer.Handle(nvtest::AcceptFileDialog(s.dir.filePath("Typed"), &seen));
+        view->OnSavePlaybackAsAudio();
+        EXPECT_EQ(seen.proposedName, "Etude.aiff");
+        EXPECT_EQ(seen.selectedNameFilter, "Audio Interchange File Format (*.aiff)");
+        QFile typed(s.dir.filePath("Typed.aiff"));
+        ASSERT_TRUE(typed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(typed.read(12).mid(8, 4), "AIFF");
+        EXPECT_FALSE(QFileInfo::exists(s.dir.filePath("Typed")));
 
         // No temporary file is left behind in the program's private folder.
         EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());

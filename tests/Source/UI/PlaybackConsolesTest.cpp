@@ -131,7 +131,7 @@ TEST(PlaybackConsolesDeathTest, ThePlaybackConsoleFollowsThePlayingScoreBarByBar
 
         QTest::keyClick(app.main, Qt::Key_Space);
         EXPECT_FALSE(midi->IsPlaying());
-        EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 1) << "paused";
+        EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 0) << "paused: not lit, as the mini console's Play";
         EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 1) << "a paused score can still be stopped";
     });
 }

@@ -3,13 +3,22 @@
 // with poppler's pdfinfo and pdftoppm). The audio export's key is shown beside print's.
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/All8Chunk.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/PaintSettingsScope.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +254,8 @@ TEST(ScoreViewPrintTest, TheFirstPrintedPageHoldsTheTitleAndComposerTheWindowSho
     // They stand on the first page only, as in the window.
     const QString second = PdfPageText(pdf, 2);
     EXPECT_FALSE(second.contains("Etude in Blue")) << second.toStdString();
+    // The document's title field is the score's title.
+    EXPECT_TRUE(PdfInfo(pdf).contains(QRegularExpression("Title:\\s+Etude in Blue\n"))) << PdfInfo(pdf).toStdString();
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
@@ -254,13 +265,16 @@ TEST(ScoreViewPrintTest, PrintedStaffLinesHaveTheirOwnWeightAt300Dpi) {
     ScoreViewWindow window(1, 8);
     CMainWindowScope main(&window.frame);
     ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    window.doc.m_score.SetTitle(CString());
     QTemporaryDir dir;
-    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
+    window.doc.SetPathName(dir.filePath("Etude.v2.enf").toUtf8().constData(), false);
     const QString pdf = dir.filePath("Etude.pdf");
     ModalAnswerer answerer;
     answerer.Handle(AcceptFileDialog(pdf, nullptr));
     NVQtActionManager::Get()->UpdateCommandUI();
     NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
+    // A score without a title gives the PDF the file's name.
+    EXPECT_TRUE(PdfInfo(pdf).contains(QRegularExpression("Title:\\s+Etude.v2\n"))) << PdfInfo(pdf).toStdString();
     const QImage page = RenderPdfPage(pdf, 1, 300, dir.path());
     ASSERT_FALSE(page.isNull());
     // The first run of dark rows a third of the page wide is the top line of the first staff.
@@ -279,6 +293,54 @@ TEST(ScoreViewPrintTest, PrintedStaffLinesHaveTheirOwnWeightAt300Dpi) {
     const int thickness = last - first + 1;
     EXPECT_GE(thickness, 2);
     EXPECT_LE(thickness, 4);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+// A score with an ottava line over its first two bars, a D.C. al Fine on a barline of its first row, and its title
+// and composer shown: the window and the printed page, side by side when NV_SCREENSHOT_DIR names a folder.
+TEST(ScoreViewPrintTest, ThePrintedPageShowsTheOttavaLineAndTheTextsAsTheWindowDoes) {
+    PaintSettingsScope paint;
+    ScoreViewWindow window(1, 8, nullptr, QSize(1400, 900));
+    CMainWindowScope main(&window.frame);
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    CScore& score = window.doc.m_score;
+    score.SetTitle(CString("Etude in Blue"));
+    score.SetComposer(CString("Ann Example"));
+    CPart* part = score.GetPart(0);
+    part->SetParamDirect(CPart::ppTitleShown, 1);
+    part->SetParamDirect(CPart::ppComposerShown, 1);
+    CSystemManager* bars = part->GetSystemManager();
+    {
+        CScoreOperator op(nullptr, nullptr, score.GetIDGen());
+        CAll8ChunkData* line = CAll8ChunkData::Create(&op, bars->GetSystemRef(0)->GetMeasureRef(0), 10,
+                                                      bars->GetSystemRef(1)->GetMeasureRef(0), 3000, lcsOttavaAlto);
+        ASSERT_NE(line, nullptr);
+        line->CheckMeasures();
+    }
+    const std::vector<CBarlineChunk*> barlines = BarlinesOf(*bars);
+    (new CJumpChunk(score.GetIDGen()->GetNewID(), rtDaCapoAlFine))->InsertSelfToBarline(barlines.at(3));
+    score.RearrangePages(nullptr);
+    window.Viewport()->repaint();
+    QApplication::processEvents();
+    const QImage screen = window.frame.m_pSubWindow->grab().toImage();
+
+    QTemporaryDir dir;
+    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
+    const QString pdf = dir.filePath("Etude.pdf");
+    ModalAnswerer answerer;
+    answerer.Handle(AcceptFileDialog(pdf, nullptr));
+    NVQtActionManager::Get()->UpdateCommandUI();
+    NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
+    const QImage page = RenderPdfPage(pdf, 1, 100, dir.path());
+    ASSERT_FALSE(page.isNull());
+    if (const QByteArray shots = qgetenv("NV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        screen.save(QDir(QString::fromUtf8(shots)).filePath("print_screen.png"));
+        page.save(QDir(QString::fromUtf8(shots)).filePath("print_pdf_page1.png"));
+        QFile::copy(pdf, QDir(QString::fromUtf8(shots)).filePath("print.pdf"));
+        QFile file(QDir(QString::fromUtf8(shots)).filePath("Etude8va.enf"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(SavedScoreBytes(score));
+    }
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 

@@ -82,9 +82,43 @@ QString NVQtFileDialog::SaveAs(int offered, Filter selected, const QString& fold
     QString selectedText = FilterList(selected);
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), Caption("Save as"), folder,
                                                       FilterList(offered), &selectedText);
+    const Filter kind = FilterOfText(selectedText);
     if (chosen)
-        *chosen = FilterOfText(selectedText);
-    return path;
+        *chosen = kind;
+    return path.isEmpty() ? path : WithExtensionOf(path, offered, kind);
+}
+
+QStringList NVQtFileDialog::ExtensionsOf(Filter filter) {
+    QStringList extensions;
+    for (const SFilterEntry& entry : kFilters) {
+        if (entry.bit != filter || filter == kAllFiles)
+            continue;
+        // The patterns in the text's parentheses, "*.aiff" each.
+        const QString text = QString::fromLatin1(entry.text);
+        const int open = text.lastIndexOf('(');
+        const int close = text.lastIndexOf(')');
+        if (open < 0 || close <= open)
+            break;
+        for (const QString& pattern : text.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts))
+            if (pattern.startsWith("*.") && pattern.size() > 2)
+                extensions.append(pattern.mid(1).toLower());
+        break;
+    }
+    return extensions;
+}
+
+QString NVQtFileDialog::WithExtensionOf(const QString& path, int offered, Filter chosen) {
+    const QStringList own = ExtensionsOf(chosen);
+    if (own.isEmpty())
+        return path;
+    const QString name = path.mid(path.lastIndexOf('/') + 1).toLower();
+    // A name that ends in the extension of any kind the dialog offers says itself what it is.
+    for (const SFilterEntry& entry : kFilters)
+        if (offered & entry.bit)
+            for (const QString& extension : ExtensionsOf(entry.bit))
+                if (name.endsWith(extension) && name.size() > extension.size())
+                    return path;
+    return path + own.first();
 }
 
 QString NVQtFileDialog::OpenDir(const QString& caption, const QString& folder) {

@@ -41,8 +41,14 @@ public:
     static QStringList OpenMany(const QStringList& leading, int offered, const QString& selected,
                                 const QString& folder);
     // A file name to save to; empty when cancelled. When chosen is not null it receives the single bit of the
-    // filter left selected (all files when the dialog reports a filter outside the table).
+    // filter left selected (all files when the dialog reports a filter outside the table). A name typed without
+    // the extension of an offered kind gets the one of the kind left selected.
     static QString SaveAs(int offered, Filter selected, const QString& folder, Filter* chosen);
+    // The path, with the first extension of the chosen kind appended unless its file name ends in an extension of
+    // an offered kind; unchanged for all files.
+    static QString WithExtensionOf(const QString& path, int offered, Filter chosen);
+    // The extensions of a kind's patterns, with their dot and in lower case (".tif", ".tiff"); none for all files.
+    static QStringList ExtensionsOf(Filter filter);
     // An existing folder; empty when cancelled.
     static QString OpenDir(const QString& caption, const QString& folder);
 

@@ -82,6 +82,13 @@ bool CPen::CreatePenIndirect(LOGPEN* lpLogPen) {
     return true;
 }
 
+void CPen::SetDashLengths(double dash, double gap) {
+    // Qt counts a pattern in line widths, a thin line's as one pixel.
+    const qreal unit = std::max<qreal>(m_qPen.widthF(), 1.0);
+    m_qPen.setDashPattern({std::max(dash, 1.0) / unit, std::max(gap, 1.0) / unit});
+    m_qPen.setCapStyle(Qt::FlatCap);
+}
+
 bool CPen::GetLogPen(LOGPEN* pLogPen) const {
     if (!pLogPen)
         return false;

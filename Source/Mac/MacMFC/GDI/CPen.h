@@ -32,6 +32,8 @@ public:
     int GetStyle() const { return m_nStyle; }
     float GetWidth() const { return m_fWidth; }
     const QPen& GetQPen() const { return m_qPen; }
+    // Dashes and gaps of these lengths in device pixels, in place of the style's own pattern.
+    void SetDashLengths(double dash, double gap);
 
 private:
     void Set(int nPenStyle, float fWidth, COLORREF crColor);

@@ -165,6 +165,25 @@ TEST_F(ConsoleTest, MasterVolumeSetsEverySelectedDevice) {
     EXPECT_EQ(Text(console, "labelVolValue"), "0%");
 }
 
+// Play is lit while the model plays and not while it is paused, as the mini console's Play is; Stop stays ready.
+TEST_F(ConsoleTest, PlayIsLitOnlyWhilePlayingAndNotWhilePaused) {
+    CMidiConsole* console = Open();
+    CMidi& midi = m_pModel->m_Midi;
+    midi.StartPlayback();
+    ASSERT_TRUE(midi.IsPlaying());
+    console->UpdatePlayRecState();
+    EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 2);
+    EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 1);
+    midi.PausePlayback();
+    ASSERT_TRUE(midi.IsPaused());
+    console->UpdatePlayRecState();
+    EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 0);
+    EXPECT_EQ(console->m_btnStop.GetCurrentBitmap(), 1);
+    midi.StopPlayback();
+    console->UpdatePlayRecState();
+    EXPECT_EQ(console->m_btnPlay.GetCurrentBitmap(), 0);
+}
+
 TEST_F(ConsoleTest, TranspositionListRunsFromTwentyFourDownAndReachesTheEngine) {
     m_pModel->m_Midi.SetTransposition(30);
     CMidiConsole* console = Open();

@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace audio_render_test {
@@ -172,6 +175,72 @@ TEST_F(AudioRenderTest, AHeldFluteA4SoundsAt440HertzAndARestIsSilent) {
     EXPECT_NEAR(bestHertz, 440, 2);
     EXPECT_GT(Rms(left, 22050, 33075), 100);
     EXPECT_LT(Rms(left, 44100 * 2, 44100 * 5 / 2), 5) << "the rest after the note's release";
+}
+
+// A standard MIDI file of one track: a program on each of the channels, then chords of the keys at the velocity
+// held for two seconds on every channel at once (120 beats a minute, division 480).
+Bytes ChordsFile(int channels, const std::vector<unsigned char>& keys, unsigned char velocity) {
+    Bytes track;
+    for (int c = 0; c < channels; ++c)
+        track.insert(track.end(), {0x00, static_cast<unsigned char>(0xC0 | c), static_cast<unsigned char>(c * 8), 0x00,
+                                   static_cast<unsigned char>(0xB0 | c), 7, 127});
+    for (int c = 0; c < channels; ++c)
+        for (unsigned char key : keys)
+            track.insert(track.end(), {0x00, static_cast<unsigned char>(0x90 | c), key, velocity});
+    // Two seconds: 1,920 ticks as a variable-length quantity.
+    track.insert(track.end(), {0x8F, 0x00, static_cast<unsigned char>(0x80), keys[0], 0});
+    for (int c = 0; c < channels; ++c)
+        for (unsigned char key : keys)
+            track.insert(track.end(), {0x00, static_cast<unsigned char>(0x80 | c), key, 0});
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0})
+        file.push_back(static_cast<unsigned char>(track.size() >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+// The largest magnitude of the 16-bit samples of an AIFF file and how many stand at full scale.
+std::pair<int, int> AiffPeak(const QByteArray& bytes) {
+    int peak = 0, full = 0;
+    for (qsizetype i = 54; i + 1 < bytes.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                                     static_cast<unsigned char>(bytes[i + 1]));
+        peak = std::max(peak, std::abs(sample));
+        full += sample >= 32767 || sample <= -32767;
+    }
+    return {peak, full};
+}
+
+// However dense the piece, no sample of the file reaches full scale; a quiet one keeps its own level.
+TEST_F(AudioRenderTest, NoSampleOfADensePieceClipsAndAQuietOneKeepsItsLevel) {
+    const struct {
+        const char* name;
+        Bytes file;
+        int atLeast;
+        int atMost;
+    } cases[] = {
+        {"dense", ChordsFile(12, {36, 43, 48, 55, 60, 64, 67, 72}, 127), 28000, 29300},
+        {"quiet", ChordsFile(1, {60}, 50), 300, 20000},
+    };
+    for (const auto& c : cases) {
+        const QString midi = m_work.filePath(QString(c.name) + ".mid");
+        const QString out = m_work.filePath(QString(c.name) + ".aiff");
+        ASSERT_TRUE(WriteFile(midi, c.file));
+        CFluidSynthFileWriter writer(8364, 8363, CString(out));
+        writer.SetMidFilePath(CString(midi));
+        writer.ThreadProc(nullptr);
+        const QByteArray bytes = ReadFile(out);
+        ASSERT_GT(bytes.size(), 54 + 44100 * 4) << c.name;
+        EXPECT_EQ(bytes.left(4), "FORM");
+        const auto [peak, full] = AiffPeak(bytes);
+        EXPECT_EQ(full, 0) << c.name;
+        EXPECT_GE(peak, c.atLeast) << c.name;
+        EXPECT_LE(peak, c.atMost) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(CFluidSynthFileWriter::GainForPeak(0.5), 1.0);
+    EXPECT_DOUBLE_EQ(CFluidSynthFileWriter::GainForPeak(0.891), 1.0);
+    EXPECT_NEAR(CFluidSynthFileWriter::GainForPeak(3.0) * 3.0, 0.891, 1e-12);
 }
 
 TEST_F(AudioRenderTest, ARenderThatCannotStartCancelsTheTask) {

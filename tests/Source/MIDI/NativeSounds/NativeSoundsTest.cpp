@@ -402,7 +402,7 @@ TEST_F(NativeSoundsSynthTest, ASynthesiserWithoutASoundfontDoesNotOpenAndSaysWhy
         EXPECT_EQ(told[0].rfind("FluidSynth Device initialization failed: ", 0), 0u) << told[0];
         EXPECT_NE(told[0].find(c.named), std::string::npos) << told[0];
     }
-    // A driver that cannot start is the sound card's matter, told in the log only.
+    // A driver that finds no audio output device plays nothing either: the user is told what is missing.
     m_owner.SetHiddenPropertyValue_string(8363, CString(m_resources.filePath("FluidR3_GM.sf2").toUtf8().constData()));
     CFluidSynthSettingsManager settings(8364);
     settings.Load();
@@ -411,7 +411,8 @@ TEST_F(NativeSoundsSynthTest, ASynthesiserWithoutASoundfontDoesNotOpenAndSaysWhy
     told.clear();
     CNativeSoundsDevice* device = nullptr;
     EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 0, 0, 0, 0), 68u);
-    EXPECT_TRUE(told.empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "No sound: no audio output device found (audio driver \"file\"). The sound export still works.");
     CNativeSoundsPlayer::SetFailureReporter(nullptr);
 }
 

@@ -162,6 +162,26 @@ TEST(MidiKaraokeViewTest, AnUnderlineIsNoTextAndDashesShowOnlyTheDashConnector) 
     EXPECT_EQ(CheckOf(window.view, &CMidiKaraokeView::OnUpdateShowDashesAndUnderlines, 57402), 1);
 }
 
+// With dashes shown, a dash stands only between two syllables of one word on one line: not after the line's last
+// syllable, before a measure without lyrics, or where the lyrics break their line (a line break ending a syllable,
+// or the "/" that begins one in karaoke files, which is not shown).
+TEST(MidiKaraokeViewTest, ADashStandsOnlyBetweenSyllablesOfOneWordOnOneLine) {
+    CMidiViewDocument doc(4, 1);
+    Lyric(doc, 1, 0, 0, "How-");
+    Lyric(doc, 1, 0, 120, "ev-");
+    Lyric(doc, 1, 0, 240, "er\r");
+    Lyric(doc, 1, 1, 0, "/Now-");
+    Lyric(doc, 1, 1, 240, "la-");
+    Lyric(doc, 1, 3, 0, "lo-");
+    KaraokeWindow window(doc);
+    if (!window.view->IsShowDashes())
+        window.view->OnShowDashesAndUnderlines();
+    std::vector<std::string> shown;
+    for (const CKaraokeSyllabe& s : window.view->GetLines()[1].m_aSyllables)
+        shown.push_back(QString::fromUtf8(window.view->GetSyllable(s).GetString()).trimmed().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"How-", "ev-", "er", "Now-", "la", "", "lo"}));
+}
+
 TEST(MidiKaraokeViewTest, ATimeStandsBetweenTheStartsOfItsSyllables) {
     CKaraokeLine line;
     auto add = [&line](long time, long length, int xStart, int xEnd) {

@@ -287,6 +287,40 @@ TEST_F(StaffCanvas, WordsWithExtensionsDrawTheWordOnlyWhereTheyBegin) {
     EXPECT_EQ(Texts().back().bytes, "8va");
 }
 
+// The height of the "d.c. al fine" that a row of the line distance (layout units) shows at the zoom.
+int JumpTextHeight(double zoom, int lineDistance) {
+    nv::CETextStyleMgr styles;
+    CScoreDC dc(&styles);
+    nvtest::CRecordingDC device(800, 400);
+    int page = 0, staff = 0;
+    dc.SetZoom(zoom);
+    dc.BeginCalculations(CScore::vmPageAtOrigin);
+    dc.CalculatePage(&page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
+    std::list<nv::CENFOssiaEnds> none;
+    dc.CalculateStaff(0, &staff, 0, 10000, lineDistance, 2000, 1, false, false, true, true, false, none, 0x8008,
+                      0x8000);
+    dc.FinishCalculations();
+    dc.SetCurrentStaff(&staff);
+    dc.SetDrawX(0);
+    dc.BeginPainting(&device, false, false);
+    dc.DrawJumpSymbol(20000, 0x8800800, nv::rtDaCapoAlFine);
+    dc.EndPainting();
+    return device.Texts().empty() ? 0 : device.Texts().back().height;
+}
+
+// A word of the score keeps its size against the staff at every zoom: at the window's few pixels a line distance
+// cut to whole pixels must not make it a tenth smaller than on paper.
+TEST(ScoreDCTextSizeTest, AJumpTextIsAsLargeAgainstTheStaffOnScreenAsOnPaper) {
+    nvtest::EnsureApplication();
+    static const int font = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
+    (void)font;
+    // 594 layout units: 6.6 pixels at the window's zoom of 1.11, cut to 6; 46.8 at the printer's 7.874.
+    const double screen = JumpTextHeight(1.11, 594) / (594 * 1.11 / 100);
+    const double paper = JumpTextHeight(7.874, 594) / (594 * 7.874 / 100);
+    ASSERT_GT(paper, 0);
+    EXPECT_NEAR(screen / paper, 1.0, 0.04) << screen << " " << paper;
+}
+
 TEST_F(StaffCanvas, AnOttavaLineIsDashedAndEndsInASolidHook) {
     m_dc.DrawAll8(false, 10000, 10000, 60000, 60000, false, 0x8800000);
     // Along the line's row, ink that breaks into several dashes; at its end the hook runs off the row.
@@ -310,6 +344,18 @@ TEST_F(StaffCanvas, AnOttavaLineIsDashedAndEndsInASolidHook) {
             last = x;
     }
     EXPECT_GE(dashes, 4);
+    // Its dashes are three line distances long and one apart, as the window shows them and on paper alike.
+    int first = 0;
+    while (first < Image().width() && Image().pixel(first, lineRow) == qRgb(255, 255, 255))
+        ++first;
+    int length = 0, gap = 0;
+    while (first + length < Image().width() && Image().pixel(first + length, lineRow) != qRgb(255, 255, 255))
+        ++length;
+    while (first + length + gap < Image().width() &&
+           Image().pixel(first + length + gap, lineRow) == qRgb(255, 255, 255))
+        ++gap;
+    EXPECT_NEAR(length, 3 * kD, 2);
+    EXPECT_NEAR(gap, kD, 2);
     // The hook: a solid run of ink across several rows at the line's last inked column.
     int hook = 0;
     for (int y = 0; y < Image().height(); ++y)

@@ -49,6 +49,38 @@ TEST(NVQtFileDialogTest, SaveAsShowsTheOfferedFiltersAndReportsTheChosenOne) {
     EXPECT_EQ(chosen, NVQtFileDialog::kPdf);
 }
 
+// A name typed without an extension is saved as the kind left selected: the dialog's answer carries it.
+TEST(NVQtFileDialogTest, SaveAsGivesANameWithoutExtensionTheChosenKinds) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle(nvtest::AcceptFileDialog(QDir(dir.path()).filePath("Song"), nullptr));
+    EXPECT_EQ(NVQtFileDialog::SaveAs(NVQtFileDialog::kAiff | NVQtFileDialog::kMp3, NVQtFileDialog::kAiff, dir.path(),
+                                     nullptr),
+              QDir(dir.path()).filePath("Song.aiff"));
+    const int audio = NVQtFileDialog::kAiff | NVQtFileDialog::kMp3;
+    const struct {
+        const char* path;
+        int offered;
+        NVQtFileDialog::Filter chosen;
+        const char* saved;
+    } cases[] = {
+        {"/a/Etude", NVQtFileDialog::kPdf, NVQtFileDialog::kPdf, "/a/Etude.pdf"},
+        {"/a/Etude.PDF", NVQtFileDialog::kPdf, NVQtFileDialog::kPdf, "/a/Etude.PDF"},
+        {"/a/Etude", audio, NVQtFileDialog::kMp3, "/a/Etude.mp3"},
+        // An offered kind's extension names the kind, whichever was left selected.
+        {"/a/Etude.mp3", audio, NVQtFileDialog::kAiff, "/a/Etude.mp3"},
+        // A dot in a folder or in the name is no extension of a kind.
+        {"/a.b/Etude", audio, NVQtFileDialog::kAiff, "/a.b/Etude.aiff"},
+        {"/a/Etude.v2", audio, NVQtFileDialog::kAiff, "/a/Etude.v2.aiff"},
+        {"/a/.aiff", audio, NVQtFileDialog::kAiff, "/a/.aiff.aiff"},
+        {"/a/Chords", NVQtFileDialog::kGuitarChordLibrary, NVQtFileDialog::kGuitarChordLibrary, "/a/Chords.gcl"},
+        {"/a/Etude", NVQtFileDialog::kPdf | NVQtFileDialog::kAllFiles, NVQtFileDialog::kAllFiles, "/a/Etude"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NVQtFileDialog::WithExtensionOf(c.path, c.offered, c.chosen), c.saved) << c.path;
+}
+
 TEST(NVQtFileDialogTest, CancelledOpenGivesNothing) {
     nvtest::EnsureApplication();
     nvtest::ModalAnswerer answerer;
