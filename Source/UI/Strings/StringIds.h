@@ -21,6 +21,13 @@
     X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
     X(IDS_MIDI_NOTES_IN_BAR, 321)
 
+// What the program says when a score or the settings cannot be kept where they belong.
+#define NV_STRING_IDS_KEEPING_FILES(X)                                                                                 \
+    X(IDS_SAVE_FOLDER_UNUSABLE, 365)                                                                                   \
+    X(IDS_SETTINGS_SET_ASIDE, 366)                                                                                     \
+    X(IDS_SETTINGS_UNREADABLE, 367)                                                                                    \
+    X(IDS_SETTINGS_NOT_WRITTEN, 368)
+
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
     X(IDR_SCORETYPE, 129)                                                                                              \
@@ -314,6 +321,7 @@
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
+    NV_STRING_IDS_KEEPING_FILES(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \

@@ -59,6 +59,12 @@ constexpr CStringTableEntry kEnglish[] = {
     {319, "The piece holds notes over too many bars for one score"},
     {320, "The piece has more than 256 tracks, more than one score can hold"},
     {321, "A track of the piece strikes more than 256 notes in one bar"},
+    {365, "The folder %1 no longer exists or cannot be written to.\nChoose where to save %2: the save dialog opens in "
+          "your documents folder."},
+    {366, "Your settings could not be read and have been reset.\nThe old settings file is kept as\n%1"},
+    {367, "Your settings could not be read from\n%1\n(%2)\nand the file could not be set aside (%3). The program "
+          "starts with its default settings."},
+    {368, "Your settings cannot be saved to\n%1\n(%2).\nChanged settings last only until the program ends."},
     {375, "Zoom In/Out\nZoom In/Out"},
     {1152, "This item has no parent.\nEvery ScorePart, Part & Voice should have a parent."},
     {1153, "This item has no child.\nEvery ENF Document & ScorePart should have a child."},
