@@ -26,7 +26,9 @@
     X(IDS_SAVE_FOLDER_UNUSABLE, 365)                                                                                   \
     X(IDS_SETTINGS_SET_ASIDE, 366)                                                                                     \
     X(IDS_SETTINGS_UNREADABLE, 367)                                                                                    \
-    X(IDS_SETTINGS_NOT_WRITTEN, 368)
+    X(IDS_SETTINGS_NOT_WRITTEN, 368)                                                                                   \
+    X(IDS_SETTINGS_FILE_DAMAGED, 369)                                                                                  \
+    X(IDS_CAUSE_UNKNOWN, 370)
 
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \

@@ -20,6 +20,8 @@ constexpr CStringTableEntry kGerman[] = {
           "werden (%3). Das Programm startet mit den Standardeinstellungen."},
     {368, "Ihre Einstellungen können nicht gespeichert werden in\n%1\n(%2).\nGeänderte Einstellungen gelten nur bis "
           "zum Programmende."},
+    {369, "die Datei ist beschädigt oder keine Einstellungsdatei"},
+    {370, "Ursache unbekannt"},
     {20753, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
     {24580, "Standard"},
     {24581, "Liedtext"},
