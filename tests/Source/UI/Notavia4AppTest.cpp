@@ -26,8 +26,10 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/StartedApp.h"
 
@@ -42,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileOpenEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -1110,6 +1113,46 @@ TEST(Notavia4AppDeathTest, ADialogRunsModallyOnTheUserInterfaceThreadForAWorker)
 // NV_SCREENSHOT names the file to write, under a real window system, for example:
 //   NV_SCREENSHOT=/tmp/main.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //   build/test/tests/nv_ui_tests --gtest_filter='*MainWindowScreenshot*' (one command line)
+// The save dialog that closing a changed score whose file is read-only opens, with another folder holding a score
+// of the same name as the dialog's last folder: NV_SCREENSHOT_DIR names the folder of the picture.
+TEST(Notavia4AppDeathTest, SaveDialogOfAReadOnlyScoreScreenshot) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        ASSERT_TRUE(root.mkpath("rw") && root.mkpath("ro"));
+        const QString path = root.filePath("rw/large-100x4.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(4, 100));
+        nvtest::WriteAll(root.filePath("ro/large-100x4.enf"), nvtest::MusicScoreFile(2, 10));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        {
+            QFileDialog earlier;
+            earlier.setDirectory(root.filePath("ro"));
+        }
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(true); // stands for an edit
+        nvtest::ModalAnswerer answerer;
+        nvtest::FileDialogSeen seen;
+        answerer.Answer(QMessageBox::Yes).Handle([&seen](QWidget* dialog) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (QScreen* screen = dialog->screen())
+                screen->grabWindow(0).save(nvtest::ScreenshotPath("save-dialog-read-only-score"));
+            nvtest::RejectFileDialog (&seen)(dialog);
+        });
+        doc->OnFileClose();
+        EXPECT_EQ(seen.directory, root.filePath("rw"));
+        EXPECT_EQ(seen.proposedName, "large-100x4.enf");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    });
+}
+
 TEST(Notavia4AppDeathTest, MainWindowScreenshot) {
     const QByteArray target = qgetenv("NV_SCREENSHOT");
     if (target.isEmpty())
