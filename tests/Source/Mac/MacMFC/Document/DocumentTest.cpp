@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -44,6 +45,8 @@ protected:
                                             RUNTIME_CLASS(CFakeView));
         m_manager.AddDocTemplate(m_pTemplate);
         ASSERT_TRUE(m_dir.isValid());
+        // A save dialog makes the documents folder when it is missing: that of a home of the test's own.
+        m_home.emplace("HOME", m_dir.filePath("home").toUtf8().constData());
     }
     void TearDown() override {
         m_manager.CloseAllDocuments(false);
@@ -65,6 +68,7 @@ protected:
     CDocManager m_manager;
     CMultiDocTemplate* m_pTemplate = nullptr;
     QTemporaryDir m_dir;
+    std::optional<nvtest::CScopedEnv> m_home;
 };
 
 TEST_F(DocumentTest, KeepsViewsTitlePathAndModifiedFlag) {
@@ -320,7 +324,6 @@ TEST_P(DocumentSaveStartTest, TheDialogStartsWhereTheScoreWasAndNeverReplacesAno
         GTEST_SKIP() << "the superuser may write every file and folder";
     QDir root(m_dir.path());
     ASSERT_TRUE(root.mkpath("scores") && root.mkpath("other") && root.mkpath("home"));
-    const nvtest::CScopedEnv home("HOME", root.filePath("home").toUtf8().constData());
     const QString folder = root.filePath("scores");
     const QString path = root.filePath("scores/Song.enf");
     const QString other = root.filePath("other/Song.enf");
