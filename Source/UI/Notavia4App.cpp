@@ -61,6 +61,7 @@
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/NotaviaMultiDocTemplate.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Themes/DarkTheme.h"
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
@@ -204,6 +205,8 @@ CNotavia4App::~CNotavia4App() {
         delete m_pGlobalEventFilter;
         m_pGlobalEventFilter = nullptr;
     }
+    // Failed settings writes of later starts (tests make several applications) are theirs to report.
+    CMacPreferences::SetWriteFailureReporter(nullptr);
     // Work on other threads reads the settings owner through the global holder: it must not outlive us.
     CGProperties& holder = CGProperties::getInstance();
     if (static_cast<IPropertiesOwner*>(holder) == this)
@@ -218,6 +221,7 @@ CNotavia4App* CNotavia4App::GetInstance() {
 
 bool CNotavia4App::InitInstance() {
     CWinApp::InitInstance();
+    CheckSettingsStore();
     std::unique_ptr<QSplashScreen> splash = std::make_unique<QSplashScreen>(QPixmap(GetSplashImageName()));
     splash->show();
     QCoreApplication::processEvents();
@@ -380,6 +384,43 @@ QString CNotavia4App::GetSplashImageName() const {
     const QString edition = words.size() > 1 ? words[1] : QString();
     const CString language = CLanguageManager::GetLanguageShortname(m_languageManager.GetSelectedLanguage());
     return QStringLiteral(":/splash/%1Splash_%2.png").arg(edition, QString::fromUtf8(language.GetString()));
+}
+
+void CNotavia4App::CheckSettingsStore() {
+    // Writes happen on any thread and inside any operation: the report waits for the event loop.
+    CMacPreferences::SetWriteFailureReporter([this](const QString& file, const QString& reason) {
+        if (m_bSettingsWriteFailureReported.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [file, reason] {
+                const CString fileName(file);
+                const CString cause(reason);
+                const char* const args[] = {fileName.GetString(), cause.GetString()};
+                CString text;
+                AfxFormatStrings(text, IDS_SETTINGS_NOT_WRITTEN, args, 2);
+                LOG(WARNING) << "Settings not written to " << file.toStdString() << ": " << reason.toStdString();
+                AfxMessageBox(text, MB_ICONEXCLAMATION);
+            },
+            Qt::QueuedConnection);
+    });
+
+    const CMacPreferences store(m_pszRegistryKey, m_pszAppName, CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+    const CMacPreferences::SStoreFileCheck check = store.SetAsideUnreadableStore();
+    if (check.result == CMacPreferences::SStoreFileCheck::kUsable)
+        return;
+    LOG(WARNING) << "Settings file " << check.file.toStdString() << " unreadable: " << check.readError.toStdString();
+    CString text;
+    if (check.result == CMacPreferences::SStoreFileCheck::kSetAside) {
+        AfxFormatString1(text, IDS_SETTINGS_SET_ASIDE, CString(check.keptAs));
+    } else {
+        const CString fileName(check.file);
+        const CString readError(check.readError);
+        const CString moveError(check.moveError);
+        const char* const args[] = {fileName.GetString(), readError.GetString(), moveError.GetString()};
+        AfxFormatStrings(text, IDS_SETTINGS_UNREADABLE, args, 3);
+    }
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 void CNotavia4App::HandleResetToFactorySettings() {

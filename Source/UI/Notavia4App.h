@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <list>
@@ -346,6 +347,9 @@ public:
     CDrumData& GetDrumData() { return *m_pDrumData; }
 
 private:
+    // Before anything reads or writes the settings: a store file that cannot be read is set aside and the user is
+    // told where it is; from now on the first write of this start that does not reach the disk is reported.
+    void CheckSettingsStore();
     // Adds one to the start counter; every thousandth start is congratulated.
     void CountStart();
     // Sends each file named on the command line through the file-open handler, as the platform would.
@@ -355,6 +359,8 @@ private:
     static inline bool s_bQuitRequested = false;
 
     bool m_bDarkAppearance = false;
+    // A settings write of this start failed and the user was told (writes may fail on any thread).
+    std::atomic<bool> m_bSettingsWriteFailureReported{false};
     std::unique_ptr<CTheme> m_pTheme;
     // The main window start-up made, while it exists.
     QPointer<CMainFrame> m_pMainFrame;

@@ -51,6 +51,21 @@ std::function<void(QWidget*)> AcceptFileDialog(const QString& path, FileDialogSe
     };
 }
 
+std::function<void(QWidget*)> AcceptProposedFileDialog(FileDialogSeen* seen) {
+    return [seen](QWidget* pWidget) {
+        FileDialogSeen shown;
+        QFileDialog* pDialog = Record(pWidget, &shown);
+        if (seen)
+            *seen = shown;
+        if (!pDialog || shown.proposedName.isEmpty()) {
+            Reject(pWidget);
+            return;
+        }
+        pDialog->selectFile(shown.proposedName);
+        static_cast<QDialog*>(pDialog)->done(QDialog::Accepted);
+    };
+}
+
 std::function<void(QWidget*)> RejectFileDialog(FileDialogSeen* seen) {
     return [seen](QWidget* pWidget) {
         Record(pWidget, seen);

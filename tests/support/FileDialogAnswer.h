@@ -31,6 +31,8 @@ struct FileDialogSeen {
 
 // Chooses path (absolute) and accepts the dialog.
 std::function<void(QWidget*)> AcceptFileDialog(const QString& path, FileDialogSeen* seen = nullptr);
+// Accepts the dialog with the folder and name it proposes, as a user who only presses Save.
+std::function<void(QWidget*)> AcceptProposedFileDialog(FileDialogSeen* seen = nullptr);
 // Cancels the dialog.
 std::function<void(QWidget*)> RejectFileDialog(FileDialogSeen* seen = nullptr);
 

@@ -29,6 +29,15 @@
     X(IDS_PAGE_IMAGES_NOT_FOUND, 360)                                                                                  \
     X(IDS_PAGE_IMAGES_NOT_FOUND_CAPTION, 361)
 
+// What the program says when a score or the settings cannot be kept where they belong.
+#define NV_STRING_IDS_KEEPING_FILES(X)                                                                                 \
+    X(IDS_SAVE_FOLDER_UNUSABLE, 365)                                                                                   \
+    X(IDS_SETTINGS_SET_ASIDE, 366)                                                                                     \
+    X(IDS_SETTINGS_UNREADABLE, 367)                                                                                    \
+    X(IDS_SETTINGS_NOT_WRITTEN, 368)                                                                                   \
+    X(IDS_SETTINGS_FILE_DAMAGED, 369)                                                                                  \
+    X(IDS_CAUSE_UNKNOWN, 370)
+
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
     X(IDR_SCORETYPE, 129)                                                                                              \
@@ -325,6 +334,7 @@
     NV_STRING_IDS_MIDI_FILE_BOUNDS(X)                                                                                  \
     NV_STRING_IDS_SOUND_OUTPUT(X)                                                                                      \
     NV_STRING_IDS_PAGE_IMAGES(X)                                                                                       \
+    NV_STRING_IDS_KEEPING_FILES(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \

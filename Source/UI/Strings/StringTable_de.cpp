@@ -13,6 +13,16 @@ constexpr CStringTableEntry kGerman[] = {
     {262, "Datei wird geladen\n%s\nbitte warten..."},
     {271, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
     {322, "Schlagzeug, Set %d"},
+    {365, "Der Ordner %1 existiert nicht mehr oder kann nicht beschrieben werden.\nWählen Sie, wo %2 gespeichert "
+          "werden soll: der Dialog öffnet sich in Ihrem Dokumente-Ordner."},
+    {366, "Ihre Einstellungen konnten nicht gelesen werden und wurden zurückgesetzt.\nDie alte Einstellungsdatei ist "
+          "aufbewahrt als\n%1"},
+    {367, "Ihre Einstellungen konnten nicht gelesen werden aus\n%1\n(%2)\nund die Datei konnte nicht beiseitegelegt "
+          "werden (%3). Das Programm startet mit den Standardeinstellungen."},
+    {368, "Ihre Einstellungen können nicht gespeichert werden in\n%1\n(%2).\nGeänderte Einstellungen gelten nur bis "
+          "zum Programmende."},
+    {369, "die Datei ist beschädigt oder keine Einstellungsdatei"},
+    {370, "Ursache unbekannt"},
     {20753, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
     {24580, "Standard"},
     {24581, "Liedtext"},

@@ -65,6 +65,14 @@ constexpr CStringTableEntry kEnglish[] = {
           "in the page image pane; their images show again once the files are back where they were, or when the pages "
           "are paired with other files in View > Associate Image Files..."},
     {361, "Page images not found"},
+    {365, "The folder %1 no longer exists or cannot be written to.\nChoose where to save %2: the save dialog opens in "
+          "your documents folder."},
+    {366, "Your settings could not be read and have been reset.\nThe old settings file is kept as\n%1"},
+    {367, "Your settings could not be read from\n%1\n(%2)\nand the file could not be set aside (%3). The program "
+          "starts with its default settings."},
+    {368, "Your settings cannot be saved to\n%1\n(%2).\nChanged settings last only until the program ends."},
+    {369, "the file is damaged or is not a settings file"},
+    {370, "cause unknown"},
     {375, "Zoom In/Out\nZoom In/Out"},
     {1152, "This item has no parent.\nEvery ScorePart, Part & Voice should have a parent."},
     {1153, "This item has no child.\nEvery ENF Document & ScorePart should have a child."},

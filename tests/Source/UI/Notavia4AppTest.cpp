@@ -25,13 +25,17 @@
 #include "base/command_line.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/DocumentFakes.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -40,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileOpenEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -732,6 +737,85 @@ TEST(Notavia4AppDeathTest, TheResetRequestEmptiesTheStoreOnce) {
     });
 }
 
+// Closes whatever box the start shows next: OK on a message box or a dialog with an OK button (the language
+// dialog), else the window is closed (the About box). A start that shows other boxes than a test expects then ends
+// all the same, and the test fails on what it saw.
+void AnswerAnyStartBox(nvtest::ModalAnswerer& answerer) {
+    answerer.Handle([](QWidget* widget) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+                return;
+            }
+        }
+        if (auto* buttons = widget->findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->click();
+                return;
+            }
+        }
+        widget->close();
+    });
+}
+
+// A settings file that cannot be read is kept aside and the user told where, once; the start then runs as a first
+// start and writes new settings beside the kept file.
+TEST(Notavia4AppDeathTest, AnUnreadableSettingsFileIsKeptAsideAndTheUserToldWhere) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        const QString file = environment.settings.ApplicationStoreFile();
+        const QByteArray garbage = QByteArray(200, 'x') + "not a settings file";
+        nvtest::WriteAll(file, garbage);
+        CTestApp app;
+        nvtest::ModalAnswerer answerer;
+        for (int i = 0; i < 3; ++i)
+            AnswerAnyStartBox(answerer);
+        // Without the test's start helper, which would write the store (and so replace the file) first.
+        app.nv::CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_EQ(answerer.Seen().size(), 3u);
+        EXPECT_TRUE(IsAboutBox(answerer.Seen()[2]));
+        EXPECT_EQ(answerer.Seen()[0].text,
+                  "Your settings could not be read and have been reset.\nThe old settings file is kept as\n" + file +
+                      ".unreadable");
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(answerer.Seen()[0].textFormat, Qt::PlainText);
+        EXPECT_EQ(answerer.Seen()[1].className, "nv::NVQtDialog") << "then the language, as at a first start";
+        EXPECT_EQ(nvtest::ReadAll(file + ".unreadable"), garbage);
+        EXPECT_EQ(std::string(CAppEnvironment::Store().GetString("Language", "Language", "")), "English");
+        EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "92", -1), 1);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+// Settings that cannot be written are reported once per start, with the file and the cause, however many writes
+// fail. (A file in place of the settings folder: no write can succeed, whoever runs the test.)
+TEST(Notavia4AppDeathTest, SettingsThatCannotBeWrittenAreReportedOncePerStart) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        const QString file = environment.settings.ApplicationStoreFile();
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).removeRecursively();
+        nvtest::WriteAll(folder, "a file");
+        for (int start = 1; start <= 2; ++start) {
+            CTestApp app;
+            nvtest::ModalAnswerer answerer;
+            AnswerAnyStartBox(answerer);
+            AnswerAnyStartBox(answerer);
+            // Every write of the start fails (the language, the start count ...): one report comes, before the
+            // About box.
+            ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+            ASSERT_EQ(answerer.Seen().size(), 3u) << start;
+            EXPECT_EQ(answerer.Seen()[1].text, "Your settings cannot be saved to\n" + file +
+                                                   "\n(Not a directory).\nChanged settings last only until the "
+                                                   "program ends.");
+            EXPECT_EQ(answerer.Seen()[1].icon, QMessageBox::Warning);
+            EXPECT_TRUE(IsAboutBox(answerer.Seen()[2]));
+            EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        }
+    });
+}
+
 TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
     NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
@@ -1029,6 +1113,46 @@ TEST(Notavia4AppDeathTest, ADialogRunsModallyOnTheUserInterfaceThreadForAWorker)
 // NV_SCREENSHOT names the file to write, under a real window system, for example:
 //   NV_SCREENSHOT=/tmp/main.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //   build/test/tests/nv_ui_tests --gtest_filter='*MainWindowScreenshot*' (one command line)
+// The save dialog that closing a changed score whose file is read-only opens, with another folder holding a score
+// of the same name as the dialog's last folder: NV_SCREENSHOT_DIR names the folder of the picture.
+TEST(Notavia4AppDeathTest, SaveDialogOfAReadOnlyScoreScreenshot) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        ASSERT_TRUE(root.mkpath("rw") && root.mkpath("ro"));
+        const QString path = root.filePath("rw/large-100x4.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(4, 100));
+        nvtest::WriteAll(root.filePath("ro/large-100x4.enf"), nvtest::MusicScoreFile(2, 10));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        {
+            QFileDialog earlier;
+            earlier.setDirectory(root.filePath("ro"));
+        }
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(true); // stands for an edit
+        nvtest::ModalAnswerer answerer;
+        nvtest::FileDialogSeen seen;
+        answerer.Answer(QMessageBox::Yes).Handle([&seen](QWidget* dialog) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (QScreen* screen = dialog->screen())
+                screen->grabWindow(0).save(nvtest::ScreenshotPath("save-dialog-read-only-score"));
+            nvtest::RejectFileDialog (&seen)(dialog);
+        });
+        doc->OnFileClose();
+        EXPECT_EQ(seen.directory, root.filePath("rw"));
+        EXPECT_EQ(seen.proposedName, "large-100x4.enf");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    });
+}
+
 TEST(Notavia4AppDeathTest, MainWindowScreenshot) {
     const QByteArray target = qgetenv("NV_SCREENSHOT");
     if (target.isEmpty())

@@ -4,7 +4,9 @@
 #include "Source/Mac/MacMFC/PathUtils.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QString>
 
 namespace nv {
@@ -132,10 +134,22 @@ bool CDocManager::DoPromptFileName(CString& fileName, unsigned, unsigned, bool, 
     QString startPath = QString(fileName);
     if (!startPath.startsWith(QLatin1Char('/')))
         startPath = QString(GetDocumentsDir(kDocumentsDir)) + QLatin1Char('/') + startPath;
+    // Given a folder that does not exist, the dialog shows the folder it showed last, where the proposed name may
+    // be another file's; a new account has no documents folder yet.
+    const QFileInfo start(startPath);
+    if (!QFileInfo(start.absolutePath()).isDir())
+        startPath = QString(GetDefaultSaveFolder()) + QLatin1Char('/') + start.fileName();
 
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), startPath, filters);
     fileName = CString(chosen);
     return !chosen.isEmpty();
+}
+
+CString CDocManager::GetDefaultSaveFolder() {
+    const QString documents = QString(GetDocumentsDir(kDocumentsDir));
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return CString(documents);
+    return CString(QDir::homePath());
 }
 
 bool CDocManager::OnDDECommand(char*) {

@@ -37,8 +37,9 @@ public:
     int GetDocumentCount();
     // The save dialog, filtered by the template's file type (every template's when pTemplate is null). The
     // title id, the flags and bOpenFileDialog are not used: it is always a save dialog without caption. The
-    // dialog starts in the documents folder with fileName as name (a full path names its own folder). fileName
-    // becomes the chosen path, or empty when the dialog was cancelled; true exactly when a path was chosen.
+    // dialog starts in the documents folder with fileName as name (a full path names its own folder; a folder
+    // that does not exist gives way to GetDefaultSaveFolder). fileName becomes the chosen path, or empty when the
+    // dialog was cancelled; true exactly when a path was chosen.
     virtual bool DoPromptFileName(CString& fileName, unsigned nIDSTitle, unsigned lFlags, bool bOpenFileDialog,
                                   CDocTemplate* pTemplate);
     virtual bool OnDDECommand(char* lpszCommand);
@@ -48,6 +49,10 @@ public:
     // The Qt filter list of the dialog: the filter names of the templates that have both a filter name and
     // filter extensions, joined by ";;".
     CString BuildFilterList(CDocTemplate* pTemplate) const;
+
+    // The folder a save dialog starts in when it has no usable one: the user's documents folder, made when it is
+    // missing, or the home folder when it cannot be made.
+    static CString GetDefaultSaveFolder();
 
     // 1 until the application takes over the templates made so far (InitApplication).
     static int bStaticInit;

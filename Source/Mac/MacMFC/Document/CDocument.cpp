@@ -14,10 +14,16 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -62,6 +68,32 @@ bool PromptFileName(CString& fileName, unsigned nIDSTitle, CDocTemplate* pTempla
         return pApp->DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
     CDocManager manager;
     return manager.DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
+}
+
+// Whether a save can put a file into the folder: it must be a folder that the user may create files in, since
+// the save writes a temporary file there and renames it.
+bool CanSaveInto(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st;
+    return ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(name.constData(), W_OK | X_OK) == 0;
+}
+
+// Where the save dialog starts for a document's own path: in its folder, with its name. Where that folder is gone
+// or cannot be written, the dialog would start wherever the file dialog went last (it falls back to that for a
+// missing folder), and its question about replacing a file there could concern another score of the same name:
+// it starts in the user's documents folder instead, and the user is told which folder could not be used.
+CString SaveDialogStart(const CString& path) {
+    const QFileInfo info{QString(path)};
+    const QString folder = info.absolutePath();
+    if (CanSaveInto(folder))
+        return path;
+    CString text;
+    const CString folderName(QDir::toNativeSeparators(folder));
+    const CString fileName(info.fileName());
+    const char* const args[] = {folderName.GetString(), fileName.GetString()};
+    AfxFormatStrings(text, IDS_SAVE_FOLDER_UNUSABLE, args, 2);
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    return CString(QString(CDocManager::GetDefaultSaveFolder()) + QLatin1Char('/') + info.fileName());
 }
 
 } // namespace
@@ -397,14 +429,12 @@ bool CDocument::SaveModified() {
 
 bool CDocument::DoFileSave() {
     const unsigned dwAttrib = GetFileAttributesA(m_strPathName);
-    if (dwAttrib & kFileAttributeReadOnly) {
-        // The file is gone or may not be written: the dialog proposes its bare name. The document keeps its
-        // path until a save succeeds.
-        CString name = m_strPathName;
-        const int iSlash = name.ReverseFind('/');
-        if (iSlash != -1)
-            name = name.Mid(iSlash + 1);
-        return DoSaveWithPrompt(name, true);
+    // A save writes beside the file and renames, so a file in a folder that takes no new files cannot be saved
+    // over either, however writable the file itself is.
+    if ((dwAttrib & kFileAttributeReadOnly) || !CanSaveInto(QFileInfo(QString(m_strPathName)).absolutePath())) {
+        // The file is gone or may not be written: the dialog proposes its name in its own folder, so that a file
+        // it offers to replace is one the user sees there. The document keeps its path until a save succeeds.
+        return DoSaveWithPrompt(m_strPathName, true);
     }
     return DoSave(m_strPathName, true);
 }
@@ -438,6 +468,8 @@ bool CDocument::DoSaveWithPrompt(CString name, bool bReplace) {
             name += strExt;
         }
     }
+    if (name.GetLength() > 0 && name[0] == '/')
+        name = SaveDialogStart(name);
     if (!PromptFileName(name, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, m_pDocTemplate))
         return false;
     return DoSave(name, bReplace);

@@ -4,15 +4,25 @@
 #include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
+#include "Source/UI/Strings/StringIds.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -44,6 +54,123 @@ CStoreAnchors& Anchors() {
     // Never destroyed: settings objects deleted during exit would outlive the Qt globals they use.
     static CStoreAnchors* anchors = new CStoreAnchors;
     return *anchors;
+}
+
+QString SystemWords(int nErrno) {
+    return QString::fromLocal8Bit(std::strerror(nErrno));
+}
+
+// Why the store's file cannot be read as a store; empty when it can, or when there is none.
+QString WhyStoreUnreadable(const QString& fileName) {
+    // Far beyond any store of settings; a file that size is no store, and is not read into memory.
+    constexpr off_t kMaxStoreSize = 64 * 1024 * 1024;
+    const QByteArray name = QFile::encodeName(fileName);
+    // Not blocking: a pipe in the file's place must not hang the start.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? QString() : SystemWords(errno);
+    struct stat st;
+    QString reason;
+    if (::fstat(fd, &st) != 0) {
+        reason = SystemWords(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = SystemWords(EISDIR);
+    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxStoreSize) {
+        reason = QString(CString::LoadString_(IDS_SETTINGS_FILE_DAMAGED));
+    } else {
+        QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                reason = SystemWords(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        QSettings::SettingsMap map;
+        if (reason.isEmpty() && (done != data.size() || !CSettingsFileFormat::Decode(data, map)))
+            reason = QString(CString::LoadString_(IDS_SETTINGS_FILE_DAMAGED));
+    }
+    ::close(fd);
+    return reason;
+}
+
+// Why a write of the store's file did not reach the disk: the error of the write itself when the format saw one,
+// else what keeps the file or its folder from being written.
+QString WhyStoreNotWritten(const QString& fileName) {
+    if (const int nError = CSettingsFileFormat::TakeLastWriteError())
+        return SystemWords(nError);
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return SystemWords(EISDIR);
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return SystemWords(errno);
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        return SystemWords(errno);
+    }
+    // Qt makes the folders that are missing: what counts is the nearest one that is there.
+    QDir folderDir = QFileInfo(fileName).absoluteDir();
+    QByteArray folder = QFile::encodeName(folderDir.absolutePath());
+    while (::stat(folder.constData(), &st) != 0) {
+        if (errno != ENOENT || folderDir.isRoot() || !folderDir.cdUp())
+            return SystemWords(errno);
+        folder = QFile::encodeName(folderDir.absolutePath());
+    }
+    if (!S_ISDIR(st.st_mode))
+        return SystemWords(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return SystemWords(errno);
+    // Qt writes a lock file and the new store beside the old one: a disk or quota that is full shows when a
+    // small file is written there.
+    QByteArray probe = folder + "/.nvconf-probe-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return SystemWords(errno);
+    const char bytes[512] = {};
+    int nError = 0;
+    for (size_t done = 0; done < sizeof bytes && nError == 0;) {
+        const ssize_t n = ::write(fd, bytes + done, sizeof bytes - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            nError = errno;
+        else if (n == 0)
+            nError = EIO;
+    }
+    if (nError == 0 && ::fsync(fd) != 0)
+        nError = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (nError != 0)
+        return SystemWords(nError);
+    return QString(CString::LoadString_(IDS_CAUSE_UNKNOWN));
+}
+
+std::mutex g_reporterMutex;
+CMacPreferences::WriteFailureReporter& Reporter() {
+    // Never destroyed: a write during exit may still ask for it.
+    static auto* reporter = new CMacPreferences::WriteFailureReporter;
+    return *reporter;
+}
+
+void ReportWriteFailure(const QString& fileName) {
+    const QString reason = WhyStoreNotWritten(fileName);
+    CMacPreferences::WriteFailureReporter reporter;
+    {
+        std::lock_guard<std::mutex> lock(g_reporterMutex);
+        reporter = Reporter();
+    }
+    if (reporter)
+        reporter(fileName, reason);
 }
 
 } // namespace
@@ -93,8 +220,10 @@ bool CMacPreferences::Sync() {
     m_settings->sync();
     // A damaged file reads as empty (a format error) and is replaced by this write; only an access error
     // means the values did not reach the disk.
-    if (m_settings->status() == QSettings::AccessError)
+    if (m_settings->status() == QSettings::AccessError) {
+        ReportWriteFailure(m_settings->fileName());
         return false;
+    }
     CSafeSave::SyncFolderOf(m_settings->fileName());
     return true;
 }
@@ -246,6 +375,42 @@ QString CMacPreferences::GetStoreFileName() const {
     return QSettings(CSettingsFileFormat::Get(), QSettings::UserScope, m_organisation, m_application).fileName();
 }
 
+CMacPreferences::SStoreFileCheck CMacPreferences::SetAsideUnreadableStore() const {
+    SStoreFileCheck check;
+    if (!HasNames())
+        return check;
+    check.file = GetStoreFileName();
+    check.readError = WhyStoreUnreadable(check.file);
+    if (check.readError.isEmpty())
+        return check;
+    const QByteArray from = QFile::encodeName(check.file);
+    for (int i = 1; i <= 100; ++i) {
+        const QString candidate =
+            check.file + QStringLiteral(".unreadable") + (i > 1 ? QStringLiteral("-%1").arg(i) : QString());
+        const QByteArray to = QFile::encodeName(candidate);
+        struct stat st;
+        if (::lstat(to.constData(), &st) == 0)
+            continue;
+        if (::rename(from.constData(), to.constData()) != 0) {
+            check.result = SStoreFileCheck::kNotSetAside;
+            check.moveError = SystemWords(errno);
+            return check;
+        }
+        CSafeSave::SyncFolderOf(check.file);
+        check.result = SStoreFileCheck::kSetAside;
+        check.keptAs = candidate;
+        return check;
+    }
+    check.result = SStoreFileCheck::kNotSetAside;
+    check.moveError = SystemWords(EEXIST);
+    return check;
+}
+
+void CMacPreferences::SetWriteFailureReporter(WriteFailureReporter reporter) {
+    std::lock_guard<std::mutex> lock(g_reporterMutex);
+    Reporter() = std::move(reporter);
+}
+
 } // namespace nv
 
 namespace nv {
@@ -328,6 +493,7 @@ bool CMacPreferencesBatch::Commit() {
             continue;
         }
         // As after a single write that failed: what this process reads must be what the disk holds.
+        ReportWriteFailure(settings.fileName());
         written = false;
         for (const auto& [key, value] : store->previous) {
             if (value.isValid())

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,31 @@ public:
 
     // The file that holds the store of these names (for tests and diagnostics).
     QString GetStoreFileName() const;
+
+    // What SetAsideUnreadableStore found and did.
+    struct SStoreFileCheck {
+        enum Result {
+            kUsable,     // no file yet, or one that reads as a store
+            kSetAside,   // the file could not be read and was renamed to keptAs
+            kNotSetAside // the file could not be read, nor renamed (moveError says why)
+        };
+        Result result = kUsable;
+        QString file;
+        QString keptAs;
+        QString readError;
+        QString moveError;
+    };
+    // A store file that is there but cannot be read as a store (damaged, cut short, empty, not readable, not a
+    // plain file) reads as an empty store, and the next write would replace it: the user's settings would be lost
+    // without a word. Called at start, before the store is written, this renames such a file in its folder to
+    // "<file>.unreadable" (or "<file>.unreadable-2" and so on, when that name is taken), so that the program
+    // starts afresh and the old file stays for the user.
+    SStoreFileCheck SetAsideUnreadableStore() const;
+
+    // Called with the store's file and the system's words for the cause whenever a write of a store does not reach
+    // the disk (once per failed write, on the writing thread). Null stops the calls.
+    using WriteFailureReporter = std::function<void(const QString& file, const QString& reason)>;
+    static void SetWriteFailureReporter(WriteFailureReporter reporter);
 
 private:
     friend class CMacPreferencesBatch;

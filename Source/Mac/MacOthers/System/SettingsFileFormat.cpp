@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -263,6 +264,12 @@ CParseCache& Cache() {
 }
 
 std::atomic<unsigned> g_parseCount{0};
+thread_local int g_lastWriteError = 0;
+
+// The errno of a failed write of device, or EIO when the system left none.
+int WriteErrno(int nErrno) {
+    return nErrno != 0 ? nErrno : EIO;
+}
 
 } // namespace
 
@@ -339,8 +346,13 @@ bool CSettingsFileFormat::Read(QIODevice& device, QSettings::SettingsMap& map) {
 
 bool CSettingsFileFormat::Write(QIODevice& device, const QSettings::SettingsMap& map) {
     QByteArray data;
-    if (!Encode(map, data) || device.write(data) != data.size())
+    if (!Encode(map, data))
         return false;
+    errno = 0;
+    if (device.write(data) != data.size()) {
+        g_lastWriteError = WriteErrno(errno);
+        return false;
+    }
 
     // Qt puts the new file in place of the old one when this answers true, even when the last buffered bytes or
     // the sync to disk fail afterwards; on a full disk that replaced every setting with a truncated file. So the
@@ -349,7 +361,9 @@ bool CSettingsFileFormat::Write(QIODevice& device, const QSettings::SettingsMap&
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (!file)
         return true;
+    errno = 0;
     if (!file->flush() || (file->handle() >= 0 && ::fsync(file->handle()) != 0)) {
+        g_lastWriteError = WriteErrno(errno);
         if (!file->fileName().isEmpty())
             Cache().Forget(file->fileName());
         return false;
@@ -366,6 +380,12 @@ bool CSettingsFileFormat::Write(QIODevice& device, const QSettings::SettingsMap&
     else
         Cache().Forget(file->fileName());
     return true;
+}
+
+int CSettingsFileFormat::TakeLastWriteError() {
+    const int nError = g_lastWriteError;
+    g_lastWriteError = 0;
+    return nError;
 }
 
 unsigned CSettingsFileFormat::GetParseCount() {

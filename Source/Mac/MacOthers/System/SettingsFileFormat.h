@@ -41,6 +41,10 @@ public:
     static bool Read(QIODevice& device, QSettings::SettingsMap& map);
     static bool Write(QIODevice& device, const QSettings::SettingsMap& map);
 
+    // The errno of the last Write on this thread that could not put its bytes on the disk (0 when none failed
+    // since the last call), and clears it.
+    static int TakeLastWriteError();
+
     // Counts the parses of file content since the process started; for tests and benchmarks.
     static unsigned GetParseCount();
 };

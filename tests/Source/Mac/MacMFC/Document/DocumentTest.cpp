@@ -7,9 +7,11 @@
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -17,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -40,6 +45,8 @@ protected:
                                             RUNTIME_CLASS(CFakeView));
         m_manager.AddDocTemplate(m_pTemplate);
         ASSERT_TRUE(m_dir.isValid());
+        // A save dialog makes the documents folder when it is missing: that of a home of the test's own.
+        m_home.emplace("HOME", m_dir.filePath("home").toUtf8().constData());
     }
     void TearDown() override {
         m_manager.CloseAllDocuments(false);
@@ -61,6 +68,7 @@ protected:
     CDocManager m_manager;
     CMultiDocTemplate* m_pTemplate = nullptr;
     QTemporaryDir m_dir;
+    std::optional<nvtest::CScopedEnv> m_home;
 };
 
 TEST_F(DocumentTest, KeepsViewsTitlePathAndModifiedFlag) {
@@ -274,6 +282,94 @@ TEST_F(DocumentTest, SaveOfAVanishedFileProposesItsNameAndKeepsThePathWhenCancel
     EXPECT_EQ(ReadAll(path), "new content");
     EXPECT_EQ(answerer.Seen().size(), 1u);
 }
+
+} // namespace
+
+namespace document_test {
+
+// What became of a score's file, or of its folder, while the score was open.
+struct SSaveStartCase {
+    const char* name;
+    void (*spoil)(const QString& folder, const QString& file);
+    // The superuser may write every file and folder, so the case does not arise for it.
+    bool asUserOnly;
+    // The dialog starts in the score's own folder; otherwise in the documents folder, after a message.
+    bool inOwnFolder;
+};
+
+const SSaveStartCase kSaveStartCases[] = {
+    {"ReadOnlyFile", [](const QString&, const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }, true,
+     true},
+    {"UnreadableFile", [](const QString&, const QString& file) { QFile::setPermissions(file, {}); }, false, true},
+    {"DeletedFile", [](const QString&, const QString& file) { QFile::remove(file); }, false, true},
+    {"UnwritableFolder",
+     [](const QString& folder, const QString&) { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
+     true, false},
+    {"DeletedFolder", [](const QString& folder, const QString&) { QDir(folder).removeRecursively(); }, false, false},
+};
+
+} // namespace document_test
+
+namespace {
+
+class DocumentSaveStartTest : public DocumentTest,
+                              public ::testing::WithParamInterface<document_test::SSaveStartCase> {};
+
+// Saving a score whose file cannot be written over opens the save dialog where the score was, with its name, or,
+// when that folder cannot take it, in the documents folder after saying why. Another folder holding a file of the
+// same name, the one the dialog showed last, is never touched by a user who only presses Save.
+TEST_P(DocumentSaveStartTest, TheDialogStartsWhereTheScoreWasAndNeverReplacesAnotherFolder) {
+    const document_test::SSaveStartCase& c = GetParam();
+    if (c.asUserOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write every file and folder";
+    QDir root(m_dir.path());
+    ASSERT_TRUE(root.mkpath("scores") && root.mkpath("other") && root.mkpath("home"));
+    const QString folder = root.filePath("scores");
+    const QString path = root.filePath("scores/Song.enf");
+    const QString other = root.filePath("other/Song.enf");
+    WriteAll(path, "old content");
+    WriteAll(other, "other content");
+    {
+        // The dialog was used last in the other folder.
+        QFileDialog earlier;
+        earlier.setDirectory(root.filePath("other"));
+    }
+    CDocument* pDoc = NewDocument();
+    pDoc->SetPathName(path.toUtf8().constData(), false);
+    pDoc->SetModifiedFlag(true);
+    c.spoil(folder, path);
+
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen seen;
+    const QString documents = root.filePath("home/Documents");
+    if (!c.inOwnFolder)
+        answerer.Answer(QMessageBox::Ok);
+    answerer.Handle(nvtest::AcceptProposedFileDialog(&seen));
+    const bool saved = pDoc->DoFileSave();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    EXPECT_EQ(ReadAll(other), "other content");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(seen.directory, c.inOwnFolder ? folder : documents);
+    EXPECT_EQ(seen.proposedName, "Song.enf");
+    const QString target = (c.inOwnFolder ? folder : documents) + "/Song.enf";
+    EXPECT_EQ(QString(pDoc->GetPathName()), target);
+    EXPECT_EQ(ReadAll(target), "new content");
+    if (c.inOwnFolder) {
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+    } else {
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        EXPECT_EQ(answerer.Seen()[0].text, "The folder " + folder +
+                                               " no longer exists or cannot be written to.\nChoose where to save "
+                                               "Song.enf: the save dialog opens in your documents folder.");
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentSaveStartTest, ::testing::ValuesIn(document_test::kSaveStartCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheTemplatesExtension) {
     CDocument* pDoc = NewDocument();

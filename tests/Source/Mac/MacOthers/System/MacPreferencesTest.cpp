@@ -2,6 +2,8 @@
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QDir>
@@ -11,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 using nv::CMacPreferences;
 using nv::CProfileStore;
@@ -315,3 +322,197 @@ TEST(MacPreferencesBatch, AnObjectLeftOpenOutlivesTheBatch) {
 }
 
 } // namespace
+
+namespace mac_preferences_test {
+
+using Check = CMacPreferences::SStoreFileCheck;
+
+// A store file that cannot be read, made from the store file that the sandbox holds (two settings).
+struct SUnreadableStore {
+    const char* name;
+    void (*spoil)(const QString& file);
+    // The superuser reads every file.
+    bool asUserOnly;
+};
+
+const SUnreadableStore kUnreadableStores[] = {
+    {"Garbage", [](const QString& file) { nvtest::WriteAll(file, QByteArray(300, 'x') + "not a store"); }, false},
+    {"Truncated",
+     [](const QString& file) {
+         const QByteArray bytes = nvtest::ReadAll(file);
+         nvtest::WriteAll(file, bytes.left(bytes.size() / 2));
+     },
+     false},
+    {"Empty", [](const QString& file) { nvtest::WriteAll(file, ""); }, false},
+    {"FolderInItsPlace",
+     [](const QString& file) {
+         QFile::remove(file);
+         QDir().mkpath(file + "/inside");
+     },
+     false},
+    {"NotReadable", [](const QString& file) { QFile::setPermissions(file, {}); }, true},
+};
+
+class StoreCheckTest : public ::testing::TestWithParam<SUnreadableStore> {};
+
+// The file is kept beside the store under a name that says why, with its bytes, and the store starts afresh
+// without touching it again.
+TEST_P(StoreCheckTest, AStoreFileThatCannotBeReadIsSetAsideAndTheStoreStartsAfresh) {
+    const SUnreadableStore& c = GetParam();
+    if (c.asUserOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    ASSERT_EQ(Store().SetString("Language", "Language", "Deutsch"), 1);
+    ASSERT_EQ(Store().SetInt("Settings", "92", 7), 1);
+    c.spoil(file);
+    const bool isFile = QFileInfo(file).isFile();
+    QByteArray spoiled;
+    if (isFile) {
+        const QFile::Permissions mode = QFile::permissions(file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        spoiled = nvtest::ReadAll(file);
+        QFile::setPermissions(file, mode);
+    }
+
+    const Check check = Store().SetAsideUnreadableStore();
+    EXPECT_EQ(check.result, Check::kSetAside);
+    EXPECT_EQ(check.file, file);
+    EXPECT_EQ(check.keptAs, file + ".unreadable");
+    EXPECT_FALSE(check.readError.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    QFile::setPermissions(check.keptAs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (isFile) {
+        EXPECT_EQ(nvtest::ReadAll(check.keptAs), spoiled);
+    } else {
+        EXPECT_TRUE(QFileInfo(check.keptAs + "/inside").isDir());
+    }
+
+    EXPECT_EQ(Store().GetString("Language", "Language", "none"), CString("none"));
+    EXPECT_EQ(Store().SetInt("Settings", "92", 1), 1);
+    EXPECT_EQ(Store().GetInt("Settings", "92", -1), 1);
+    if (isFile) {
+        EXPECT_EQ(nvtest::ReadAll(check.keptAs), spoiled);
+    }
+    // The next start finds a store that reads.
+    EXPECT_EQ(Store().SetAsideUnreadableStore().result, Check::kUsable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreCheckTest, ::testing::ValuesIn(kUnreadableStores),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MacPreferences, AStoreThatReadsOrIsNotThereYetIsLeftAloneAndOldSetAsideFilesStay) {
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    EXPECT_EQ(Store().SetAsideUnreadableStore().result, Check::kUsable);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_EQ(Store().SetInt("Settings", "92", 7), 1);
+    EXPECT_EQ(Store().SetAsideUnreadableStore().result, Check::kUsable);
+    EXPECT_EQ(Store().GetInt("Settings", "92", -1), 7);
+
+    // A file set aside at an earlier start keeps its name.
+    nvtest::WriteAll(file + ".unreadable", "first");
+    nvtest::WriteAll(file, "second");
+    const Check check = Store().SetAsideUnreadableStore();
+    EXPECT_EQ(check.result, Check::kSetAside);
+    EXPECT_EQ(check.keptAs, file + ".unreadable-2");
+    EXPECT_EQ(nvtest::ReadAll(file + ".unreadable"), "first");
+    EXPECT_EQ(nvtest::ReadAll(file + ".unreadable-2"), "second");
+}
+
+TEST(MacPreferences, AnUnreadableStoreInAFolderThatCannotBeWrittenIsReportedAsKeptInPlace) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every folder";
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    nvtest::WriteAll(file, "garbage");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const Check check = Store().SetAsideUnreadableStore();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(check.result, Check::kNotSetAside);
+    EXPECT_EQ(check.moveError, "Permission denied");
+    EXPECT_EQ(nvtest::ReadAll(file), "garbage");
+}
+
+// Why writes of the store cannot reach the disk.
+struct SUnwritableStore {
+    const char* name;
+    void (*spoil)(const QString& file);
+    const char* reason;
+    // The superuser writes every file.
+    bool asUserOnly;
+};
+
+const SUnwritableStore kUnwritableStores[] = {
+    {"FolderInItsPlace",
+     [](const QString& file) {
+         QFile::remove(file);
+         QDir().mkpath(file);
+     },
+     "Is a directory", false},
+    {"FileInPlaceOfItsFolder",
+     [](const QString& file) {
+         const QString folder = QFileInfo(file).absolutePath();
+         QDir(folder).removeRecursively();
+         nvtest::WriteAll(folder, "a file");
+     },
+     "Not a directory", false},
+    {"ReadOnlyFile",
+     [](const QString& file) {
+         nvtest::WriteAll(file, "");
+         QFile::setPermissions(file, QFile::ReadOwner);
+     },
+     "Permission denied", true},
+};
+
+class StoreWriteFailureTest : public ::testing::TestWithParam<SUnwritableStore> {};
+
+// Every failed write, single or of a batch, names the store's file and the cause to whoever listens; a write that
+// works says nothing.
+TEST_P(StoreWriteFailureTest, AWriteThatFailsIsReportedWithTheFileAndTheCause) {
+    const SUnwritableStore& c = GetParam();
+    if (c.asUserOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes every file";
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    std::vector<std::pair<QString, QString>> reports;
+    CMacPreferences::SetWriteFailureReporter(
+        [&reports](const QString& f, const QString& reason) { reports.emplace_back(f, reason); });
+    ASSERT_EQ(Store().SetInt("S", "k", 1), 1);
+    EXPECT_TRUE(reports.empty());
+
+    c.spoil(file);
+    EXPECT_EQ(Store().SetInt("S", "k", 2), 0);
+    {
+        nv::CMacPreferencesBatch batch;
+        EXPECT_EQ(Store().SetInt("S", "k", 3), 1);
+        EXPECT_FALSE(batch.Commit());
+    }
+    CMacPreferences::SetWriteFailureReporter(nullptr);
+    EXPECT_EQ(Store().SetInt("S", "k", 4), 0) << "nobody listens now";
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& [f, reason] : reports) {
+        EXPECT_EQ(f, file);
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreWriteFailureTest, ::testing::ValuesIn(kUnwritableStores),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MacPreferences, AFullDiskIsReportedWithTheWritesOwnCause) {
+    nvtest::CSettingsSandbox sandbox;
+    QString reason;
+    CMacPreferences::SetWriteFailureReporter([&reason](const QString&, const QString& why) { reason = why; });
+    {
+        nvtest::CFileSizeLimit limit(16);
+        std::vector<unsigned char> bytes(4096, 7);
+        EXPECT_EQ(Store().SetBinary("S", "big", bytes.data(), static_cast<unsigned>(bytes.size())), 0);
+    }
+    CMacPreferences::SetWriteFailureReporter(nullptr);
+    EXPECT_EQ(reason, "File too large");
+}
+
+} // namespace mac_preferences_test
