@@ -88,6 +88,20 @@ CString JoinedLyricText(const std::vector<CString>& texts) {
     return CString(joined.empty() && blank ? " " : joined.c_str());
 }
 
+// Whether a syllable is only a verse's number: digits, then at most a full stop or a bracket and spaces.
+bool IsVerseNumberSyllable(const CString& text) {
+    const std::string& raw = text.GetString();
+    size_t i = raw.find_first_not_of(' ');
+    const size_t digits = i;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
+        ++i;
+    if (i == digits || i == std::string::npos)
+        return false;
+    if (i < raw.size() && (raw[i] == '.' || raw[i] == ')'))
+        ++i;
+    return raw.find_first_not_of(' ', i) == std::string::npos;
+}
+
 // The chord or rest a syllable at a fraction of the measure is sung on: the event at that time, else the nearest
 // within half a 128th, where the fraction lands a hair beside its event (a tenth of a 5/4 bar has no exact binary
 // fraction). Of events at one time the last, as the notes are put there.
@@ -533,11 +547,14 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         // keeps are joined to its last line.
         std::vector<std::vector<CString>> verses;
         for (const auto& [tick, texts] : ticks)
-            for (size_t k = 0; k < texts.size(); ++k) {
+            for (size_t i = 0, k = 0; i < texts.size(); ++i) {
                 const size_t line = std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
                 if (verses.size() <= line)
                     verses.resize(line + 1);
-                verses[line].push_back(texts[k]);
+                verses[line].push_back(texts[i]);
+                // A verse's number written at the time of its first word ("1. ", "If ") is sung with that word.
+                if (!IsVerseNumberSyllable(texts[i]) || i + 1 == texts.size())
+                    ++k;
             }
         for (size_t k = 0; k < verses.size(); ++k) {
             const int line = static_cast<int>(k);

@@ -407,6 +407,20 @@ TEST(Midi2ScoreChannelsAndLyricsTest, VersesAtOneTickAreTheChordsLyricLinesAndAr
                                                                                         {360, "door "}}));
 }
 
+// A verse's number written at the time of the verse's first word is sung with that word, on its line, not as a
+// verse of its own.
+TEST(Midi2ScoreChannelsAndLyricsTest, AVersesNumberAtItsFirstWordIsSungWithIt) {
+    std::vector<CEvent> voice = {Lyric(0, "1. "),    Lyric(0, "If "),   Lyric(0, "2) "),     Lyric(0, "When "),
+                                 Lyric(480, "you "), Lyric(480, "we "), Lyric(960, "1999 "), Lyric(1440, "go ")};
+    for (long q = 0; q < 4; ++q)
+        Note(voice, 480 * q, 480, 0, 60 + static_cast<int>(q));
+    CConverted c(File(1, 480, {Conductor({}, kBar), Body(voice, kBar)}));
+    ASSERT_TRUE(c.converted);
+    CStaff* staff = c.score.Staves()->GetStaffRef(0);
+    EXPECT_EQ(Syllables(staff, 0), (std::vector<std::string>{"1. If ", "you ", "1999 ", "go "}));
+    EXPECT_EQ(Syllables(staff, 1), (std::vector<std::string>{"2) When ", "we "}));
+}
+
 // A track on two channels sings where only its second channel strikes: the split gives the lyrics to the lowest
 // channel's staff, which rests there, so the syllable goes to the staff of the same track that strikes then, before
 // a staff of another track (above it) that strikes too. In bars of five and three quarters every eighth carries a
