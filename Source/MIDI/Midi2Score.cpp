@@ -259,7 +259,7 @@ std::pair<CMidiMeasure*, CMidiMeasure*> MeasuresPlayingAt(CMidiSystem* system, l
 }
 
 bool IsLyricMeta(const CMidiTrackEvent* event) {
-    return event->GetEventType() == CMidiTrackEvent::MidiMeta && event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
+    return CMidi2Score::IsSungLyric(event);
 }
 
 } // namespace
@@ -889,6 +889,18 @@ void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* 
                         for (CMidiTrackEvent* event : m->GetEvents())
                             if (IsLyricMeta(event))
                                 s_LyricFileTimes[event] = event->GetAbsTime();
+}
+
+bool CMidi2Score::IsSungLyric(const CMidiTrackEvent* event) {
+    if (!event || event->GetEventType() != CMidiTrackEvent::MidiMeta ||
+        event->GetEventSubType() != CMidiMetaEvent::MetaLyric)
+        return false;
+    const auto* text = dynamic_cast<const CMidiMetaText*>(event);
+    if (!text)
+        return true;
+    const std::string raw = text->GetText().GetString();
+    const bool onlyBlank = raw.find_first_not_of(" \t\r\n") == std::string::npos;
+    return !(onlyBlank && raw.find_first_of("\r\n") != std::string::npos);
 }
 
 void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition) {

@@ -211,6 +211,9 @@ public:
     static bool PlaysOnSeveralChannels(const CMidiTrack* track);
     // Whether a track of a multi-track model does: the dialog then offers the split by channel.
     static bool HasTrackOnSeveralChannels(const CMidi* midi);
+    // Whether the event is a syllable to sing: a lyric event that is not only a line break (karaoke files end a
+    // line with a syllable of its own, "\n" or "\r", which is sung on no note).
+    static bool IsSungLyric(const CMidiTrackEvent* event);
     // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches (as
     // written: the MIDI pitch less the staff's transposition).
     static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition = 0);

@@ -61,11 +61,13 @@ long EndDisplayTime(CMidiTrackEvent* event) {
 }
 
 // A file's syllable as the score writes it: no space at its start, none doubled inside, and one space at its end
-// when the file ends the word there.
+// when the file ends the word there. A line break (karaoke files end a line with a syllable of its own, "\n" or
+// "\r") ends the word as a space does: a staff's lyrics break with the systems, and a break drawn as a syllable
+// would stand under a note as a stray hyphen.
 std::string TidyLyricText(const std::string& raw) {
     std::string out;
     for (char c : raw) {
-        const bool space = c == ' ' || c == '\t';
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
         if (space && (out.empty() || out.back() == ' '))
             continue;
         out.push_back(space ? ' ' : c);
@@ -124,8 +126,7 @@ CVerticalEventChunk* SungEventAt(const CMeasure* measure, double fraction) {
 }
 
 bool IsLyricEvent(const CMidiTrackEvent* event) {
-    return event && event->GetEventType() == CMidiTrackEvent::MidiMeta &&
-           event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
+    return CMidi2Score::IsSungLyric(event);
 }
 
 // The measure's denominator as the beat's note value (4 for anything that is no power of two up to 128).

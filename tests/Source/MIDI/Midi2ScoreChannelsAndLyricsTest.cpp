@@ -421,6 +421,26 @@ TEST(Midi2ScoreChannelsAndLyricsTest, AVersesNumberAtItsFirstWordIsSungWithIt) {
     EXPECT_EQ(Syllables(staff, 1), (std::vector<std::string>{"2) When ", "we "}));
 }
 
+// Karaoke files end a line with a syllable of its own, a line break: it is sung on no note, so it neither cuts the
+// note held under it nor stands there as a stray hyphen.
+TEST(Midi2ScoreChannelsAndLyricsTest, ALineBreakOfTheLyricsIsNoSyllable) {
+    std::vector<CEvent> voice = {Lyric(0, "star; "), Lyric(960, "\n"), Lyric(1440, "\r\n"), Lyric(kBar, "How ")};
+    Note(voice, 0, 480, 0, 60);
+    Note(voice, 480, 1440, 0, 62);
+    Note(voice, kBar, kBar, 0, 64);
+    CConverted c(File(1, 480, {Conductor({}, 2 * kBar), Body(voice, 2 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    CStaff* staff = c.score.Staves()->GetStaffRef(0);
+    EXPECT_EQ(Syllables(staff), (std::vector<std::string>{"star; ", "How "}));
+    CMeasure* first = staff->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    int events = 0;
+    for (CMeasureChunk* event = first->GetFirstChunk(CVerticalEventChunk::kTag); event;
+         event = first->GetNextChunk(event, CVerticalEventChunk::kTag))
+        ++events;
+    EXPECT_EQ(events, 2) << "the dotted half is not cut at the line breaks";
+}
+
 // A track on two channels sings where only its second channel strikes: the split gives the lyrics to the lowest
 // channel's staff, which rests there, so the syllable goes to the staff of the same track that strikes then, before
 // a staff of another track (above it) that strikes too. In bars of five and three quarters every eighth carries a
