@@ -29,6 +29,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -51,27 +52,9 @@ using namespace smf_bytes;
 constexpr long kBar = 1920;
 
 // A score document with the score's MIDI model, which follows the score.
-class CRenderedScore : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+class CRenderedScore : public nvtest::CScoreMidiDocument {
 public:
-    CRenderedScore() { m_Score.CreateScoreEmpty(this); }
-    ~CRenderedScore() override { m_Midi.SetNewCorrespondingScore(nullptr); }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return &m_Score; }
-    CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-
-    void Render() {
-        m_Score.SetupTimePositions();
-        m_Midi.SetNewCorrespondingScore(&m_Score);
-    }
     CSystemManager* Staves() { return m_Score.GetPart(0)->GetSystemManager(); }
-
-    CScore m_Score;
-    CMidi m_Midi;
 };
 
 // One event of a track at its absolute tick; a track's events are written in tick order, equal ticks as listed.

@@ -20,6 +20,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -37,22 +38,7 @@ using namespace nv;
 using namespace smf_bytes;
 
 // A score document with the score's MIDI model, which follows the score.
-class CConvertedScore : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
-public:
-    CConvertedScore() { m_Score.CreateScoreEmpty(this); }
-    ~CConvertedScore() override { m_Midi.SetNewCorrespondingScore(nullptr); }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return &m_Score; }
-    CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-
-    CScore m_Score;
-    CMidi m_Midi;
-};
+using CConvertedScore = nvtest::CScoreMidiDocument;
 
 // One sounding note: tick from the start, pitch, and length over its whole tied chain.
 using Played = std::tuple<long, int, long>;

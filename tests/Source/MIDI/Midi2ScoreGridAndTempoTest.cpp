@@ -20,6 +20,7 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -38,19 +39,8 @@ using namespace nv;
 using namespace smf_bytes;
 
 // A score document with the score's MIDI model, which follows the score.
-class CConvertedScore : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+class CConvertedScore : public nvtest::CScoreMidiDocument {
 public:
-    CConvertedScore() { m_Score.CreateScoreEmpty(this); }
-    ~CConvertedScore() override { m_Midi.SetNewCorrespondingScore(nullptr); }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return &m_Score; }
-    CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-
     // The file converted with the dialog's defaults (but for the grid), and the new score's MIDI rendering made.
     bool Convert(const Bytes& bytes, int grid = CMidi2ScoreDialog::kResolution16th) {
         const bool old = CProgressInterface::sWorkSyncAndDontShowProgress;
@@ -65,13 +55,9 @@ public:
         options.m_nNoteOnRes = options.m_nNoteOffRes = grid;
         done = done && options.Convert(&file, &m_Score) == 1;
         CProgressInterface::sWorkSyncAndDontShowProgress = old;
-        m_Score.SetupTimePositions();
-        m_Midi.SetNewCorrespondingScore(&m_Score);
+        Render();
         return done;
     }
-
-    CScore m_Score;
-    CMidi m_Midi;
 };
 
 // One sounding note: tick, key and length over its tied chain, counted at a file's division.

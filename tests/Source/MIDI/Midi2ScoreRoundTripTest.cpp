@@ -31,6 +31,7 @@
 #include "Source/Score/TempoChunks.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreBuilder.h"
@@ -62,27 +63,7 @@ namespace midi2_score_round_trip_test {
 using namespace nv;
 
 // A score document with the score's MIDI model, which follows the score.
-class CRenderedScore : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
-public:
-    CRenderedScore() { m_Score.CreateScoreEmpty(this); }
-    ~CRenderedScore() override { m_Midi.SetNewCorrespondingScore(nullptr); }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return &m_Score; }
-    CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-
-    void Render() {
-        m_Score.SetupTimePositions();
-        m_Midi.SetNewCorrespondingScore(&m_Score);
-    }
-
-    CScore m_Score;
-    CMidi m_Midi;
-};
+using CRenderedScore = nvtest::CScoreMidiDocument;
 
 // The conversion runs where it is called.
 class CSyncConversion {

@@ -16,6 +16,7 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/TempoChunks.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -46,19 +47,8 @@ struct CReadFile {
 };
 
 // A new score's document with the score's model, which follows the score.
-class CScoreOfFile : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+class CScoreOfFile : public nvtest::CScoreMidiDocument {
 public:
-    CScoreOfFile() { m_Score.CreateScoreEmpty(this); }
-    ~CScoreOfFile() override { m_Midi.SetNewCorrespondingScore(nullptr); }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return &m_Score; }
-    CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-
     // The model converted here (on this thread), and the score's own model made from the score.
     bool Convert(CMidi& midi) {
         const bool old = CProgressInterface::sWorkSyncAndDontShowProgress;
@@ -67,8 +57,7 @@ public:
         options.m_bByChannel = !midi.IsSplitDone();
         const bool converted = options.Convert(&midi, &m_Score) == 1;
         CProgressInterface::sWorkSyncAndDontShowProgress = old;
-        m_Score.SetupTimePositions();
-        m_Midi.SetNewCorrespondingScore(&m_Score);
+        Render();
         return converted;
     }
     // The score's tempo in beats a minute.
@@ -79,9 +68,6 @@ public:
         m_Score.GetDefaultTempo(value, dots, count);
         return CTempoMarkChunk::GetBPMFromScoreTempo(value, dots, count);
     }
-
-    CScore m_Score;
-    CMidi m_Midi;
 };
 
 Bytes Note(unsigned delta, int key, bool on) {
