@@ -590,6 +590,35 @@ TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWh
     }
 }
 
+// Fit page width from a zoom at which the whole score is no taller than the window: the fitted page is taller,
+// its vertical scroll bar comes only after the fit, and the fit computed against the width the bar then takes
+// left the page wider than the view, both its edges cut off. Both view modes, on a later page.
+TEST(Notavia4ViewTest, FitPageWidthFromASmallZoomAllowsForTheScrollBarItBrings) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "pages one below the other" : "pages side by side");
+        ScoreViewWindow w(2, 600, nullptr, QSize(1100, 800));
+        w.splitter.CloseTopView();
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        if (vertical)
+            view->OnVerticalView();
+        else
+            view->OnHorizontalView();
+        QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+        // 8 %: every page of the score within the window, no vertical bar.
+        view->OnRangeZoom(CScrollZoomView::kFirstPercentCommand);
+        QApplication::processEvents();
+        view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
+        QApplication::processEvents();
+        CRect client;
+        view->GetClientRect(&client);
+        const CRect page = PageOnScreen(view);
+        EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
+        EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+    }
+}
+
 // The zoom menus mark exactly the zoom in force: the fit while it holds, else the percentage shown, else nothing.
 // Marks were only ever set for a matching percentage, so 100 %, Fit page width and Fit page height ended up
 // checked together.
