@@ -596,7 +596,7 @@ TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWh
 TEST(Notavia4ViewTest, FitPageWidthFromASmallZoomAllowsForTheScrollBarItBrings) {
     for (const bool vertical : {false, true}) {
         SCOPED_TRACE(vertical ? "pages one below the other" : "pages side by side");
-        ScoreViewWindow w(2, 600, nullptr, QSize(1100, 800));
+        ScoreViewWindow w(2, 160, nullptr, QSize(1100, 800));
         w.splitter.CloseTopView();
         QApplication::processEvents();
         CNotavia4View* view = w.Score();
@@ -636,7 +636,7 @@ TEST(Notavia4ViewTest, SwitchingTheViewModeShowsTheCurrentPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to << ", images " << c.imagesShown);
-        ScoreViewWindow w(2, 160);
+        ScoreViewWindow w(2, 130);
         if (!c.imagesShown) {
             w.splitter.CloseTopView();
             QApplication::processEvents();
