@@ -1,4 +1,5 @@
 // The score view's display settings, voice colours, page arrangements and zoom-window commands.
+#include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -323,6 +324,21 @@ void CNotavia4View::SwitchToPageView(int mode) {
         other->m_bImagesClosedByLongView = false;
     Invalidate(true);
     UpdateAllViews();
+    // The pages stand elsewhere now: the current page comes into view, as paging shows it, so that what shows,
+    // the status bar and the rulers, which count from the current page, agree. A fit in force is made anew for
+    // the page where it stands now.
+    if (!m_pContext)
+        return;
+    const CPoint pos = m_pContext->GetCurrentPagePos();
+    for (CNotavia4View* pane : {this, GetOtherPane()}) {
+        if (!pane)
+            continue;
+        pane->OnVScroll2(SB_THUMBTRACK, pos.y);
+        pane->OnHScroll2(SB_THUMBTRACK, pos.x);
+    }
+    if (const unsigned nFit = GetFitCommand(); nFit != 0)
+        OnRangeZoom(nFit);
+    ForgetPointerPosition();
 }
 
 void CNotavia4View::OnHorizontalView() {

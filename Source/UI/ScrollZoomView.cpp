@@ -173,17 +173,27 @@ void CScrollZoomView::OnRangeZoom(unsigned nID) {
         const int nPercent = kPercentages[nID - kFirstPercentCommand];
         ZoomScroll(factor > 0 ? nPercent / factor : kMaxZoom, centre, 0, true);
     } else if (nID == kFitWidthCommand || nID == kFitHeightCommand) {
-        CSelectionRect selection;
-        if (nID == kFitWidthCommand) {
-            selection.SetSelBegin(pointAt(origin.x, origin.y + size.cy / 2));
-            selection.SetSelEnd(pointAt(origin.x + size.cx, origin.y + size.cy / 2));
-        } else {
-            selection.SetSelBegin(pointAt(origin.x + size.cx / 2, origin.y));
-            selection.SetSelEnd(pointAt(origin.x + size.cx / 2, origin.y + size.cy));
-        }
         // The fit holds until the zoom changes otherwise; the zoom it sets does not end it.
         m_bFitting = true;
-        ZoomToRect(&selection, nID == kFitWidthCommand ? 1 : 0);
+        // The new zoom can bring or take away a scroll bar, which changes the room the page was fitted to: the
+        // fit is made again for the room then left. A few rounds at most, should a bar come and go in turn.
+        for (int nRound = 0; nRound < 3; ++nRound) {
+            CRect before;
+            GetClientRect(&before);
+            CSelectionRect selection;
+            if (nID == kFitWidthCommand) {
+                selection.SetSelBegin(pointAt(origin.x, origin.y + size.cy / 2));
+                selection.SetSelEnd(pointAt(origin.x + size.cx, origin.y + size.cy / 2));
+            } else {
+                selection.SetSelBegin(pointAt(origin.x + size.cx / 2, origin.y));
+                selection.SetSelEnd(pointAt(origin.x + size.cx / 2, origin.y + size.cy));
+            }
+            ZoomToRect(&selection, nID == kFitWidthCommand ? 1 : 0);
+            CRect after;
+            GetClientRect(&after);
+            if (after.Size() == before.Size())
+                break;
+        }
         m_bFitting = false;
         m_nFitCommand = nID;
     } else if (nID == kLargestZoomCommand) {

@@ -590,6 +590,83 @@ TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWh
     }
 }
 
+// Fit page width from a zoom at which the whole score is no taller than the window: the fitted page is taller,
+// its vertical scroll bar comes only after the fit, and the fit computed against the width the bar then takes
+// left the page wider than the view, both its edges cut off. Both view modes, on a later page.
+TEST(Notavia4ViewTest, FitPageWidthFromASmallZoomAllowsForTheScrollBarItBrings) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "pages one below the other" : "pages side by side");
+        ScoreViewWindow w(2, 160, nullptr, QSize(1100, 800));
+        w.splitter.CloseTopView();
+        QApplication::processEvents();
+        CNotavia4View* view = w.Score();
+        if (vertical)
+            view->OnVerticalView();
+        else
+            view->OnHorizontalView();
+        QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+        // 8 %: every page of the score within the window, no vertical bar.
+        view->OnRangeZoom(CScrollZoomView::kFirstPercentCommand);
+        QApplication::processEvents();
+        view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
+        QApplication::processEvents();
+        CRect client;
+        view->GetClientRect(&client);
+        const CRect page = PageOnScreen(view);
+        EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
+        EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+    }
+}
+
+// Switching the view mode brings the current page into view, its top left at the rulers, in every direction of
+// the switch and with the page images shown or not: the page shown stays the one the status bar names and the
+// rulers count from. The scroll position used to stay as it was, which showed another page, or only desk, and the
+// horizontal ruler counted backwards from a current page off to the right.
+TEST(Notavia4ViewTest, SwitchingTheViewModeShowsTheCurrentPage) {
+    const struct {
+        bool imagesShown;
+        int from;
+        int to;
+    } cases[] = {
+        {false, CScore::vmVertical, CScore::vmHorizontal},
+        {false, CScore::vmHorizontal, CScore::vmVertical},
+        {false, CScore::vmVertical, CScore::vmFacingPages},
+        {true, CScore::vmHorizontal, CScore::vmVertical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to << ", images " << c.imagesShown);
+        ScoreViewWindow w(2, 130);
+        if (!c.imagesShown) {
+            w.splitter.CloseTopView();
+            QApplication::processEvents();
+        }
+        CNotavia4View* view = w.Score();
+        const auto switchTo = [view](int mode) {
+            if (mode == CScore::vmHorizontal)
+                view->OnHorizontalView();
+            else if (mode == CScore::vmVertical)
+                view->OnVerticalView();
+            else
+                view->OnFacingView();
+        };
+        switchTo(c.from);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(static_cast<QWidget*>(view->GetScrollArea()), Qt::Key_PageDown);
+        ASSERT_EQ(w.Context()->GetCurrentPageIndex(), 3);
+        switchTo(c.to);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 3) << "the current page is kept";
+        const CRect page = PageOnScreen(view);
+        EXPECT_EQ(page.left, view->GetLeftMargin()) << "the page's left edge at the ruler";
+        EXPECT_EQ(page.top, view->GetTopMargin()) << "the page's head at the ruler";
+        // What shows is the current page: a scroll by nothing, which follows the page shown, keeps it.
+        view->OnVScroll(SB_THUMBTRACK, static_cast<unsigned>(view->GetScrollPos2(1) / view->GetDivisor(1)),
+                        view->GetScrollBarCtrl(1));
+        EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 3);
+    }
+}
+
 // The zoom menus mark exactly the zoom in force: the fit while it holds, else the percentage shown, else nothing.
 // Marks were only ever set for a matching percentage, so 100 %, Fit page width and Fit page height ended up
 // checked together.
