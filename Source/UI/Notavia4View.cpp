@@ -978,11 +978,16 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         OnNextPage();
         break;
     case 35:
-        OnVScroll(SB_BOTTOM, 0, GetScrollBarCtrl(1));
+    case 36: {
+        // Home and End go to the score's first and last page: along the views that lay the pages side by side
+        // (where the page's foot is on the same page), down the others.
+        const unsigned code = nChar == 36 ? SB_TOP : SB_BOTTOM;
+        const CScore* score = GetScore();
+        if (score && (score->GetViewMode() == CScore::vmHorizontal || score->GetViewMode() == CScore::vmLong))
+            OnHScroll(code, 0, GetScrollBarCtrl(0));
+        OnVScroll(code, 0, GetScrollBarCtrl(1));
         break;
-    case 36:
-        OnVScroll(SB_TOP, 0, GetScrollBarCtrl(1));
-        break;
+    }
     case 37:
     case 39: {
         if (JumpWhilePlaying(nChar == 37 ? -1 : 1))

@@ -292,6 +292,11 @@ TEST(Notavia4ViewTest, HomeEndTheScrollBarAndTheWheelMakeThePageShownCurrent) {
         EXPECT_EQ(pageShown(w), 3) << "after the horizontal scroll bar";
         key(w, Qt::Key_PageDown);
         EXPECT_EQ(pageShown(w), 4) << "Page Down goes on from the page shown";
+        // Home and End go to the first and the last page, not to the top and foot of the page shown.
+        key(w, Qt::Key_End);
+        EXPECT_EQ(pageShown(w), w.Context()->GetNumberOfPagesInPart() - 1) << "End side by side";
+        key(w, Qt::Key_Home);
+        EXPECT_EQ(pageShown(w), 0) << "Home side by side";
     }
 }
 
