@@ -23,7 +23,7 @@ bars, a tempo change on every sixteenth, 48 drum keys, syllables on notes that m
 
 A file that midi_to_enf refuses is listed with its message and counted apart. The exit code is 0 when every
 converted file sounds as its source by these measures, else 1."""
-import argparse, collections, csv, json, os, subprocess, sys, tempfile
+import argparse, collections, csv, json, os, re, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,6 +32,11 @@ from midi_music_run import smf, vlq  # noqa: E402  (the same file writer as the 
 
 # ---------------------------------------------------------------------------------------------------------------
 # Reading a file as midicsv lists it
+
+def unescape(text):
+    """midicsv writes a byte outside printable ASCII as a backslash and three octal digits, a backslash doubled."""
+    return re.sub(r'\\(\\|[0-7]{3})', lambda m: '\\' if m.group(1) == '\\' else chr(int(m.group(1), 8)), text)
+
 
 class Listing:
     """What a MIDI file sounds: note-ons with the program in force, tempo changes in quarters, lyrics."""
@@ -89,7 +94,7 @@ class Listing:
             elif kind == 'Lyric_t':
                 # Syllables that the snapping brings onto one chord are joined there, so what must reach the
                 # written file is every letter sung, not every syllable as it was cut.
-                text = ','.join(row[3:])
+                text = unescape(','.join(row[3:]))
                 self.syllables += bool(text.strip())
                 self.lyrics.update(c for c in text if not c.isspace() and c != '-')
 
