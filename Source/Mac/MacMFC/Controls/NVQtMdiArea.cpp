@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -19,6 +20,24 @@ NVQtMdiArea::NVQtMdiArea(QWidget* parent) : QMdiArea(parent) {
     InstallShortcut(
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this, [this] { activatePreviousSubWindow(); },
         Qt::WidgetWithChildrenShortcut);
+}
+
+void NVQtMdiArea::resizeEvent(QResizeEvent* event) {
+    QMdiArea::resizeEvent(event);
+    const QRect room = viewport()->rect();
+    if (IsTabbedView() || room.isEmpty())
+        return;
+    for (QMdiSubWindow* pSubWindow : GetVisibleSubWindowList()) {
+        if (pSubWindow->isMaximized() || pSubWindow->isMinimized())
+            continue;
+        QRect place = pSubWindow->geometry();
+        if (room.contains(place))
+            continue;
+        place.setSize(place.size().boundedTo(room.size()));
+        place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+        pSubWindow->setGeometry(place);
+    }
 }
 
 bool NVQtMdiArea::CanArrange() const {

@@ -41,6 +41,12 @@ public:
     bool IsTabbedView() const;
     // Every sub-window's content paints its own background again (no translucency).
     void RestoreAutoBackgroundForAllMdiWidgets();
+
+protected:
+    // A document window that no longer fits the area (the main window was made smaller) is moved and, where it is
+    // larger than the area, shrunk into it: no part of it, its scroll bars among them, stays out of sight, and its
+    // view fits its pages to what is seen.
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The content of a document sub-window. It prefers a share of the MDI area's size (0.8 by 0.8 for the child

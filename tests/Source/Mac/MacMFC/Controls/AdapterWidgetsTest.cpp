@@ -67,6 +67,31 @@ TEST_F(AdapterWidgetsTest, SideBySideTilingGivesEqualColumnsAndSkipsHiddenWindow
     EXPECT_EQ(visible[2]->geometry(), QRect(0, 400, 1000, 200));
 }
 
+// The main window made smaller: a document window that no longer fits moves into the area, and shrinks where it
+// is larger than the area; one that fits and a maximised one stay as they are.
+TEST_F(AdapterWidgetsTest, ADocumentWindowThatNoLongerFitsTheAreaIsBroughtIntoIt) {
+    auto area = AreaWith(3, QSize(1000, 700));
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    windows[0]->setGeometry(300, 200, 600, 400);
+    windows[1]->setGeometry(10, 10, 200, 100);
+    windows[2]->showMaximized();
+    const QRect inside = windows[1]->geometry();
+    area->resize(700, 500);
+    QCoreApplication::processEvents();
+    const QRect room = area->viewport()->rect();
+    EXPECT_EQ(windows[0]->geometry(), QRect(room.width() - 600, room.height() - 400, 600, 400));
+    EXPECT_EQ(windows[1]->geometry(), inside);
+    EXPECT_TRUE(windows[2]->isMaximized());
+    area->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows[0]->geometry(), area->viewport()->rect());
+    EXPECT_EQ(windows[1]->geometry(), inside);
+    // Made larger again, the area moves and stretches nothing.
+    area->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows[0]->size(), QSize(400, 300));
+}
+
 TEST_F(AdapterWidgetsTest, TabbedViewArrangesNothing) {
     auto area = AreaWith(2, QSize(800, 400));
     const QRect before = area->subWindowList().at(0)->geometry();
