@@ -506,6 +506,15 @@ CRect PageOnScreen(CNotavia4View* view) {
                  topLeft.y() + static_cast<int>(size.cy * view->GetZoom() / 100));
 }
 
+// The current page fitted to the view's width: its left edge at the ruler, its right edge at the view's.
+void ExpectPageFitsTheWidth(CNotavia4View* view) {
+    CRect client;
+    view->GetClientRect(&client);
+    const CRect page = PageOnScreen(view);
+    EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
+    EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+}
+
 // A fitted page fills what scrolls, below and right of the ruler bands, and all of it shows: the page height from
 // the ruler to the window's bottom edge, the page width from the ruler to its right edge. Centred on the whole
 // client area instead, the page stood half a band low and to the right, its bottom or right edge cut off. Both
@@ -586,11 +595,7 @@ TEST(Notavia4ViewTest, FitPageWidthShowsALaterPageOfALargeScoreWholeAndKeepsItWh
                 EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 2);
             }
             EXPECT_EQ(view->GetFitCommand(), CScrollZoomView::kFitWidthCommand);
-            CRect client;
-            view->GetClientRect(&client);
-            const CRect page = PageOnScreen(view);
-            EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
-            EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+            ExpectPageFitsTheWidth(view);
         }
     }
 }
@@ -616,11 +621,7 @@ TEST(Notavia4ViewTest, FitPageWidthFromASmallZoomAllowsForTheScrollBarItBrings) 
         QApplication::processEvents();
         view->OnRangeZoom(CScrollZoomView::kFitWidthCommand);
         QApplication::processEvents();
-        CRect client;
-        view->GetClientRect(&client);
-        const CRect page = PageOnScreen(view);
-        EXPECT_NEAR(page.left, view->GetLeftMargin(), 1) << "the page's left edge at the ruler";
-        EXPECT_NEAR(page.right, client.right, 2) << "the page's right edge at the view's";
+        ExpectPageFitsTheWidth(view);
     }
 }
 
