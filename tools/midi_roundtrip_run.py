@@ -23,7 +23,7 @@ bars, a tempo change on every sixteenth, 48 drum keys, syllables on notes that m
 
 A file that midi_to_enf refuses is listed with its message and counted apart. The exit code is 0 when every
 converted file sounds as its source by these measures, else 1."""
-import argparse, collections, csv, json, os, re, subprocess, sys, tempfile
+import argparse, collections, csv, json, os, re, shlex, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,7 +68,13 @@ class Listing:
                 continue
             events.append((tick, order, row))
         events.sort(key=lambda e: (e[0], e[1]))
-        program = collections.defaultdict(int)
+        program = collections.defaultdict(int)  # (port, channel) -> program
+        port = collections.defaultdict(int)  # track -> the MIDI port its port event names (0 without one)
+        self.notes = []  # (key, drum, start tick, length in ticks)
+        self.unended = 0  # note-ons that no note-off of their channel and key ends before their track ends
+        sounding = collections.defaultdict(list)  # (track, channel, key) -> start ticks
+        balance = collections.Counter()  # (track, channel, key) -> note-ons less note-offs
+        self.sung = collections.defaultdict(list)  # track -> [(tick, text)] in the file's order
         self.melodic, self.drums, self.programs = collections.Counter(), collections.Counter(), collections.Counter()
         self.tempos = []  # (tick, microseconds a quarter)
         self.lyrics = collections.Counter()  # the letters of the syllables
@@ -77,15 +83,40 @@ class Listing:
         self.last_note = 0
         for tick, _, row in events:
             kind = row[2]
-            if kind == 'Program_c':
-                program[int(row[3])] = int(row[4])
+            if kind == 'MIDI_port':
+                port[row[0]] = int(row[3])
+            elif kind == 'Program_c':
+                program[(port[row[0]], int(row[3]))] = int(row[4])
+            elif kind in ('Note_off_c', 'Note_on_c') and (kind == 'Note_off_c' or int(row[5]) == 0):
+                ch, key = int(row[3]), int(row[4])
+                balance[(row[0], ch, key)] = max(0, balance[(row[0], ch, key)] - 1)
+                starts = sounding[(row[0], ch, key)]
+                if starts:
+                    start = starts.pop(0)
+                    self.notes.append((key, ch == 9, start, tick - start))
+            elif kind == 'End_track':
+                for (track, ch, key), count in balance.items():
+                    if track == row[0]:
+                        self.unended += count
+                        balance[(track, ch, key)] = 0
+                for (track, ch, key), starts in sounding.items():
+                    if track == row[0] and starts:
+                        self.notes += [(key, ch == 9, start, tick - start) for start in starts]
+                        starts.clear()
             elif kind == 'Note_on_c' and int(row[5]) > 0:
                 ch, key = int(row[3]), int(row[4])
+                balance[(row[0], ch, key)] += 1
+                # The program's reader, as a synthesiser does, ends a key struck again while it sounds.
+                starts = sounding[(row[0], ch, key)]
+                if starts:
+                    self.notes += [(key, ch == 9, start, tick - start) for start in starts]
+                    starts.clear()
+                starts.append(tick)
                 if ch == 9:
                     self.drums[key] += 1
                 else:
                     self.melodic[key] += 1
-                    self.programs[program[ch]] += 1
+                    self.programs[program[(port[row[0]], ch)]] += 1
                 if self.first_note is None:
                     self.first_note = tick
                 self.last_note = max(self.last_note, tick)
@@ -95,6 +126,7 @@ class Listing:
                 # Syllables that the snapping brings onto one chord are joined there, so what must reach the
                 # written file is every letter sung, not every syllable as it was cut.
                 text = unescape(','.join(row[3:]))
+                self.sung[row[0]].append((tick, text))
                 self.syllables += bool(text.strip())
                 self.lyrics.update(c for c in text if not c.isspace() and c != '-')
 
@@ -121,6 +153,109 @@ def tempo_differences(src, back):
         q += 0.25
     return count, bad
 
+
+
+def several_tempo_differences(src, back):
+    """Times at which the file sets several tempos (the last of them holds), and those at which the written file
+    plays another: its tempo is looked up there and at the nearest sixteenth, where the grid may have moved it."""
+    if src.frames:
+        return 0, 0
+    by_tick = collections.Counter(tick for tick, _ in src.tempos)
+    times, bad = 0, 0
+    for tick, count in sorted(by_tick.items()):
+        if count < 2 or (src.first_note is not None and tick > src.last_note):
+            continue
+        q = tick / src.division
+        want = src.tempo_at(q)
+        times += 1
+        near = round(q * 4) / 4
+        bad += want not in (back.tempo_at(max(q, near)), back.tempo_at(max(q, near) + 1e-6))
+    return times, bad
+
+
+def lone(text):
+    """A lyric event that is only a hyphen or only spaces and line breaks: it is sung on no note."""
+    return text.strip(' \r\n') in ('', '-')
+
+
+def words(listing):
+    """The words sung, as a multiset, read by the conversion's rules. Syllables of one track at one time are verses
+    (the n-th sung syllable at a time is verse n); each verse is read on its own. A track that marks word ends (one
+    of its sung syllables ends in a space, a hyphen or a line break) is read as karaoke files are: a trailing space
+    or line break ends the word, a trailing hyphen or none joins the next syllable, a space, "/" or "\" at the
+    start ends the word before, and a lone space or line break ends it too. In a track that marks none, each
+    syllable is a word, but a lone "-" joins the syllables on either side."""
+    found = collections.Counter()
+    for events in listing.sung.values():
+        marked = any(not lone(t) and t.endswith((' ', '-', '\r', '\n')) for _, t in events)
+        verses = collections.defaultdict(list)
+        index = collections.Counter()  # (tick, lone) -> events seen at that time
+        for tick, text in events:
+            # A verse's number written at the time of its first word is sung with that word, on its line.
+            number = re.fullmatch(r'\s*\d+[.)]?\s*', text) is not None and marked
+            key = (tick, lone(text))
+            verses[index[key]].append(text)
+            index[key] += not number
+        for texts in verses.values():
+            word, join = '', False
+            for text in texts:
+                if marked:
+                    if lone(text) and text.strip(' \r\n') == '':
+                        found[word] += bool(word)
+                        word = ''
+                        continue
+                    if text[:1] in ('/', '\\', ' '):
+                        found[word] += bool(word)
+                        word = ''
+                    body = text.lstrip('/\\ ').rstrip(' \r\n')
+                    ends = text.endswith((' ', '\r', '\n'))
+                    if body.endswith('-'):
+                        body, ends = body[:-1], False
+                    # Syllables that the grid brought onto one chord are joined there, a word's end by a space.
+                    pieces = [p for p in body.split(' ')]
+                    word += pieces[0]
+                    for piece in pieces[1:]:
+                        found[word] += bool(word)
+                        word = piece
+                    if ends:
+                        found[word] += bool(word)
+                        word = ''
+                else:
+                    if text.strip() == '-':
+                        join = True
+                        continue
+                    if lone(text):
+                        continue
+                    body = text.strip(' \r\n')
+                    if join and word:
+                        word += body
+                    else:
+                        found[word] += bool(word)
+                        word = body
+                    join = False
+            found[word] += bool(word)
+    return found
+
+
+def placing(src, back):
+    """Notes of the file that the written file strikes at the same time with the same key and length (a drum hit
+    at the same time), both given in the written file's ticks: the notes placed exactly, and those struck at
+    their time."""
+    if src.frames or not back.division:
+        return 0, 0
+    scale = back.division / src.division
+
+    def places(listing, factor):
+        exact, onset = collections.Counter(), collections.Counter()
+        for key, drum, start, length in listing.notes:
+            at = round(start * factor)
+            exact[(key, drum, at, -1 if drum else round(length * factor))] += 1
+            onset[(key, drum, at)] += 1
+        return exact, onset
+
+    src_exact, src_onset = places(src, scale)
+    back_exact, back_onset = places(back, 1)
+    return sum((src_exact & back_exact).values()), sum((src_onset & back_onset).values())
 
 # ---------------------------------------------------------------------------------------------------------------
 # Generated pieces
@@ -293,12 +428,13 @@ def files_of(paths):
     return out
 
 
-def one(path, tool, lister, out, env, keep):
+def one(path, tool, lister, out, env, keep, options):
     name = os.path.basename(path)
     stem = os.path.join(out, '%08x-%s' % (abs(hash(path)) & 0xFFFFFFFF, name))
     enf, back = stem + '.enf', stem + '.back.mid'
     src = Listing(path)
-    r = subprocess.run(['timeout', '120', tool, path, enf], capture_output=True, text=True, env=env, errors='replace')
+    r = subprocess.run(['timeout', '120', tool] + options + [path, enf], capture_output=True, text=True, env=env,
+                       errors='replace')
     res = dict(path=path, code=r.returncode, why=' '.join(r.stderr.split())[:160])
     if r.returncode == 0:
         subprocess.run([lister, enf, back], capture_output=True, env=env)
@@ -320,6 +456,14 @@ def one(path, tool, lister, out, env, keep):
             res['sixteenths'], res['tempo_wrong'] = tempo_differences(src, dst)
             res['lyrics'], res['syllables_back'] = src.syllables, dst.syllables
             res['lyrics_lost'], res['lyrics_added'] = diff(src.lyrics, dst.lyrics)
+            src_words, dst_words = words(src), words(dst)
+            res['words'] = sum(src_words.values())
+            res['words_lost'], res['words_added'] = diff(src_words, dst_words)
+            res['words_lost_list'] = sorted((src_words - dst_words).elements())[:12]
+            res['several_tempo_times'], res['several_tempo_wrong'] = several_tempo_differences(src, dst)
+            res['unended_src'], res['unended'] = src.unended, dst.unended
+            res['placed'], res['placed_onset'] = placing(src, dst)
+            res['placeable'] = len(src.notes)
     if not keep:
         for p in (enf, back):
             if os.path.exists(p):
@@ -330,7 +474,8 @@ def one(path, tool, lister, out, env, keep):
 def sounds_alike(r):
     return (r['code'] == 0 and not r['lost'] and not r['added'] and not r['drums_lost'] and not r['drums_added']
             and not r['programs_lost'] and (r['tempo_first'] is None or r['tempo_first'][0] == r['tempo_first'][1])
-            and not r['tempo_wrong'] and not r['lyrics_lost'])
+            and not r['tempo_wrong'] and not r['lyrics_lost'] and not r['words_lost'] and not r['several_tempo_wrong']
+            and not r['unended'])
 
 
 def main():
@@ -343,7 +488,9 @@ def main():
     parser.add_argument('--out')
     parser.add_argument('--keep', action='store_true')
     parser.add_argument('--json')
+    parser.add_argument('--options', default='', help="midi_to_enf's options, as one argument: '--voices 2 --tuplets'")
     args = parser.parse_args()
+    options = shlex.split(args.options)
     out = args.out or tempfile.mkdtemp(prefix='midi-roundtrip-')
     os.makedirs(out, exist_ok=True)
     runtime = tempfile.mkdtemp(prefix='midi-roundtrip-runtime-')
@@ -356,7 +503,7 @@ def main():
                 f.write(make())
             paths.append(p)
     with ThreadPoolExecutor(args.workers) as pool:
-        results = list(pool.map(lambda p: one(p, args.tool, args.lister, out, env, args.keep), paths))
+        results = list(pool.map(lambda p: one(p, args.tool, args.lister, out, env, args.keep, options), paths))
 
     totals = collections.Counter()
     for r in results:
@@ -368,7 +515,9 @@ def main():
         totals['converted'] += 1
         totals['alike'] += alike
         for k in ('notes', 'lost', 'added', 'drums', 'drums_lost', 'drums_added', 'lyrics', 'syllables_back',
-                  'lyrics_lost', 'lyrics_added', 'sixteenths', 'tempo_wrong'):
+                  'lyrics_lost', 'lyrics_added', 'sixteenths', 'tempo_wrong', 'words', 'words_lost', 'words_added',
+                  'several_tempo_times', 'several_tempo_wrong', 'unended_src', 'unended', 'placed', 'placed_onset',
+                  'placeable'):
             totals[k] += r[k]
         totals['programs'] += len(r['programs'])
         totals['programs_lost'] += len(r['programs_lost'])
@@ -379,12 +528,18 @@ def main():
         totals['files_tempo_wrong'] += bool(r['tempo_wrong'])
         totals['files_lyrics_lost'] += bool(r['lyrics_lost'])
         totals['files_drums_differ'] += bool(r['drums_lost'] or r['drums_added'])
+        totals['files_words_lost'] += bool(r['words_lost'])
+        totals['files_unended'] += bool(r['unended'])
+        totals['files_several_tempo_wrong'] += bool(r['several_tempo_wrong'])
         print('%s %-40s notes %5d -%-4d +%-4d drums %5d -%-4d +%-4d progs lost %-10s tempo@1st %-9s '
-              'tempo wrong %4d/%-5d syllables %4d/%-4d letters lost %d' %
+              'tempo wrong %4d/%-5d several %d/%d syllables %4d/%-4d letters lost %d words %d -%d +%d %s '
+              'unended %d placed %d/%d' %
               ('ok  ' if alike else 'DIFF', os.path.basename(r['path'])[:40], r['notes'], r['lost'], r['added'],
                r['drums'], r['drums_lost'], r['drums_added'], ','.join(map(str, r['programs_lost'])) or '-',
                '%s/%s' % r['tempo_first'] if r['tempo_first'] else '-', r['tempo_wrong'], r['sixteenths'],
-               r['lyrics'], r['syllables_back'], r['lyrics_lost']))
+               r['several_tempo_wrong'], r['several_tempo_times'], r['lyrics'], r['syllables_back'], r['lyrics_lost'],
+               r['words'], r['words_lost'], r['words_added'], ' '.join(r['words_lost_list']) or '-', r['unended'],
+               r['placed'], r['placeable']))
     print('files %d, converted %d, refused %d, sounding as their source %d' %
           (len(results), totals['converted'], totals['refused'], totals['alike']))
     print('melodic notes %d: lost %d, added %d; drum notes %d: lost %d, added %d; files whose notes differ %d '
@@ -397,6 +552,14 @@ def main():
            totals['files_tempo_first_wrong'], totals['tempo_wrong'], totals['sixteenths'], totals['files_tempo_wrong'],
            totals['lyrics'], totals['syllables_back'], totals['lyrics_lost'], totals['lyrics_added'],
            totals['files_lyrics_lost']))
+    print('times with several tempos %d: another tempo at %d (in %d files); words %d: lost %d, added %d (lost in %d '
+          'files); notes never ended %d in %d files (%d in the sources); notes placed at their onset and length '
+          '%d of %d (%.1f %%), at their onset %d (%.1f %%)' %
+          (totals['several_tempo_times'], totals['several_tempo_wrong'], totals['files_several_tempo_wrong'],
+           totals['words'], totals['words_lost'], totals['words_added'], totals['files_words_lost'], totals['unended'],
+           totals['files_unended'], totals['unended_src'], totals['placed'], totals['placeable'],
+           100.0 * totals['placed'] / max(1, totals['placeable']), totals['placed_onset'],
+           100.0 * totals['placed_onset'] / max(1, totals['placeable'])))
     if args.json:
         with open(args.json, 'w') as f:
             json.dump(dict(results=results, totals=totals), f, indent=1)
