@@ -972,8 +972,7 @@ ELyricKind KindOfLyric(const std::string& raw) {
     const size_t first = raw.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return ELyricKind::kBlank;
-    return first == raw.find_last_not_of(" \t\r\n") && raw[first] == '-' ? ELyricKind::kHyphen
-                                                                             : ELyricKind::kSyllable;
+    return first == raw.find_last_not_of(" \t\r\n") && raw[first] == '-' ? ELyricKind::kHyphen : ELyricKind::kSyllable;
 }
 
 // A syllable that begins with a blank, or with a karaoke line's ("/") or paragraph's ("\\") mark, ends the word

@@ -538,8 +538,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         for (const auto& [tick, texts] : ticks)
             for (size_t i = 0, k = 0; i < texts.size(); ++i) {
                 const auto& [read, piece] = texts[i];
-                const size_t line = read >= 0 ? static_cast<size_t>(read)
-                                              : std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
+                const size_t line = read >= 0
+                                        ? static_cast<size_t>(read)
+                                        : std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
                 if (verses.size() <= line)
                     verses.resize(line + 1);
                 verses[line].push_back(piece);

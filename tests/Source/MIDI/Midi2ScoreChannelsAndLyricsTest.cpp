@@ -466,7 +466,7 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableIsSungWhereANoteOfItsOwnTrackIsSt
     }
 }
 
-// The letters of every syllable written back, sorted, as (text) with the word's end as its trailing space.
+// The texts of the lyric events written back, sorted: a word ends in its trailing space.
 std::vector<std::string> WrittenTexts(CMidi& model) {
     std::vector<std::string> texts;
     for (const auto& [tick, text] : WrittenLyrics(model))
@@ -494,9 +494,9 @@ int EventsOf(CStaff* staff, int index) {
 // a lone "-" after a syllable joins it to the next, and a lone " " stands where a verse sings nothing under the
 // note (the first verse at the last note, where the second sings "ers"; nobody at the half beat).
 TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesOfAFileThatMarksNoWordEndsAreWordsUnlessALoneHyphenJoinsThem) {
-    const std::vector<std::vector<std::string>> notes = {
-        {"Ma", "-", "Its"}, {"ry", "fleece"}, {"had", "was"},          {"a", "white"},
-        {"lit", "-", "as"}, {"tle", "snow"},  {"lamb.", "flow", "-"}, {" ", "ers."}};
+    const std::vector<std::vector<std::string>> notes = {{"Ma", "-", "Its"},     {"ry", "fleece"},   {"had", "was"},
+                                                         {"a", "white"},         {"lit", "-", "as"}, {"tle", "snow"},
+                                                         {"lamb.", "flow", "-"}, {" ", "ers."}};
     std::vector<CEvent> voice = {Lyric(240, " ")};
     for (size_t q = 0; q < notes.size(); ++q) {
         for (const std::string& text : notes[q])
@@ -512,9 +512,8 @@ TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesOfAFileThatMarksNoWordEndsAreWord
     EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), 2) << "a lone mark is no verse of its own";
     EXPECT_EQ(EventsOf(staff, 0), 4) << "the lone blank at the half beat cuts no note";
     // Written back by the karaoke convention: a word's end is its trailing space, a hyphenated syllable has none.
-    EXPECT_EQ(WrittenTexts(c.score.m_Midi),
-              Sorted({"Ma", "ry ", "had ", "a ", "lit", "tle ", "lamb. ", "Its ", "fleece ", "was ", "white ", "as ",
-                      "snow ", "flow", "ers. "}));
+    EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted({"Ma", "ry ", "had ", "a ", "lit", "tle ", "lamb. ", "Its ",
+                                                    "fleece ", "was ", "white ", "as ", "snow ", "flow", "ers. "}));
 }
 
 // A word track of its own (no notes) against a piano that strikes every beat (the upper staff) and a melody that
@@ -538,9 +537,8 @@ TEST(Midi2ScoreChannelsAndLyricsTest, TheWordsOfATrackWithoutNotesAreSungOnTheSt
     words.push_back(Lyric(kBar, "far "));
     words.push_back(Lyric(kBar + 960, "a"));
     words.push_back(Lyric(kBar + 1440, "way "));
-    CConverted c(File(1, 480,
-                      {Conductor({}, 2 * kBar), Body(piano, 2 * kBar), Body(melody, 2 * kBar),
-                       Body(words, 2 * kBar)}));
+    CConverted c(
+        File(1, 480, {Conductor({}, 2 * kBar), Body(piano, 2 * kBar), Body(melody, 2 * kBar), Body(words, 2 * kBar)}));
     ASSERT_TRUE(c.converted);
     CSystemManager* staves = c.score.Staves();
     ASSERT_EQ(staves->GetNumOfStaffs(), 3);
@@ -563,7 +561,8 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableJustBeforeTheBarlineIsSungOnTheNo
         const std::vector<CEvent> words = {Lyric(0, "Hel"), Lyric(kBar - 4, "lo ")};
         if (ownTrack)
             voice.insert(voice.end(), words.begin(), words.end());
-        CConverted c(File(1, 480, {Conductor(ownTrack ? std::vector<CEvent>{} : words, 2 * kBar), Body(voice, 2 * kBar)}));
+        CConverted c(
+            File(1, 480, {Conductor(ownTrack ? std::vector<CEvent>{} : words, 2 * kBar), Body(voice, 2 * kBar)}));
         ASSERT_TRUE(c.converted);
         CStaff* staff = c.score.Staves()->GetStaffRef(0);
         EXPECT_EQ(Syllables(staff), (std::vector<std::string>{"Hel-", "lo "}));
@@ -608,8 +607,8 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ALoneBlankAtASyllablesTickEndsTheWordBefor
 // A syllable that opens a karaoke line ("/") or paragraph ("\") two ticks after a syllable without a word end: the
 // grid brings both onto one note, where the mark still ends the word before it and opens its line.
 TEST(Midi2ScoreChannelsAndLyricsTest, ALinesMarkEndsTheWordBeforeItWhereverTheGridPutsThem) {
-    std::vector<CEvent> voice = {Lyric(0, "Oh "), Lyric(480, "la"), Lyric(482, "/li "), Lyric(960, "la"),
-                                 Lyric(962, "\\lo"), Lyric(1440, "ve ")};
+    std::vector<CEvent> voice = {Lyric(0, "Oh "),  Lyric(480, "la"),   Lyric(482, "/li "),
+                                 Lyric(960, "la"), Lyric(962, "\\lo"), Lyric(1440, "ve ")};
     Note(voice, 0, 480, 0, 60);
     Note(voice, 480, 2, 0, 62);
     Note(voice, 482, 478, 0, 64);
