@@ -269,6 +269,9 @@ std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> CMidi2Score::s_Hand
 std::set<const CMidiTrackEvent*> CMidi2Score::s_LyricsHandedAway;
 std::map<const CMidiTrack*, const CMidiTrack*> CMidi2Score::s_SplitFrom;
 std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricFileTimes;
+std::map<const CMidiTrackEvent*, CMidi2Score::CReadLyric> CMidi2Score::s_ReadLyrics;
+std::set<const CMidiTrackEvent*> CMidi2Score::s_UnsungLyrics;
+std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricTimes;
 
 CMeasure* CMidi2Score::ScoreMeasureOf(const CMidiMeasure* midiMeasure) {
     if (!midiMeasure)
@@ -297,12 +300,16 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_ConvertedMeasures.clear();
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
+    s_LyricTimes.clear();
     const int result = progress.Run();
     s_ConvertedMeasures.clear();
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
+    s_LyricTimes.clear();
     s_SplitFrom.clear();
     s_LyricFileTimes.clear();
+    s_ReadLyrics.clear();
+    s_UnsungLyrics.clear();
     m_pNotesColl->Clear();
     return result;
 }
@@ -780,11 +787,16 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
     }
     if (singers.empty())
         return;
-    auto hand = [](CMidiTrackEvent* lyric, CMidiMeasure* target) {
-        s_HandedLyrics[target].push_back(lyric);
-        s_LyricsHandedAway.insert(lyric);
+    // Where a syllable is sung: the snapping may bring one a few ticks before a barline onto the barline, where
+    // its note stands in the next bar.
+    struct CSung {
+        CMidiTrackEvent* lyric;
+        CMidiMeasure* own;
+        CMidiSystem* system;
+        long time;
     };
-    for (CMidiTrack* track : silent)
+    const auto sungPlaces = [midiPart](CMidiTrack* track) {
+        std::vector<CSung> places;
         for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
             CMidiSystem* system = m->GetSystem();
             if (!system)
@@ -792,17 +804,66 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
             for (CMidiTrackEvent* event : m->GetEvents()) {
                 if (!IsLyricMeta(event))
                     continue;
-                // The topmost staff that strikes a note at the syllable's time, else the topmost that sounds one
-                // then, else the topmost staff.
-                const auto [struck, sounding] = MeasuresPlayingAt(system, event->GetDisplayTime(), singers);
-                CMidiMeasure* target = struck ? struck : sounding ? sounding : system->GetMeasureByTrack(singers[0]);
-                if (target)
-                    hand(event, target);
+                CMidiSystem* at = system;
+                long t = event->GetDisplayTime();
+                for (CMidiSystem* next = midiPart->GetNextystem(at);
+                     next && t >= at->GetMeasureDuration() && at->GetMeasureDuration() > 0;
+                     next = midiPart->GetNextystem(at)) {
+                    t -= at->GetMeasureDuration();
+                    at = next;
+                }
+                places.push_back({event, m, at, t});
             }
         }
+        return places;
+    };
+    const auto hand = [](const CSung& sung, CMidiMeasure* target) {
+        if (!target || target == sung.own)
+            return;
+        s_HandedLyrics[target].push_back(sung.lyric);
+        s_LyricsHandedAway.insert(sung.lyric);
+        s_LyricTimes[sung.lyric] = sung.time;
+    };
+    const auto plays = [](const CSung& sung, CMidiTrack* track) {
+        const auto [struck, sounding] = MeasuresPlayingAt(sung.system, sung.time, {track});
+        return struck != nullptr || sounding != nullptr;
+    };
+    // The words of a track without notes are one sung line: they go to the staff whose struck notes carry most of
+    // them (of equals the topmost), and to another staff only where that one plays nothing, the staff that
+    // carries most of the others first, one that strikes a note then before one that holds it; where no staff
+    // plays, the syllable stays on its staff's rest.
+    for (CMidiTrack* track : silent) {
+        const std::vector<CSung> places = sungPlaces(track);
+        if (places.empty())
+            continue;
+        std::vector<std::pair<int, int>> carried(singers.size(), {0, 0});
+        for (const CSung& sung : places)
+            for (size_t k = 0; k < singers.size(); ++k) {
+                const auto [struck, sounding] = MeasuresPlayingAt(sung.system, sung.time, {singers[k]});
+                carried[k].first += struck ? 1 : 0;
+                carried[k].second += sounding ? 1 : 0;
+            }
+        std::vector<CMidiTrack*> ranked = singers;
+        std::stable_sort(ranked.begin(), ranked.end(), [&](CMidiTrack* a, CMidiTrack* b) {
+            const auto index = [&](CMidiTrack* t) {
+                return static_cast<size_t>(std::find(singers.begin(), singers.end(), t) - singers.begin());
+            };
+            return carried[index(a)] > carried[index(b)];
+        });
+        for (const CSung& sung : places) {
+            CMidiTrack* target = ranked.front();
+            if (!plays(sung, target)) {
+                const auto [struck, sounding] = MeasuresPlayingAt(sung.system, sung.time, ranked);
+                if (CMidiMeasure* other = struck ? struck : sounding)
+                    target = other->GetTrack();
+            }
+            hand(sung, sung.system->GetMeasureByTrack(target));
+        }
+    }
     // A staff that plays nothing at its syllable's time (the lowest channel of a track split by channel keeps the
     // track's lyrics, where another channel may sing) hands it to a staff of the same track that plays then, else
-    // to any staff that does, in the order above; with none, the syllable stays on its own staff's rest.
+    // to any staff that does, in the order above; with none, the syllable stays on its own staff's rest, in the
+    // bar it is sung in.
     const auto sourceOf = [](const CMidiTrack* track) {
         const auto from = s_SplitFrom.find(track);
         return from == s_SplitFrom.end() ? track : from->second;
@@ -812,23 +873,16 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
         for (CMidiTrack* other : singers)
             if (other != track && sourceOf(other) == sourceOf(track))
                 kin.push_back(other);
-        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
-            CMidiSystem* system = m->GetSystem();
-            if (!system)
-                continue;
-            for (CMidiTrackEvent* event : m->GetEvents()) {
-                if (!IsLyricMeta(event))
-                    continue;
-                const long t = event->GetDisplayTime();
-                if (const auto [ownStruck, ownSounding] = MeasuresPlayingAt(system, t, {track});
-                    ownStruck || ownSounding)
-                    continue;
-                auto [struck, sounding] = MeasuresPlayingAt(system, t, kin);
+        for (const CSung& sung : sungPlaces(track)) {
+            CMidiMeasure* target = sung.system->GetMeasureByTrack(track);
+            if (!plays(sung, track)) {
+                auto [struck, sounding] = MeasuresPlayingAt(sung.system, sung.time, kin);
                 if (!struck && !sounding)
-                    std::tie(struck, sounding) = MeasuresPlayingAt(system, t, singers);
-                if (CMidiMeasure* target = struck ? struck : sounding; target && target != m)
-                    hand(event, target);
+                    std::tie(struck, sounding) = MeasuresPlayingAt(sung.system, sung.time, singers);
+                if (CMidiMeasure* other = struck ? struck : sounding)
+                    target = other;
             }
+            hand(sung, target);
         }
     }
 }
@@ -881,14 +935,165 @@ void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* 
         midi->SplitMidi0(splitByChannel);
     }
     s_LyricFileTimes.clear();
+    s_ReadLyrics.clear();
+    s_UnsungLyrics.clear();
     for (int p = 0; p < midi->GetNumParts(); ++p)
         if (CMidiPart* part = midi->GetPart(p))
             for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
-                if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot)))
+                if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot))) {
+                    ReadTrackLyrics(track);
                     for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
                         for (CMidiTrackEvent* event : m->GetEvents())
                             if (IsLyricMeta(event))
                                 s_LyricFileTimes[event] = event->GetAbsTime();
+                }
+}
+
+namespace {
+
+bool IsLyricBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+const CMidiMetaText* LyricTextEvent(const CMidiTrackEvent* event) {
+    if (!event || event->GetEventType() != CMidiTrackEvent::MidiMeta ||
+        event->GetEventSubType() != CMidiMetaEvent::MetaLyric)
+        return nullptr;
+    return dynamic_cast<const CMidiMetaText*>(event);
+}
+
+// What a lyric event is to the reading: a syllable, an empty one (the word before it is held), or a lone mark:
+// blanks alone (a space, a line break) or a hyphen alone.
+enum class ELyricKind { kSyllable, kHeld, kBlank, kHyphen };
+
+ELyricKind KindOfLyric(const std::string& raw) {
+    if (raw.empty())
+        return ELyricKind::kHeld;
+    const size_t first = raw.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return ELyricKind::kBlank;
+    return first == raw.find_last_not_of(" \t\r\n") && raw[first] == '-' ? ELyricKind::kHyphen : ELyricKind::kSyllable;
+}
+
+// A syllable that begins with a blank, or with a karaoke line's ("/") or paragraph's ("\\") mark, ends the word
+// before it.
+bool OpensWord(const std::string& raw) {
+    return !raw.empty() && (IsLyricBlank(raw.front()) || raw.front() == '/' || raw.front() == '\\');
+}
+
+} // namespace
+
+void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
+    struct CItem {
+        const CMidiTrackEvent* event;
+        long tick;
+        std::string raw;
+        ELyricKind kind;
+    };
+    std::vector<CItem> items;
+    for (CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (const CMidiMetaText* lyric = LyricTextEvent(event)) {
+                std::string raw = lyric->GetText().GetString();
+                const ELyricKind kind = KindOfLyric(raw);
+                items.push_back({event, event->GetAbsTime(), std::move(raw), kind});
+            }
+    // A track marks its word ends when one of its syllables ends in a blank or a hyphen (karaoke files,
+    // accompaniment generators); typesetters and programs that write one event per syllable mark none, and each of
+    // their syllables is a word, unless a lone hyphen joins it to the next.
+    const bool marked = std::any_of(items.begin(), items.end(), [](const CItem& item) {
+        return item.kind == ELyricKind::kSyllable && (IsLyricBlank(item.raw.back()) || item.raw.back() == '-');
+    });
+    auto endWord = [](const CMidiTrackEvent* event) {
+        const auto read = s_ReadLyrics.find(event);
+        if (read == s_ReadLyrics.end() || read->second.text.IsEmpty())
+            return;
+        const std::string& text = read->second.text.GetString();
+        if (!IsLyricBlank(text.back()))
+            read->second.text += CString(" ");
+    };
+    std::vector<const CMidiTrackEvent*> lastOfVerse;
+    const CMidiTrackEvent* last = nullptr;
+    for (size_t i = 0; i < items.size();) {
+        size_t end = i;
+        while (end < items.size() && items[end].tick == items[i].tick)
+            ++end;
+        const auto sings = [marked](const CItem& item) {
+            return item.kind == ELyricKind::kSyllable || item.kind == ELyricKind::kHeld ||
+                   (marked && item.kind == ELyricKind::kHyphen);
+        };
+        size_t lastSung = end;
+        for (size_t n = i; n < end; ++n)
+            if (sings(items[n]))
+                lastSung = n;
+        // Syllables at one tick are verses, in the file's order.
+        int verse = 0;
+        for (size_t n = i; n < end; ++n) {
+            const CItem& item = items[n];
+            if (!sings(item)) {
+                // A lone mark sings nothing. A hyphen joins the syllables on either side; a blank ends the word
+                // before it, and where a file marks no word ends, holds the place of a verse that sings nothing
+                // under the note, so that the verses after it keep their lines.
+                s_UnsungLyrics.insert(item.event);
+                if (item.kind == ELyricKind::kHyphen) {
+                    if (const auto read = s_ReadLyrics.find(last); read != s_ReadLyrics.end()) {
+                        std::string text = read->second.text.GetString();
+                        while (!text.empty() && IsLyricBlank(text.back()))
+                            text.pop_back();
+                        read->second.text = CString(text.c_str());
+                    }
+                } else if (marked) {
+                    endWord(last);
+                } else if (item.raw.find_first_of("\r\n") == std::string::npos) {
+                    ++verse;
+                }
+                continue;
+            }
+            const int line = std::min(verse, CVerticalEventChunk::kMaxLyricLines - 1);
+            if (lastOfVerse.size() <= static_cast<size_t>(line))
+                lastOfVerse.resize(static_cast<size_t>(line) + 1, nullptr);
+            if (marked && OpensWord(item.raw))
+                endWord(lastOfVerse[static_cast<size_t>(line)]);
+            const bool word = !marked && item.kind == ELyricKind::kSyllable;
+            s_ReadLyrics[item.event] = {CString(word ? (item.raw + " ").c_str() : item.raw.c_str()), line};
+            lastOfVerse[static_cast<size_t>(line)] = last = item.event;
+            // A verse's number written at the time of its first word ("1. ", "If ") is sung with that word.
+            if (!IsVerseNumberSyllable(CString(item.raw.c_str())) || n == lastSung)
+                ++verse;
+        }
+        i = end;
+    }
+}
+
+CString CMidi2Score::SungLyricText(const CMidiTrackEvent* event) {
+    if (const auto read = s_ReadLyrics.find(event); read != s_ReadLyrics.end())
+        return read->second.text;
+    const CMidiMetaText* lyric = LyricTextEvent(event);
+    return lyric ? lyric->GetText() : CString();
+}
+
+int CMidi2Score::SungLyricVerse(const CMidiTrackEvent* event) {
+    const auto read = s_ReadLyrics.find(event);
+    return read == s_ReadLyrics.end() ? -1 : read->second.verse;
+}
+
+long CMidi2Score::SungLyricTime(const CMidiTrackEvent* event) {
+    const auto moved = s_LyricTimes.find(event);
+    return moved != s_LyricTimes.end() ? moved->second : event ? event->GetDisplayTime() : 0;
+}
+
+bool CMidi2Score::IsVerseNumberSyllable(const CString& text) {
+    // Digits, then at most a full stop or a bracket, and spaces.
+    const std::string& raw = text.GetString();
+    size_t i = raw.find_first_not_of(' ');
+    const size_t digits = i;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
+        ++i;
+    if (i == digits || i == std::string::npos)
+        return false;
+    if (i < raw.size() && (raw[i] == '.' || raw[i] == ')'))
+        ++i;
+    return raw.find_first_not_of(' ', i) == std::string::npos;
 }
 
 bool CMidi2Score::IsSungLyric(const CMidiTrackEvent* event) {
@@ -898,6 +1103,8 @@ bool CMidi2Score::IsSungLyric(const CMidiTrackEvent* event) {
     const auto* text = dynamic_cast<const CMidiMetaText*>(event);
     if (!text)
         return true;
+    if (s_UnsungLyrics.contains(event))
+        return false;
     const std::string raw = text->GetText().GetString();
     const bool onlyBlank = raw.find_first_not_of(" \t\r\n") == std::string::npos;
     return !(onlyBlank && raw.find_first_of("\r\n") != std::string::npos);

@@ -212,8 +212,19 @@ public:
     // Whether a track of a multi-track model does: the dialog then offers the split by channel.
     static bool HasTrackOnSeveralChannels(const CMidi* midi);
     // Whether the event is a syllable to sing: a lyric event that is not only a line break (karaoke files end a
-    // line with a syllable of its own, "\n" or "\r", which is sung on no note).
+    // line with a syllable of its own, "\n" or "\r", which is sung on no note), nor a mark that the preparation
+    // read as a word's end or join (a lone blank or hyphen).
     static bool IsSungLyric(const CMidiTrackEvent* event);
+    // A syllable's text as the preparation read it, in the karaoke convention (a space at the end ends the word,
+    // else it goes on in the next syllable), and its verse: the lyric line it is sung on, -1 when the preparation
+    // did not read it (a re-converted measure's lyrics are the score's own, in that convention already).
+    static CString SungLyricText(const CMidiTrackEvent* event);
+    static int SungLyricVerse(const CMidiTrackEvent* event);
+    // The display time a syllable is sung at in the measure that sings it: its own, unless it was handed over the
+    // barline to the next bar.
+    static long SungLyricTime(const CMidiTrackEvent* event);
+    // Whether a syllable is only a verse's number ("1. ", "2)"): it is sung with the word after it.
+    static bool IsVerseNumberSyllable(const CString& text);
     // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches (as
     // written: the MIDI pitch less the staff's transposition).
     static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part, int transposition = 0);
@@ -326,6 +337,16 @@ private:
     static std::map<const CMidiTrack*, const CMidiTrack*> s_SplitFrom;
     // The time each lyric event had in the file, before the snapping moved it: syllables of one time are verses.
     static std::map<const CMidiTrackEvent*, long> s_LyricFileTimes;
+    // The preparation's reading of each track's words: every syllable's text and verse, the lyric events that
+    // sing nothing, and the times of syllables handed to the next bar.
+    struct CReadLyric {
+        CString text;
+        int verse = 0;
+    };
+    static std::map<const CMidiTrackEvent*, CReadLyric> s_ReadLyrics;
+    static std::set<const CMidiTrackEvent*> s_UnsungLyrics;
+    static std::map<const CMidiTrackEvent*, long> s_LyricTimes;
+    static void ReadTrackLyrics(CMidiTrack* track);
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
     static ScratchMaker s_ScratchMaker;

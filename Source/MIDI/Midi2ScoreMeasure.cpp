@@ -90,20 +90,6 @@ CString JoinedLyricText(const std::vector<CString>& texts) {
     return CString(joined.empty() && blank ? " " : joined.c_str());
 }
 
-// Whether a syllable is only a verse's number: digits, then at most a full stop or a bracket and spaces.
-bool IsVerseNumberSyllable(const CString& text) {
-    const std::string& raw = text.GetString();
-    size_t i = raw.find_first_not_of(' ');
-    const size_t digits = i;
-    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
-        ++i;
-    if (i == digits || i == std::string::npos)
-        return false;
-    if (i < raw.size() && (raw[i] == '.' || raw[i] == ')'))
-        ++i;
-    return raw.find_first_not_of(' ', i) == std::string::npos;
-}
-
 // The chord or rest a syllable at a fraction of the measure is sung on: the event at that time, else the nearest
 // within half a 128th, where the fraction lands a hair beside its event (a tenth of a 5/4 bar has no exact binary
 // fraction). Of events at one time the last, as the notes are put there.
@@ -345,7 +331,7 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     // Lyrics handed over from a track without notes travel with voice 0, in their place in time.
     if (const auto handed = s_HandedLyrics.find(midiMeasure); handed != s_HandedLyrics.end())
         for (CMidiTrackEvent* lyric : handed->second) {
-            const long t = lyric->GetDisplayTime();
+            const long t = SungLyricTime(lyric);
             auto at = std::find_if(voices[0].begin(), voices[0].end(), [t](CMidiTrackEvent* e) {
                 return (e->GetEventType() == CMidiTrackEvent::MidiNoteOff ? EndDisplayTime(e) : e->GetDisplayTime()) >
                        t;
@@ -398,15 +384,16 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if ((MeasureNoteOf(event) || isEnd) && (times.empty() || times.back() != t))
                 times.push_back(t);
             else if (IsLyricEvent(event))
-                times.push_back(event->GetDisplayTime());
+                times.push_back(SungLyricTime(event));
         }
         for (long t : times)
             splitPoints.push_back(WritablePosition(midiMeasure, t));
     }
 
-    // Every syllable at a fraction, by the tick the file sings it at, in the order sung: notes that the grid merges
-    // into one chord bring theirs, and syllables at one tick are verses.
-    std::map<double, std::map<long, std::vector<CString>>> lyrics;
+    // Every syllable at a fraction, by the tick the file sings it at, in the order sung, with the verse the
+    // preparation read it in (-1 when it did not): notes that the grid merges into one chord bring theirs, and
+    // syllables at one tick are verses.
+    std::map<double, std::map<long, std::vector<std::pair<int, CString>>>> lyrics;
     // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
     // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
     // asks for.
@@ -523,10 +510,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if (note->GetEnd())
                 position = EndDisplayTime(note->GetEnd());
         } else if (IsLyricEvent(event)) {
-            if (auto* text = dynamic_cast<CMidiMetaText*>(event)) {
+            if (dynamic_cast<CMidiMetaText*>(event)) {
                 const auto file = s_LyricFileTimes.find(event);
                 const long tick = file == s_LyricFileTimes.end() ? event->GetAbsTime() : file->second;
-                lyrics[static_cast<double>(event->GetDisplayTime()) / measureDuration][tick].push_back(text->GetText());
+                lyrics[static_cast<double>(SungLyricTime(event)) / measureDuration][tick].emplace_back(
+                    SungLyricVerse(event), SungLyricText(event));
             }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             position = std::max(position, EndDisplayTime(event));
@@ -549,15 +537,21 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         std::vector<std::vector<CString>> verses;
         for (const auto& [tick, texts] : ticks)
             for (size_t i = 0, k = 0; i < texts.size(); ++i) {
-                const size_t line = std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
+                const auto& [read, piece] = texts[i];
+                const size_t line = read >= 0
+                                        ? static_cast<size_t>(read)
+                                        : std::min(k, static_cast<size_t>(CVerticalEventChunk::kMaxLyricLines - 1));
                 if (verses.size() <= line)
                     verses.resize(line + 1);
-                verses[line].push_back(texts[i]);
+                verses[line].push_back(piece);
                 // A verse's number written at the time of its first word ("1. ", "If ") is sung with that word.
-                if (!IsVerseNumberSyllable(texts[i]) || i + 1 == texts.size())
+                if (!IsVerseNumberSyllable(piece) || i + 1 == texts.size())
                     ++k;
             }
         for (size_t k = 0; k < verses.size(); ++k) {
+            // A verse that sings nothing here (a lone blank held its place) leaves its line alone.
+            if (verses[k].empty())
+                continue;
             const int line = static_cast<int>(k);
             const CString text = JoinedLyricText(verses[k]);
             const std::string& raw = text.GetString();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace nv {
 
@@ -169,10 +170,13 @@ CString CMidiLyricText::FileTextOf(const CLyricSyllabe& syllable) {
 bool CMidiLyricText::Write(CMidiFileHelper* file, MidiTimeType type) {
     if (!CMidiMetaText::Write(file, type))
         return false;
+    // The event's own text is its note's first sung line (a verse may sing nothing under the note); the lines
+    // after it follow at the same time.
     const CVerticalEventChunk* event = GetCorrespondingVE();
-    for (int line = 1; event && line < event->GetNumLyricLines(); ++line) {
+    bool own = true;
+    for (int line = 0; event && line < event->GetNumLyricLines(); ++line) {
         const CLyricSyllabe syllable = event->GetLyric(line);
-        if (syllable.IsEmpty())
+        if (syllable.IsEmpty() || std::exchange(own, false))
             continue;
         const CString text = FileTextOf(syllable);
         if (!file->WriteVariableLength(0) || !WriteHeader(file, text.GetLength()) || !file->WriteString(text))

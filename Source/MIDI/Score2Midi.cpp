@@ -794,6 +794,10 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int verse,
         return nullptr;
     if (!existing && verse >= event->GetNumLyricLines())
         return nullptr;
+    // A verse that sings nothing under the note leaves the event to the first line that sings there, so the
+    // later verses are written too.
+    while (verse + 1 < event->GetNumLyricLines() && event->GetLyric(verse).IsEmpty())
+        ++verse;
     const CLyricSyllabe syllable = event->GetLyric(verse);
     if (syllable.IsEmpty()) {
         if (existing) {

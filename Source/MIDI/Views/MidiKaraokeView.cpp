@@ -253,7 +253,9 @@ CString CMidiKaraokeView::LyricShownText(const CString& text) {
     const std::string raw(text.GetString(), static_cast<size_t>(text.GetLength()));
     for (size_t i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
-        if (IsLineBreak(c) || (i == 0 && (c == '/' || c == '\\')))
+        // A syllable that the grid joined to the one before keeps its mark after that one's blank.
+        const bool wordStart = i == 0 || raw[i - 1] == ' ';
+        if (IsLineBreak(c) || (wordStart && (c == '/' || c == '\\')))
             continue;
         shown += c;
     }

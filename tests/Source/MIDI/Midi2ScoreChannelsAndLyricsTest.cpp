@@ -315,7 +315,8 @@ TEST(Midi2ScoreChannelsAndLyricsTest, TheStaffPlaysTheProgramInForceAtItsFirstNo
 }
 
 // Lyrics in the conductor track, as accompaniment generators and karaoke files write them, each word ending in a
-// space: sung on the topmost staff that strikes a note at the syllable's time, with one space at a word's end.
+// space: sung on the staff whose struck notes carry most of them, on another only where that one plays nothing,
+// with one space at a word's end.
 TEST(Midi2ScoreChannelsAndLyricsTest, LyricsOfATrackWithoutNotesAreSungOnTheStaffThatStrikesTheirNote) {
     // The melody rests on beat 3, where the lower staff strikes a note; the upper staff holds a note over beat 4.
     std::vector<CEvent> melody;
@@ -333,17 +334,18 @@ TEST(Midi2ScoreChannelsAndLyricsTest, LyricsOfATrackWithoutNotesAreSungOnTheStaf
     ASSERT_TRUE(c.converted);
     CSystemManager* staves = c.score.Staves();
     ASSERT_EQ(staves->GetNumOfStaffs(), 2);
-    // Beat 3 of bar 2 is struck by no staff: the upper staff holds its note there, and sings it on a tied half.
+    // The upper staff strikes four of the syllables' notes, the lower two. Beats 3 and 4 of bar 2 the upper staff
+    // holds its note, and sings them on tied pieces of it.
     EXPECT_EQ(Syllables(staves->GetStaffRef(0)),
-              (std::vector<std::string>{"Twin-", "kle ", "tle ", "star ", "shine "}));
-    EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"lit-", "how-"}));
+              (std::vector<std::string>{"Twin-", "kle ", "tle ", "star ", "shine ", "how-"}));
+    EXPECT_EQ(Syllables(staves->GetStaffRef(1)), (std::vector<std::string>{"lit-"}));
     CMeasure* second = staves->GetStaffRef(0)->GetMeasureRef(1);
     ASSERT_NE(second, nullptr);
     int stems = 0;
     for (CMeasureChunk* event = second->GetFirstChunk(CVerticalEventChunk::kTag); event;
          event = second->GetNextChunk(event, CVerticalEventChunk::kTag))
         ++stems;
-    EXPECT_EQ(stems, 2) << "the whole note is cut where the syllable is sung";
+    EXPECT_EQ(stems, 3) << "the whole note is cut where the syllables are sung";
 }
 
 // Two short notes just before beat 2 carry "gra" and "ce", beat 2 "two": the grid makes them one chord on the beat,
@@ -462,6 +464,176 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableIsSungWhereANoteOfItsOwnTrackIsSt
         ASSERT_TRUE(c.converted);
         EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)), expected);
     }
+}
+
+// The texts of the lyric events written back, sorted: a word ends in its trailing space.
+std::vector<std::string> WrittenTexts(CMidi& model) {
+    std::vector<std::string> texts;
+    for (const auto& [tick, text] : WrittenLyrics(model))
+        texts.push_back(text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// How many chords and rests a measure of a staff has.
+int EventsOf(CStaff* staff, int index) {
+    CMeasure* measure = staff->GetMeasureRef(index);
+    int events = 0;
+    for (CMeasureChunk* c = measure ? measure->GetFirstChunk(CVerticalEventChunk::kTag) : nullptr; c;
+         c = measure->GetNextChunk(c, CVerticalEventChunk::kTag))
+        ++events;
+    return events;
+}
+
+// Two verses as typesetters write them, one event per syllable and no space after a word: each syllable is a word,
+// a lone "-" after a syllable joins it to the next, and a lone " " stands where a verse sings nothing under the
+// note (the first verse at the last note, where the second sings "ers"; nobody at the half beat).
+TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesOfAFileThatMarksNoWordEndsAreWordsUnlessALoneHyphenJoinsThem) {
+    const std::vector<std::vector<std::string>> notes = {{"Ma", "-", "Its"},     {"ry", "fleece"},   {"had", "was"},
+                                                         {"a", "white"},         {"lit", "-", "as"}, {"tle", "snow"},
+                                                         {"lamb.", "flow", "-"}, {" ", "ers."}};
+    std::vector<CEvent> voice = {Lyric(240, " ")};
+    for (size_t q = 0; q < notes.size(); ++q) {
+        for (const std::string& text : notes[q])
+            voice.push_back(Lyric(480 * static_cast<long>(q), text));
+        Note(voice, 480 * static_cast<long>(q), 480, 0, 60 + static_cast<int>(q));
+    }
+    CConverted c(File(1, 480, {Conductor({}, 2 * kBar), Body(voice, 2 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    CStaff* staff = c.score.Staves()->GetStaffRef(0);
+    EXPECT_EQ(Syllables(staff, 0), (std::vector<std::string>{"Ma-", "ry ", "had ", "a ", "lit-", "tle ", "lamb. "}));
+    EXPECT_EQ(Syllables(staff, 1),
+              (std::vector<std::string>{"Its ", "fleece ", "was ", "white ", "as ", "snow ", "flow-", "ers. "}));
+    EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), 2) << "a lone mark is no verse of its own";
+    EXPECT_EQ(EventsOf(staff, 0), 4) << "the lone blank at the half beat cuts no note";
+    // Written back by the karaoke convention: a word's end is its trailing space, a hyphenated syllable has none.
+    EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted({"Ma", "ry ", "had ", "a ", "lit", "tle ", "lamb. ", "Its ",
+                                                    "fleece ", "was ", "white ", "as ", "snow ", "flow", "ers. "}));
+}
+
+// A word track of its own (no notes) against a piano that strikes every beat (the upper staff) and a melody that
+// strikes every eighth a little late: the words are one line, on the melody, which carries most of them; only
+// where the melody plays nothing (the second half of bar 2) do they go to the piano. A repeated syllable is
+// sung each time.
+TEST(Midi2ScoreChannelsAndLyricsTest, TheWordsOfATrackWithoutNotesAreSungOnTheStaffThatCarriesMostOfThem) {
+    std::vector<CEvent> piano;
+    for (long q = 0; q < 8; ++q) {
+        Note(piano, 480 * q, 480, 1, 48);
+        Note(piano, 480 * q, 480, 1, 55);
+    }
+    std::vector<CEvent> melody;
+    for (long e = 0; e < 8; ++e)
+        Note(melody, 240 * e + 10, 225, 0, 67 + static_cast<int>(e % 3));
+    Note(melody, kBar + 12, 940, 0, 72);
+    const std::vector<std::string> texts = {"Oh ", "TO ", "TO ", "TO ", "go ", "TO ", "TO ", "home "};
+    std::vector<CEvent> words;
+    for (long e = 0; e < 8; ++e)
+        words.push_back(Lyric(240 * e, texts[static_cast<size_t>(e)]));
+    words.push_back(Lyric(kBar, "far "));
+    words.push_back(Lyric(kBar + 960, "a"));
+    words.push_back(Lyric(kBar + 1440, "way "));
+    CConverted c(
+        File(1, 480, {Conductor({}, 2 * kBar), Body(piano, 2 * kBar), Body(melody, 2 * kBar), Body(words, 2 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    CSystemManager* staves = c.score.Staves();
+    ASSERT_EQ(staves->GetNumOfStaffs(), 3);
+    EXPECT_TRUE(Syllables(staves->GetStaffRef(2)).empty()) << "the word track's own staff";
+    EXPECT_EQ(Syllables(staves->GetStaffRef(1)),
+              (std::vector<std::string>{"Oh ", "TO ", "TO ", "TO ", "go ", "TO ", "TO ", "home ", "far "}));
+    EXPECT_EQ(Syllables(staves->GetStaffRef(0)), (std::vector<std::string>{"a-", "way "}));
+    EXPECT_EQ(WrittenTexts(c.score.m_Midi),
+              Sorted({"Oh ", "TO ", "TO ", "TO ", "go ", "TO ", "TO ", "home ", "far ", "a", "way "}));
+}
+
+// A syllable 4 ticks before the barline whose note stands on the barline is sung on that note in the next bar,
+// whether the staff's own track sings it or a track without notes does.
+TEST(Midi2ScoreChannelsAndLyricsTest, ASyllableJustBeforeTheBarlineIsSungOnTheNoteOnIt) {
+    for (const bool ownTrack : {true, false}) {
+        SCOPED_TRACE(ownTrack ? "the staff's own track" : "a track without notes");
+        std::vector<CEvent> voice;
+        Note(voice, 0, kBar, 0, 60);
+        Note(voice, kBar, kBar, 0, 62);
+        const std::vector<CEvent> words = {Lyric(0, "Hel"), Lyric(kBar - 4, "lo ")};
+        if (ownTrack)
+            voice.insert(voice.end(), words.begin(), words.end());
+        CConverted c(
+            File(1, 480, {Conductor(ownTrack ? std::vector<CEvent>{} : words, 2 * kBar), Body(voice, 2 * kBar)}));
+        ASSERT_TRUE(c.converted);
+        CStaff* staff = c.score.Staves()->GetStaffRef(0);
+        EXPECT_EQ(Syllables(staff), (std::vector<std::string>{"Hel-", "lo "}));
+        EXPECT_EQ(EventsOf(staff, 0), 1) << "the whole note of bar 1 is not cut";
+        // The score counts 120 ticks a quarter.
+        EXPECT_EQ(WrittenLyrics(c.score.m_Midi), (std::vector<std::pair<long, std::string>>{{0, "Hel"}, {480, "lo "}}));
+    }
+}
+
+// In a file that marks its word ends, a lone space or line break at the tick of a syllable is no verse: it ends the
+// word before it, the syllable's own when it comes after it, the one before when it comes first.
+TEST(Midi2ScoreChannelsAndLyricsTest, ALoneBlankAtASyllablesTickEndsTheWordBeforeItAndIsNoVerse) {
+    const struct {
+        const char* name;
+        std::vector<std::string> third; // the events at beat 3, in file order
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a space first", {" ", "dar"}, {"Oh ", "my ", "dar-", "ling "}},
+        {"a space after", {"dar", " "}, {"Oh ", "my-", "dar ", "ling "}},
+        {"a line break first", {"\r\n", "dar"}, {"Oh ", "my ", "dar-", "ling "}},
+        {"a line break after", {"dar", "\n"}, {"Oh ", "my-", "dar ", "ling "}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<CEvent> voice = {Lyric(0, "Oh "), Lyric(480, "my"), Lyric(1440, "ling ")};
+        for (const std::string& text : test.third)
+            voice.push_back(Lyric(960, text));
+        for (long q = 0; q < 4; ++q)
+            Note(voice, 480 * q, 480, 0, 60 + static_cast<int>(q));
+        CConverted c(File(1, 480, {Conductor({}, kBar), Body(voice, kBar)}));
+        ASSERT_TRUE(c.converted);
+        CStaff* staff = c.score.Staves()->GetStaffRef(0);
+        EXPECT_EQ(Syllables(staff), test.expected);
+        EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), 1);
+        std::vector<std::string> written;
+        for (const std::string& s : test.expected)
+            written.push_back(s.back() == '-' ? s.substr(0, s.size() - 1) : s);
+        EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted(written));
+    }
+}
+
+// A syllable that opens a karaoke line ("/") or paragraph ("\") two ticks after a syllable without a word end: the
+// grid brings both onto one note, where the mark still ends the word before it and opens its line.
+TEST(Midi2ScoreChannelsAndLyricsTest, ALinesMarkEndsTheWordBeforeItWhereverTheGridPutsThem) {
+    std::vector<CEvent> voice = {Lyric(0, "Oh "),  Lyric(480, "la"),   Lyric(482, "/li "),
+                                 Lyric(960, "la"), Lyric(962, "\\lo"), Lyric(1440, "ve ")};
+    Note(voice, 0, 480, 0, 60);
+    Note(voice, 480, 2, 0, 62);
+    Note(voice, 482, 478, 0, 64);
+    Note(voice, 960, 2, 0, 65);
+    Note(voice, 962, 478, 0, 67);
+    Note(voice, 1440, 480, 0, 69);
+    CConverted c(File(1, 480, {Conductor({}, kBar), Body(voice, kBar)}));
+    ASSERT_TRUE(c.converted);
+    EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)),
+              (std::vector<std::string>{"Oh ", "la /li ", "la \\lo-", "ve "}));
+}
+
+// Karaoke files that begin a word with a space (" you") end the word before it there.
+TEST(Midi2ScoreChannelsAndLyricsTest, ASpaceAtASyllablesStartEndsTheWordBeforeIt) {
+    const std::vector<std::string> texts = {"Girl,", " you", " are", " my", " an", "gel "};
+    std::vector<CEvent> voice;
+    for (size_t q = 0; q < texts.size(); ++q) {
+        voice.push_back(Lyric(480 * static_cast<long>(q), texts[q]));
+        Note(voice, 480 * static_cast<long>(q), 480, 0, 60 + static_cast<int>(q));
+    }
+    CConverted c(File(1, 480, {Conductor({}, 2 * kBar), Body(voice, 2 * kBar)}));
+    ASSERT_TRUE(c.converted);
+    EXPECT_EQ(Syllables(c.score.Staves()->GetStaffRef(0)),
+              (std::vector<std::string>{"Girl, ", "you ", "are ", "my ", "an-", "gel "}));
+    EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted({"Girl, ", "you ", "are ", "my ", "an", "gel "}));
 }
 
 } // namespace midi2_score_channels_and_lyrics_test

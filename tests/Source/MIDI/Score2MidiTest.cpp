@@ -328,9 +328,10 @@ TEST_F(Score2MidiTest, LyricsBecomeLyricEventsOfVerseOneWithTheirWordEnds) {
     struct Case {
         const char* text;
         char separator;
-        const char* expected; // null: no lyric event
+        const char* expected;
     };
-    const Case cases[] = {{"_", ' ', ""}, {"la", '-', "la"}, {"la", ' ', "la "}, {"lu", '_', "lu"}, {"", ' ', nullptr}};
+    // Where verse one sings nothing under the note, the event is the first verse's that sings there.
+    const Case cases[] = {{"_", ' ', ""}, {"la", '-', "la"}, {"la", ' ', "la "}, {"lu", '_', "lu"}, {"", ' ', "two "}};
     std::vector<CVerticalEventChunk*> events;
     int position = 1024;
     for (const Case& c : cases) {
@@ -345,17 +346,20 @@ TEST_F(Score2MidiTest, LyricsBecomeLyricEventsOfVerseOneWithTheirWordEnds) {
     measure->SetupTimePositions(false);
     doc.Convert();
     const std::vector<CMidiLyricText*> lyrics = EventsOf<CMidiLyricText>(measure->GetCorrespondingMidiMeasure());
-    ASSERT_EQ(lyrics.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(lyrics.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lyrics[i]->GetOwnText(), CString(cases[i].expected));
         EXPECT_EQ(lyrics[i]->GetCorrespondingVE(), events[i]);
         EXPECT_EQ(lyrics[i]->GetTime(), static_cast<long>(60 * i));
     }
-    // Emptying the syllable takes its event away.
+    // Emptying the syllables takes their event away; with verse two left the event sings that.
     events[1]->SetLyricLineDirect(CLyricSyllabe(), 0);
+    EXPECT_EQ(CScore2Midi::ConvertLyric(lyrics[1]), lyrics[1]);
+    EXPECT_EQ(lyrics[1]->GetOwnText(), CString("two "));
+    events[1]->SetLyricLineDirect(CLyricSyllabe(), 1);
     EXPECT_EQ(CScore2Midi::ConvertLyric(lyrics[1]), nullptr);
-    EXPECT_EQ(EventsOf<CMidiLyricText>(measure->GetCorrespondingMidiMeasure()).size(), 3u);
+    EXPECT_EQ(EventsOf<CMidiLyricText>(measure->GetCorrespondingMidiMeasure()).size(), 4u);
 }
 
 TEST_F(Score2MidiTest, ARowWithFewerMeasuresThanBarsGetsEmptyFillerMeasuresOfFreshIds) {

@@ -182,6 +182,20 @@ TEST(MidiKaraokeViewTest, ADashStandsOnlyBetweenSyllablesOfOneWordOnOneLine) {
     EXPECT_EQ(shown, (std::vector<std::string>{"How-", "ev-", "er", "Now-", "la", "", "lo"}));
 }
 
+// A syllable that the grid joined to the one before it keeps the mark of the line it opens after that one's word:
+// the mark is not shown there either.
+TEST(MidiKaraokeViewTest, ALinesMarkInsideAJoinedSyllableIsNotShown) {
+    CMidiViewDocument doc(4, 1);
+    Lyric(doc, 1, 0, 0, "la /li ");
+    Lyric(doc, 1, 0, 240, "ve \\lo ");
+    Lyric(doc, 1, 0, 360, "a/b ");
+    KaraokeWindow window(doc);
+    std::vector<std::string> shown;
+    for (const CKaraokeSyllabe& s : window.view->GetLines()[1].m_aSyllables)
+        shown.push_back(QString::fromUtf8(window.view->GetSyllable(s).GetString()).trimmed().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"la li", "ve lo", "a/b", "", "", ""}));
+}
+
 TEST(MidiKaraokeViewTest, ATimeStandsBetweenTheStartsOfItsSyllables) {
     CKaraokeLine line;
     auto add = [&line](long time, long length, int xStart, int xEnd) {
