@@ -20,8 +20,8 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
-#include "Source/Score/TempoChunks.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
@@ -282,7 +282,10 @@ TEST(Midi2ScoreGridAndTempoTest, OfTempoEventsAtOneTimeTheLastHoldsAndIsWrittenO
         std::vector<long> atSixteenths; // of the first bar
         std::vector<std::pair<long, long>> written;
     } cases[] = {
-        {"120 and then 60 at tick 0", Cat({TempoAt(0, 120), TempoAt(0, 60)}), {{0, 0, 60}}, std::vector<long>(16, 60),
+        {"120 and then 60 at tick 0",
+         Cat({TempoAt(0, 120), TempoAt(0, 60)}),
+         {{0, 0, 60}},
+         std::vector<long>(16, 60),
          {{0, 60}}},
         // 100 from the start; 80 and 70 a tick apart just after beat 3, both on its sixteenth.
         {"80 and 70 a tick apart onto beat 3",

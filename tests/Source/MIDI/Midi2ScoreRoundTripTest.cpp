@@ -493,7 +493,7 @@ TEST(Midi2ScoreRoundTripTest, EachTrackPlaysTheProgramOfItsOwnPortAndChannel) {
     CSyncConversion sync;
     struct Track {
         const char* name;
-        int port; // -1: no port event
+        int port;    // -1: no port event
         int program; // -1: no program change
         int key;
     } const tracks[] = {
