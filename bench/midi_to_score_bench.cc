@@ -1,5 +1,6 @@
 // MIDI to notation on the Standard MIDI File written from the benchmark music of 8 rows (1,000 bars, and 100 and
-// 250 for the way the cost grows): in
+// 250 for the way the cost grows), and on a recorded performance whose tempo changes every few ticks (80,000
+// tempo events over 1,700 notes): in
 // process, the file read, quantised to sixteenths with the dialog's defaults and converted into a new score whose
 // pages are laid out; and the whole command-line converter (reading, converting, writing the ENF score) started
 // as a process of its own, five times, of which the median counts.
@@ -20,12 +21,14 @@
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,89 @@ void BM_SmfToLaidOutScore(benchmark::State& state) {
     state.counters["bars"] = bars;
 }
 BENCHMARK(BM_SmfToLaidOutScore)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A performance recorded against a click that follows the player: 1,700 sixteenths (106 bars), a tempo event every
+// five ticks at 960 a quarter (80,000 of them, some 750 a bar), the tempo swaying between 60 and 100 a minute.
+struct CRubatoFile {
+    static constexpr unsigned kNotes = 1700;
+    static constexpr unsigned kTempi = 80000;
+    using Bytes = std::vector<unsigned char>;
+    static void Big(Bytes& to, unsigned value, int n) {
+        for (int i = n - 1; i >= 0; --i)
+            to.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+    static void Vlq(Bytes& to, unsigned value) {
+        Bytes out{static_cast<unsigned char>(value & 0x7F)};
+        while (value >>= 7)
+            out.insert(out.begin(), static_cast<unsigned char>(0x80 | (value & 0x7F)));
+        to.insert(to.end(), out.begin(), out.end());
+    }
+    static void Chunk(Bytes& to, const Bytes& body) {
+        to.insert(to.end(), {'M', 'T', 'r', 'k'});
+        Big(to, static_cast<unsigned>(body.size()), 4);
+        to.insert(to.end(), body.begin(), body.end());
+    }
+    CRubatoFile() {
+        constexpr unsigned kDivision = 960;
+        constexpr unsigned kNote = kDivision / 4;
+        constexpr unsigned kSpan = kNotes * kNote;
+        constexpr unsigned kStep = kSpan / kTempi;
+        Bytes conductor;
+        for (unsigned k = 0; k < kTempi; ++k) {
+            const unsigned bpm = 60 + k % 41;
+            Vlq(conductor, k == 0 ? 0 : kStep);
+            conductor.insert(conductor.end(), {0xFF, 0x51, 0x03});
+            Big(conductor, 60000000 / bpm, 3);
+        }
+        Vlq(conductor, kSpan - kStep * (kTempi - 1));
+        conductor.insert(conductor.end(), {0xFF, 0x2F, 0x00});
+        Bytes notes = {0x00, 0xC0, 0x00};
+        for (unsigned n = 0; n < kNotes; ++n) {
+            const auto key = static_cast<unsigned char>(48 + (n * 7) % 36);
+            notes.insert(notes.end(), {0x00, 0x90, key, 80});
+            Vlq(notes, kNote);
+            notes.insert(notes.end(), {0x80, key, 0});
+        }
+        notes.insert(notes.end(), {0x00, 0xFF, 0x2F, 0x00});
+        Bytes bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2};
+        Big(bytes, kDivision, 2);
+        Chunk(bytes, conductor);
+        Chunk(bytes, notes);
+        path = dir.filePath(QStringLiteral("rubato.mid"));
+        QFile out(path);
+        written = out.open(QIODevice::WriteOnly) &&
+                  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+                      static_cast<qint64>(bytes.size());
+    }
+    QTemporaryDir dir;
+    QString path;
+    bool written = false;
+};
+
+void BM_SmfOfManyTempoEventsToLaidOutScore(benchmark::State& state) {
+    static CRubatoFile file;
+    if (!file.written) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CNewScoreDocument>();
+        state.ResumeTiming();
+        if (!ConvertFile(file.path, doc->m_Score)) {
+            state.SkipWithError("the file did not convert");
+            return;
+        }
+        benchmark::DoNotOptimize(doc.get());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tempo events"] = CRubatoFile::kTempi;
+    state.counters["notes"] = CRubatoFile::kNotes;
+}
+BENCHMARK(BM_SmfOfManyTempoEventsToLaidOutScore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The converter beside the benchmarks, from its start to its end: five runs, the median reported.
 void BM_CommandLineConverter(benchmark::State& state) {

@@ -3,7 +3,7 @@
 // The score is read as the program opens it, bound to a MIDI model (which converts it) and the model written with
 // the MIDI file writer. On standard output the tool lists, from the score itself and not from the model, what the
 // file must hold, so that a check can compare it with what other programs read from the file:
-//   tempo <microseconds per quarter>
+//   tempo <microseconds per quarter>        the tempo in force at the start
 //   length <ticks of the whole first part>
 //   note <row> <tick> <pitch> <velocity>     one line per sounding note of the first part (a tied note once)
 // It needs no display: it runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
     midi.SetNewCorrespondingScore(&score);
     nv::CMidiFileWriter writer(&midi);
     const bool written = writer.WriteToMIDIFile(nv::MidiTimeReal, nv::CString(argv[2]));
-    const long tempo = midi.GetDefaultTempoEvent() ? midi.GetDefaultTempoEvent()->GetTempo() : 500000;
+    // The tempo the file starts at: a mark at the start overrides the score's default tempo.
+    const nv::CMidiTempo* first = midi.GetFirstTempo();
+    const long tempo = first ? first->GetTempo() : 500000;
     if (written)
         ListExpected(score, tempo);
     midi.SetNewCorrespondingScore(nullptr);

@@ -422,6 +422,12 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
                 if (!tempo || event->GetEventSubType() != CMidiMetaEvent::MetaTempo)
                     continue;
                 const int time = GetWrittenScoreTime(tempoMeasure, event->GetTime());
+                // Of the changes at one time in the file, or brought onto one time by the grid, the file's last
+                // holds, as it does for a player: one mark stands there with its tempo.
+                if (!marks.empty() && marks.back().measure == measure && marks.back().time == time) {
+                    marks.back().mark->SetData(ENF_DURATION_QUARTER, 0, NearestBPM(tempo), false);
+                    continue;
+                }
                 const int position =
                     static_cast<int>(static_cast<long long>(time) * 32768 / std::max(1, measure->GetTimeWidth()));
                 if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID())) {

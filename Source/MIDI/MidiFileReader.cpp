@@ -371,10 +371,10 @@ bool CMidiFileReader::ReadTrackEvent(TrackReadState& state) {
     return true;
 }
 
-CMidiInstrument* CMidiFileReader::GetInstrument(unsigned char channel) {
+CMidiInstrument* CMidiFileReader::GetInstrument(const TrackReadState& state, unsigned char channel) {
     if (channel > 15)
         return nullptr;
-    ChannelState& slot = m_Channels[channel];
+    ChannelState& slot = m_Channels[{state.m_nPort, channel}];
     if (!slot.m_pInstrument) {
         slot.m_pInstrument = m_pMidi->CreateInstrument();
         if (CMidiInstrument* instrument = slot.m_pInstrument) {
@@ -597,7 +597,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         unsigned char bytes[2] = {};
         if (ReadBytes(2, bytes) && (kind == 0x80 || bytes[1] == 0)) {
             const unsigned char channel = status & 0x0F;
-            CMidiInstrument* instrument = GetInstrument(channel);
+            CMidiInstrument* instrument = GetInstrument(state, channel);
             if (instrument && !instrument->HasSpecialInstrument())
                 instrument->SetBasicInstrument(0);
             const int pitch = std::min<int>(bytes[0], 127);
@@ -606,6 +606,13 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
             return !m_bBeyondBound;
         }
         SetPosition(at);
+    }
+    // A program byte with its top bit set is a status byte where the program belongs: a synthesiser drops the
+    // unfinished program change and the channel keeps its program. The byte is the event's all the same, so the
+    // next delta time is read where the file has it.
+    if (kind == 0xC0 && GetBuffer()[GetPosition()] >= 0x80) {
+        SetPosition(GetPosition() + 1);
+        return true;
     }
     const unsigned id = m_pMidi->GenID();
     CMidiEvent* event = nullptr;
@@ -633,7 +640,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         break;
     }
     const unsigned char channel = status & 0x0F;
-    CMidiInstrument* instrument = GetInstrument(channel);
+    CMidiInstrument* instrument = GetInstrument(state, channel);
     if (instrument && !instrument->HasSpecialInstrument())
         instrument->SetBasicInstrument(0);
     event->SetInstrument(instrument);
@@ -642,7 +649,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         SetError(kTextUnexpectedEnd);
         return false;
     }
-    ChannelState& slot = m_Channels[channel];
+    ChannelState& slot = m_Channels[{state.m_nPort, channel}];
     switch (event->GetEventType()) {
     case CMidiTrackEvent::MidiProgramChange: {
         auto* change = static_cast<CMidiProgramChange*>(event);
@@ -650,7 +657,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         if (instrument && instrument->GetBasicInstrument() != program) {
             // Another program is another instrument; the earlier one keeps the events it has.
             slot.m_pInstrument = nullptr;
-            instrument = GetInstrument(channel);
+            instrument = GetInstrument(state, channel);
             event->SetInstrument(instrument);
         }
         if (instrument)
@@ -793,13 +800,15 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
         return false;
     }
     if (type == 0x04 && state.m_nChannel <= 15)
-        static_cast<CMidiInstrumentNameText*>(event)->SetInstrument(GetInstrument(state.m_nChannel));
+        static_cast<CMidiInstrumentNameText*>(event)->SetInstrument(GetInstrument(state, state.m_nChannel));
     if (length > 0 && !event->Read(static_cast<int>(length), this)) {
         DiscardPlacedEvent(event);
         return false;
     }
     if (type == 0x20)
         state.m_nChannel = static_cast<unsigned char>(static_cast<CMidiMetaNumber*>(event)->GetValue() & 0xFF);
+    if (type == 0x21)
+        state.m_nPort = static_cast<unsigned char>(static_cast<CMidiMetaNumber*>(event)->GetValue() & 0xFF);
     // The rest of a body longer than its class reads is skipped.
     const int consumed = GetPosition() - dataStart;
     if (consumed < length)

@@ -93,6 +93,9 @@ public:
         CMidiSystem* m_pSystem = nullptr; // the bar last used, where the next search starts
         unsigned char m_nRunningStatus = 0;
         unsigned char m_nChannel = 0xFF;
+        // The MIDI port of the chunk's events from its port event on (0 before one, as for a chunk without one):
+        // each port has sixteen channels of its own.
+        unsigned char m_nPort = 0;
         int m_nPosition = 0; // next byte of the chunk
         int m_nEnd = 0;      // one past the chunk's data, never past the file's end
         bool m_bEndOfTrack = false;
@@ -154,7 +157,8 @@ private:
     // A meta or system-exclusive body's length, which must leave the body inside the chunk; false (with 312)
     // otherwise. The body starts where the reader stands afterwards.
     bool ReadBodyLength(const TrackReadState& state, long& length);
-    CMidiInstrument* GetInstrument(unsigned char channel);
+    // The instrument that plays on the channel of the chunk's port now.
+    CMidiInstrument* GetInstrument(const TrackReadState& state, unsigned char channel);
     // The track's measure that holds the time, making bars as needed; null (with the bound's message) when the
     // time lies beyond the bars a file may make.
     CMidiMeasure* GetMeasureForTime(long time, TrackReadState& state);
@@ -177,7 +181,7 @@ private:
     void EndSoundingNotes(unsigned char channel, int pitch, long time, TrackReadState& state);
 
     CMidi* m_pMidi = nullptr;
-    std::array<ChannelState, 16> m_Channels;
+    std::map<std::pair<unsigned char, unsigned char>, ChannelState> m_Channels; // by port and channel
     std::map<OpenKey, OpenNotes> m_OpenNotes;
     std::vector<CMidiTrack*> m_Tracks;
     std::vector<TrackReadState> m_States;

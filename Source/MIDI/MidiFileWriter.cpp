@@ -26,6 +26,17 @@ bool IsEndOfTrack(const CMidiTrackEvent* event) {
            event->GetEventSubType() == CMidiMetaEvent::MetaEndOfTrack;
 }
 
+// Of tempo events at one time only the last is heard: a player takes each in turn. The file keeps that one, so a
+// reader that takes the first of a time plays what the model plays.
+bool IsOvertakenTempo(const CMidiTrackEvent* event, MidiTimeType type) {
+    if (event->GetEventType() != CMidiTrackEvent::MidiMeta || event->GetEventSubType() != CMidiMetaEvent::MetaTempo)
+        return false;
+    const CMidiMeasure* measure = event->GetMeasure();
+    const CMidiTrackEvent* next =
+        measure ? measure->GetNextEvent(event, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTempo) : nullptr;
+    return next && next->GetTime(type) == event->GetTime(type);
+}
+
 // Sorts the model by display time for a write as notated, and back by real time whatever the outcome.
 class CDisplayOrderScope {
 public:
@@ -146,6 +157,8 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
     } else if (keepEndOfTrack && IsEndOfTrack(event)) {
         m_pKeptEnd = event;
         m_nKeptEndTime = time;
+        return true;
+    } else if (IsOvertakenTempo(event, m_nTimeType)) {
         return true;
     }
     return WriteTrackEvent(index, event, time);

@@ -7,6 +7,7 @@
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
@@ -20,6 +21,7 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
@@ -227,6 +229,83 @@ TEST(Midi2ScoreGridAndTempoTest, TempoChangesSoundWhereTheFileMakesThemWhichever
         ASSERT_TRUE(converted.Convert(File(1, kDivision, {conductor, Notes(notes, 0, 4 * kDivision)})));
         EXPECT_EQ(TempoAtSixteenths(converted.m_Midi, 16), expected);
         EXPECT_EQ(Struck(converted.m_Midi, kDivision), notes);
+    }
+}
+
+// The tempo marks of the score's top staff: bar, sixteenths into the bar and beats a minute.
+using Mark = std::tuple<int, int, int>;
+std::vector<Mark> TempoMarks(CScore& score) {
+    std::vector<Mark> marks;
+    CStaff* top = score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    for (int bar = 0; bar < top->GetNumOfMeasures(); ++bar)
+        for (CMeasureChunk* chunk : top->GetMeasureRef(bar)->GetChunks())
+            if (chunk->GetTag() == CTempoMarkChunk::kTag) {
+                auto* mark = static_cast<CTempoMarkChunk*>(chunk);
+                const long width = std::max(1, top->GetMeasureRef(bar)->GetTimeWidth());
+                marks.emplace_back(bar, static_cast<int>(static_cast<long>(mark->GetMidiTimePos()) * 16 / width),
+                                   mark->GetBPM());
+            }
+    return marks;
+}
+
+// The tempo events of a file written from the model, read back: tick (at the model's division) and beats a minute,
+// in the file's order.
+std::vector<std::pair<long, long>> WrittenTempi(CMidi& midi) {
+    CMidiFileWriter writer(&midi);
+    EXPECT_TRUE(writer.WriteToBuffer(MidiTimeReal, false));
+    nvtest::CPlainMidiDocument doc;
+    CMidi file;
+    file.CreateMidi(&doc);
+    CMidiFileReader reader(writer.GetLength(), writer.GetBuffer());
+    EXPECT_TRUE(reader.ReadFromBuffer(&file));
+    std::vector<std::pair<long, long>> tempi;
+    CMidiTrack* track = file.GetTempoTrack();
+    for (CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* e : m->GetEvents())
+            if (auto* tempo = dynamic_cast<CMidiTempo*>(e); tempo && e->GetEventSubType() == CMidiMetaEvent::MetaTempo)
+                tempi.emplace_back(m->GetSystem()->GetStartTime() + e->GetTime(),
+                                   std::lround(60000000.0 / std::max(1L, tempo->GetTempo())));
+    return tempi;
+}
+
+// Of several tempo events at one time, in the file or brought together by the grid, the last in the file's order
+// holds: the score has one mark there, plays that tempo, and the file written from it has one tempo event there.
+TEST(Midi2ScoreGridAndTempoTest, OfTempoEventsAtOneTimeTheLastHoldsAndIsWrittenOnce) {
+    constexpr int kDivision = 480;
+    std::vector<Played> quarters;
+    for (int beat = 0; beat < 8; ++beat)
+        quarters.emplace_back(beat * kDivision, 60 + beat, kDivision);
+    struct Case {
+        const char* name;
+        Bytes tempi;
+        std::vector<Mark> marks;
+        std::vector<long> atSixteenths; // of the first bar
+        std::vector<std::pair<long, long>> written;
+    } cases[] = {
+        {"120 and then 60 at tick 0",
+         Cat({TempoAt(0, 120), TempoAt(0, 60)}),
+         {{0, 0, 60}},
+         std::vector<long>(16, 60),
+         {{0, 60}}},
+        // 100 from the start; 80 and 70 a tick apart just after beat 3, both on its sixteenth.
+        {"80 and 70 a tick apart onto beat 3",
+         Cat({TempoAt(0, 100), TempoAt(2 * kDivision + 1, 80), TempoAt(1, 70)}),
+         {{0, 0, 100}, {0, 8, 70}},
+         {100, 100, 100, 100, 100, 100, 100, 100, 70, 70, 70, 70, 70, 70, 70, 70},
+         {{0, 100}, {2 * kDivision, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes conductor = Cat({Signature(4, 4), c.tempi, EndOfTrack()});
+        CConvertedScore converted;
+        ASSERT_TRUE(converted.Convert(File(1, kDivision, {conductor, Notes(quarters, 0, 8 * kDivision)})));
+        EXPECT_EQ(TempoMarks(converted.m_Score), c.marks);
+        EXPECT_EQ(TempoAtSixteenths(converted.m_Midi, 16), c.atSixteenths);
+        std::vector<std::pair<long, long>> written = WrittenTempi(converted.m_Midi);
+        const long division = converted.m_Midi.GetDivision();
+        for (auto& [tick, bpm] : written)
+            tick = tick * kDivision / std::max(1L, division);
+        EXPECT_EQ(written, c.written);
     }
 }
 

@@ -637,6 +637,37 @@ TEST(MidiFileReaderTest, ChannelsGetInstrumentsAndProgramsMakeNewOnes) {
     EXPECT_EQ(drums->GetChannel(), 9);
 }
 
+// A program change whose data byte has its top bit set carries no program (the byte is a status byte in the
+// stream): the channel keeps the program it had, and the events after it read in their places, running status and
+// all.
+TEST(MidiFileReaderTest, AProgramChangeWithAStatusByteForItsProgramChangesNothing) {
+    for (const unsigned char damaged : {0xFF, 0x80, 0xC5}) {
+        SCOPED_TRACE(static_cast<int>(damaged));
+        Model model;
+        bool ok = false;
+        const Bytes body = Cat({{0x00, 0xC0, 40},
+                                On(0, 60, 100),
+                                {0x60, 0xC0, damaged},
+                                On(0, 62, 100),
+                                {0x60, 0xC0, 41},
+                                {0x00, 42}, // running status: a program change again
+                                On(0, 64, 100),
+                                EndOfTrack(0x60)});
+        Read(model, File(0, 96, {body}), &ok);
+        ASSERT_TRUE(ok);
+        std::vector<int> programs;
+        std::vector<int> notePrograms;
+        for (const CMidiTrackEvent* e : model.m_Midi.GetPart(0)->GetTrack(0)->GetFirstMeasure()->GetEvents()) {
+            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(e))
+                programs.push_back(change->GetInstrumentType());
+            if (const auto* note = dynamic_cast<const CMidiNote*>(e); note && note->GetInstrument())
+                notePrograms.push_back(note->GetInstrument()->GetBasicInstrument());
+        }
+        EXPECT_EQ(programs, (std::vector<int>{40, 41, 42}));
+        EXPECT_EQ(notePrograms, (std::vector<int>{40, 40, 42}));
+    }
+}
+
 TEST(MidiFileReaderTest, LateTimeSignaturesStartTheNextBar) {
     // 4/4 at division 96: bars of 384 ticks.
     Bytes sig = {0xFF, 0x58, 0x04, 3, 2, 24, 8};
