@@ -12,7 +12,13 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/MIDI/ScoreMidiDocument.h"
+
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 
@@ -29,6 +35,9 @@ namespace midi2_score_voices_test {
 
 using namespace nv;
 using smf_bytes::Bytes;
+
+// A 4/4 bar in the score's time units.
+constexpr int kBarTime = 172032;
 
 // A note of a file: start tick, key, length in ticks.
 using FileNote = std::tuple<long, int, long>;
@@ -204,8 +213,9 @@ TEST(Midi2ScoreVoicesTest, ANoteThatFindsEveryVoiceBusyJoinsTheVoiceThatEndsNear
          1,
          {{0, 60, 1920}, {480, 64, 1440}, {960, 67, 960}},
          {{0, 60, 1920}, {480, 64, 480}, {960, 67, 960}}},
-        // Beat 1 3/4, 3 3/4 and 4 1/4 of the first bar, all held to the end of the second: the second stroke of
-        // 89 ends the first, and the high note is held over the barline, tied.
+        // Beat 1 3/4, 3 3/4 and 4 1/4 of the first bar, all held to the end of the second: the file's second
+        // stroke of 89 ends its first (a key of a channel sounds once), and the high note is held over the barline,
+        // tied. The voice of a note held over the barline is full to the barline.
         {"two strokes of one pitch under a note held over the barline, two voices",
          1,
          {{360, 96, 3480}, {1320, 89, 2520}, {1560, 89, 2280}},
@@ -247,6 +257,14 @@ TEST(Midi2ScoreVoicesTest, ANoteThatFindsEveryVoiceBusyJoinsTheVoiceThatEndsNear
         ASSERT_TRUE(converted.read);
         ASSERT_TRUE(converted.converted);
         EXPECT_EQ(converted.Played(), c.played);
+        // Nothing is written past a bar's end, where the other voices' notes would be pushed on.
+        CSystemManager* bars = converted.score.m_Score.GetPart(0)->GetSystemManager();
+        for (int bar = 0; bar < bars->GetNumOfSystems(); ++bar)
+            for (CMeasure* measure = bars->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); measure;
+                 measure = nullptr)
+                for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+                     chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag))
+                    EXPECT_LT(static_cast<CVerticalEventChunk*>(chunk)->GetTimePos(), kBarTime) << "bar " << bar;
     }
 }
 
@@ -273,10 +291,13 @@ TEST(Midi2ScoreVoicesTest, ANoteTiedIntoAnotherVoiceIsEndedOnTheChannelThatStruc
         for (CMidiTrack* track = converted.score.m_Midi.GetNextTrack(nullptr); track;
              track = converted.score.m_Midi.GetNextTrack(track))
             for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
-                for (CMidiTrackEvent* e : m->GetEvents())
-                    if (auto* note = dynamic_cast<CMidiNote*>(e); note && note->GetPrevTiedNote())
-                        EXPECT_EQ(note->GetInstrument(), note->GetFirstTiedNote()->GetInstrument())
-                            << "pitch " << note->GetPitch() << " in bar " << m->GetSystem()->GetStartTime() / 1920;
+                for (CMidiTrackEvent* e : m->GetEvents()) {
+                    auto* note = dynamic_cast<CMidiNote*>(e);
+                    if (!note || !note->GetPrevTiedNote())
+                        continue;
+                    EXPECT_EQ(note->GetInstrument(), note->GetFirstTiedNote()->GetInstrument())
+                        << "pitch " << note->GetPitch() << " at " << m->GetSystem()->GetStartTime();
+                }
 
         CMidiFileWriter writer(&converted.score.m_Midi);
         ASSERT_TRUE(writer.WriteToBuffer(MidiTimeReal, false));
