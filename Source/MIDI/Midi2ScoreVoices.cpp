@@ -316,7 +316,8 @@ void CMidi2Score::CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy) 
             const int v = note->GetVoice();
             if (IsScoreVoice(v)) {
                 used[v] = 1;
-                busy.ends[v] = busy.sounding[v]++ > 0 ? std::max(busy.ends[v], VoiceChainEnd(note)) : VoiceChainEnd(note);
+                busy.ends[v] =
+                    busy.sounding[v]++ > 0 ? std::max(busy.ends[v], VoiceChainEnd(note)) : VoiceChainEnd(note);
                 busy.starts[v] = note->GetTime();
             }
             CMidiVoicesTimeInfo* info = infos.FindCreateTimeInfo(static_cast<int>(note->GetTime()));

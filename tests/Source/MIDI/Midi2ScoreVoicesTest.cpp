@@ -114,8 +114,7 @@ struct CConverted {
                                                  : nullptr;
                                 note && !note->GetPrevTiedNote())
                                 out.emplace_back((m->GetSystem()->GetStartTime() + note->GetTime()) * 480 / scale,
-                                                 note->GetPitch(),
-                                                 note->GetTotalDuration(MidiTimeReal) * 480 / scale);
+                                                 note->GetPitch(), note->GetTotalDuration(MidiTimeReal) * 480 / scale);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -229,7 +228,8 @@ TEST(Midi2ScoreVoicesTest, ANoteTiedIntoAnotherVoiceIsEndedOnTheChannelThatStruc
 
         CMidiFileWriter writer(&converted.score.m_Midi);
         ASSERT_TRUE(writer.WriteToBuffer(MidiTimeReal, false));
-        const nvtest::CHeardNotes heard = nvtest::HearSmfNotes(Bytes(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength()));
+        const nvtest::CHeardNotes heard =
+            nvtest::HearSmfNotes(Bytes(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength()));
         EXPECT_EQ(heard.faults, std::vector<std::string>{});
         std::vector<FileNote> lengths;
         const long scale = converted.score.m_Midi.GetDivision();
