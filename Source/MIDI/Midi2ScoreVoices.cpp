@@ -49,9 +49,10 @@ void CutVoiceNote(CMidiNote* note, long length) {
 // note is cut to nothing by a later one), and a chord still sounding when the voice's next notes are struck ends
 // there.
 void CutOverlapsInVoices(CMidiMeasure* measure) {
+    // The notes that a performance group generated are not written, and their group makes them again.
     std::vector<CMidiNote*> notes;
     for (CMidiTrackEvent* event : measure->GetEvents())
-        if (CMidiNote* note = VoiceNoteOf(event); note && IsScoreVoice(note->GetVoice()))
+        if (CMidiNote* note = VoiceNoteOf(event); note && !note->IsAutomatic() && IsScoreVoice(note->GetVoice()))
             notes.push_back(note);
     std::stable_sort(notes.begin(), notes.end(),
                      [](const CMidiNote* a, const CMidiNote* b) { return a->GetTime() < b->GetTime(); });
