@@ -172,6 +172,8 @@ TEST(Midi2ScoreVoicesTest, ANoteThatFindsEveryVoiceBusyJoinsTheVoiceThatEndsNear
          1,
          {{0, 60, 1920}, {0, 64, 960}, {0, 67, 480}},
          {{0, 60, 1920}, {0, 64, 480}, {0, 67, 480}}},
+        // Held over the barline from off the beat: the bar is full to its end, no rest is added past it.
+        {"a note held over the barline, one voice", 0, {{360, 96, 3480}}, {{360, 96, 3480}}},
         // With one voice the snapping has made the lines one already: nothing changes.
         {"three entries, one voice",
          0,
