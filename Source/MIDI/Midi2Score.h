@@ -58,10 +58,16 @@ public:
     virtual CScoreIdGenerator* GetScratchIDGenerator() = 0;
 };
 
-// Which voices have a note sounding (1 busy) while a measure's notes are given voices.
+// Which voices have a note sounding (1 busy) while a measure's notes are given voices; and, for a note that finds
+// every voice busy, how many notes each voice sounds, where the latest of them ends and when it was struck, and
+// whether a note had to join a busy voice (its notes are then cut where the note starts).
 struct CMidiVoicesInfo {
     int busy[4] = {0, 0, 0, 0};
-    void Clear() { busy[0] = busy[1] = busy[2] = busy[3] = 0; }
+    int sounding[4] = {0, 0, 0, 0};
+    long ends[4] = {0, 0, 0, 0};
+    long starts[4] = {0, 0, 0, 0};
+    bool joined = false;
+    void Clear() { *this = CMidiVoicesInfo(); }
 };
 
 // What sounds at one event time of a measure.
@@ -107,6 +113,8 @@ public:
     void SplitVoices(CMidiVoicesTimeInfoCollection& infos, const int used[4]);
     // The first idle voice up to the limit becomes busy and the collection's; none leaves the voice as it was.
     void GetFreeVoice(CMidiVoicesInfo& busy);
+    // When every voice is busy: the voice whose notes end nearest the note's start, of those the one struck last.
+    void JoinNearestVoice(const CMidiNote* note, CMidiVoicesInfo& busy);
 };
 
 // The notes of one start time, grouped by their end.

@@ -509,6 +509,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             }
             if (note->GetEnd())
                 position = EndDisplayTime(note->GetEnd());
+            else // held over the barline: its end is in a later bar, and the voice is full to the barline
+                position = std::max(position, note->GetDisplayTime() + note->GetDisplayDuration());
         } else if (IsLyricEvent(event)) {
             if (dynamic_cast<CMidiMetaText*>(event)) {
                 const auto file = s_LyricFileTimes.find(event);

@@ -1,6 +1,8 @@
 // Voices for MIDI that has none: notes that start and end together share a voice, notes that start together but
 // end apart, or start while another voice sounds, take further voices up to the limit, and chords then spread over
-// voices that are idle for their whole length.
+// voices that are idle for their whole length. A note that finds every voice busy joins the one whose notes end
+// nearest its start, and the notes it meets there are cut as one voice cuts them: where it is struck, or, struck
+// with it, where the first of them ends. No note is left without a voice, for a voice-less note is never written.
 #include "Source/MIDI/Midi2Score.h"
 
 #include "Source/MIDI/MidiMeasure.h"
@@ -8,6 +10,8 @@
 #include "Source/MIDI/MidiTrack.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace nv {
 
@@ -19,6 +23,66 @@ bool IsScoreVoice(int v) {
 
 CMidiNote* VoiceNoteOf(CMidiTrackEvent* event) {
     return event && event->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(event) : nullptr;
+}
+
+// Where a note sounds to, in ticks from its bar's start, over the pieces tied on after it: a note held over the
+// barline does not end there.
+long VoiceChainEnd(const CMidiNote* note) {
+    long end = note->GetTime();
+    for (const CMidiNote* piece = note; piece; piece = piece->GetNextTiedNote())
+        end += std::max(0L, piece->GetDuration());
+    return end;
+}
+
+// Cuts a note of the measure to a length within it (at least a tick); the pieces tied on after it go.
+void CutVoiceNote(CMidiNote* note, long length) {
+    if (length < 1 || (length >= note->GetDuration() && !note->GetNextTiedNote()))
+        return;
+    if (CMidiTrack* track = note->GetTrack())
+        track->SetNoteLength(note, length);
+    else
+        note->SetDurations(length, length);
+}
+
+// After a note joined a busy voice, the voice holds notes that overlap: each voice is made to hold one chord at a
+// time, as one voice is before voices are given. Notes struck together end with the first of them to end (so no
+// note is cut to nothing by a later one), and a chord still sounding when the voice's next notes are struck ends
+// there.
+void CutOverlapsInVoices(CMidiMeasure* measure) {
+    // The notes that a performance group generated are not written, and their group makes them again.
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = VoiceNoteOf(event); note && !note->IsAutomatic() && IsScoreVoice(note->GetVoice()))
+            notes.push_back(note);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const CMidiNote* a, const CMidiNote* b) { return a->GetTime() < b->GetTime(); });
+    for (int v = 0; v < 4; ++v) {
+        std::vector<CMidiNote*> chord;
+        auto close = [&chord](long next) {
+            if (chord.empty())
+                return;
+            const long start = chord.front()->GetTime();
+            long common = -1;
+            for (const CMidiNote* member : chord)
+                if (const long length = VoiceChainEnd(member) - start; length > 0 && (common < 0 || length < common))
+                    common = length;
+            if (next >= 0 && (common < 0 || next - start < common))
+                common = next - start;
+            for (CMidiNote* member : chord)
+                if (VoiceChainEnd(member) - start > common)
+                    CutVoiceNote(member, common);
+            chord.clear();
+        };
+        for (CMidiNote* note : notes) {
+            if (note->GetVoice() != v)
+                continue;
+            if (!chord.empty() && note->GetTime() > chord.front()->GetTime())
+                close(note->GetTime());
+            chord.push_back(note);
+        }
+        close(-1);
+    }
+    measure->SortEvents();
 }
 
 } // namespace
@@ -95,6 +159,22 @@ void CMidi2ScoreSimpleNotesCollection::GetFreeVoice(CMidiVoicesInfo& busy) {
         }
 }
 
+void CMidi2ScoreSimpleNotesCollection::JoinNearestVoice(const CMidiNote* note, CMidiVoicesInfo& busy) {
+    const int limit = std::clamp(CMidi2Score::m_nVoiceLimit, 0, 3);
+    const long start = note->GetTime();
+    int best = 0;
+    for (int v = 1; v <= limit; ++v) {
+        const long distance = std::abs(busy.ends[v] - start);
+        const long bestDistance = std::abs(busy.ends[best] - start);
+        // Of voices ending alike, the newer stroke is cut rather than a note held from further back.
+        if (distance < bestDistance || (distance == bestDistance && busy.starts[v] > busy.starts[best]))
+            best = v;
+    }
+    busy.busy[best] = 1;
+    busy.joined = true;
+    m_nVoice = best;
+}
+
 void CMidi2ScoreSimpleNotesCollection::InsertNote(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy,
                                                   int mode) {
     if (!note)
@@ -102,6 +182,8 @@ void CMidi2ScoreSimpleNotesCollection::InsertNote(CMidiNote* note, CMidiMeasure*
     if (mode == 0) {
         if (m_nVoice < 0)
             GetFreeVoice(busy);
+        if (m_nVoice < 0)
+            JoinNearestVoice(note, busy);
         // Two heads of one pitch can't share a stem: each takes a voice of its own while there is one.
         for (const CMidiNote* other : m_Notes)
             if (other->GetPitch() == note->GetPitch())
@@ -233,8 +315,12 @@ void CMidi2Score::CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy) 
         if (CMidiNote* note = VoiceNoteOf(event)) {
             m_pNotesColl->CollectNoteAndCalculateVoices(note, measure, busy);
             const int v = note->GetVoice();
-            if (IsScoreVoice(v))
+            if (IsScoreVoice(v)) {
                 used[v] = 1;
+                busy.ends[v] =
+                    busy.sounding[v]++ > 0 ? std::max(busy.ends[v], VoiceChainEnd(note)) : VoiceChainEnd(note);
+                busy.starts[v] = note->GetTime();
+            }
             CMidiVoicesTimeInfo* info = infos.FindCreateTimeInfo(static_cast<int>(note->GetTime()));
             ++info->notes;
             if (IsScoreVoice(v))
@@ -245,8 +331,11 @@ void CMidi2Score::CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy) 
             if (!owner)
                 continue;
             const int v = owner->GetVoice();
-            if (IsScoreVoice(v))
+            // A voice that a note joined is free only when the last of its notes has ended.
+            if (IsScoreVoice(v) && --busy.sounding[v] <= 0) {
+                busy.sounding[v] = 0;
                 busy.busy[v] = 0;
+            }
             CMidiVoicesTimeInfo* info = infos.FindCreateTimeInfo(static_cast<int>(event->GetTime()));
             --info->notes;
             if (IsScoreVoice(v))
@@ -255,6 +344,8 @@ void CMidi2Score::CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy) 
     }
     infos.SumUpNotes(used);
     m_pNotesColl->SplitVoices(infos, used);
+    if (busy.joined)
+        CutOverlapsInVoices(measure);
 }
 
 void CMidi2Score::CalculateVoices(CMidiTrack* track) {

@@ -97,6 +97,20 @@ void S2MSetInstrument(CMidiEvent* event, const CMidiMeasure* measure, int voice)
         event->SetInstrument(staff->GetInstrument(voice, nullptr));
 }
 
+// A tied chain sounds as one note, struck by its first piece and ended by its last: the whole chain plays on the
+// instrument of the first piece's voice. A piece tied on in another voice would otherwise end the note on that
+// voice's channel, and the note struck on the first channel would sound on.
+void S2MSetChainInstrument(CMidiNote* note) {
+    CMidiNote* first = note ? note->GetFirstTiedNote() : nullptr;
+    if (!first || (first == note && !note->GetNextTiedNote()))
+        return;
+    const CNoteBaseChunk* chunk = first->GetCorrespondingScoreNote();
+    if (chunk && first->GetMeasure())
+        S2MSetInstrument(first, first->GetMeasure(), chunk->GetVoice());
+    else
+        first->SetInstrument(first->GetInstrument());
+}
+
 // Gives the event its time and puts it into the measure when it is new, or back in its order when its time
 // changed. An event whose time stays keeps its place, so that events of one time keep the order the conversion
 // gave them, whatever was edited since.
@@ -471,6 +485,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* chunk, CMidiMeasure* measure
         prev = nullptr;
     note->SetPrevTiedNote(prev);
     note->SetPrevAddedNote(nullptr);
+    S2MSetChainInstrument(note);
     return note;
 }
 
@@ -483,8 +498,10 @@ void CScore2Midi::ConvertTie(CNoteChunk* from, CNoteChunk* to) {
                 ConvertNote(chunk, measure->GetCorrespondingMidiMeasure(), nullptr);
     CMidiNote* first = from->GetCorrespondingMidiNote();
     CMidiNote* second = to->GetCorrespondingMidiNote();
-    if (first && second && first->GetPitch() == second->GetPitch() && AreNotesSequential(first, second))
+    if (first && second && first->GetPitch() == second->GetPitch() && AreNotesSequential(first, second)) {
         first->SetNextTiedNote(second);
+        S2MSetChainInstrument(first);
+    }
 }
 
 void CScore2Midi::RemoveTie(CNoteChunk* to) {
@@ -492,8 +509,12 @@ void CScore2Midi::RemoveTie(CNoteChunk* to) {
     // notes removed before the new ones are tied) must not break the MIDI's chain.
     if (!m_bOn)
         return;
-    if (CMidiNote* note = to ? to->GetCorrespondingMidiNote() : nullptr)
+    if (CMidiNote* note = to ? to->GetCorrespondingMidiNote() : nullptr) {
         note->SetPrevTiedNote(nullptr);
+        // Struck again on its own, the note plays on its own voice's instrument.
+        if (note->GetMeasure())
+            S2MSetInstrument(note, note->GetMeasure(), to->GetVoice());
+    }
 }
 
 namespace {

@@ -333,19 +333,23 @@ TEST(Midi2ScoreConversionTest, ANoteHeldAcrossABarlineIsTiedToItsSecondPiece) {
 }
 
 TEST(Midi2ScoreConversionTest, VoicesForNotesThatOverlap) {
-    // Limit 0: a note that starts while another sounds gets no voice and is left out.
+    // Limit 0: a note that starts while another sounds joins the one voice, whose notes then end where it starts;
+    // no note is left without a voice, for such a note would never be written.
     {
         CConversion conversion(1, 1);
         CMidiNote* first = conversion.Note(1, 0, 240, 60);
         CMidiNote* overlapping = conversion.Note(1, 120, 240, 64);
-        CMidiNote* after = conversion.Note(1, 240, 240, 67); // starts as the first ends: voice 0 again
+        CMidiNote* after = conversion.Note(1, 240, 240, 67); // starts as the first ends, while the second sounds
         CMidiVoicesInfo busy;
         CMidi2Score converter;
         CMidi2Score::m_nVoiceLimit = 0;
         CMidi2Score::CalculateVoices(conversion.m_Model.Measure(1, 0), busy);
         EXPECT_EQ(first->GetVoice(), 0);
-        EXPECT_EQ(overlapping->GetVoice(), -1);
+        EXPECT_EQ(overlapping->GetVoice(), 0);
         EXPECT_EQ(after->GetVoice(), 0);
+        EXPECT_EQ(first->GetDuration(), 120);
+        EXPECT_EQ(overlapping->GetDuration(), 120);
+        EXPECT_EQ(after->GetDuration(), 240);
     }
     // A chord whose voices 1 and 2 are idle through it, while used later in the measure, spreads over them.
     {

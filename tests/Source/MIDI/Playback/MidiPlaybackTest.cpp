@@ -9,21 +9,30 @@
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/MidiFileWriter.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Score.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/HeardSmfNotes.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QCoreApplication>
@@ -34,9 +43,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace midi_playback_test {
@@ -169,6 +180,120 @@ TEST_F(MidiPlaybackTest, ATieSoundsOnceUnlessAJumpEndsItAndTheContinuationSounds
     play.UpdateLocations(false, 480);
     EXPECT_TRUE(play.FillBuffer());
     EXPECT_EQ(Queued(8), (Expect{"480:643C90", "720:643C80"}));
+}
+
+// A score document with its score's MIDI model, which follows the score: what a converted score plays.
+// Its instruments go on the channels the program plays them on, one for each voice's.
+class CPlayedScoreDocument : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+public:
+    CPlayedScoreDocument() {
+        m_Score.CreateScoreEmpty(this);
+        m_Instruments.SetOtherMidi(&m_Midi);
+    }
+    ~CPlayedScoreDocument() override {
+        m_Midi.SetNewCorrespondingScore(nullptr);
+        m_Instruments.SetOtherMidi(nullptr);
+    }
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
+    CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+    CScore* GetScore() override { return &m_Score; }
+    CMidi* GetMidi() override { return &m_Midi; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+
+    CInstrumentList m_Instruments{this};
+    CScore m_Score;
+    CMidi m_Midi;
+};
+
+// Converted with two voices, 60 held five beats under 64 struck on beat 2 and held four: in the second bar both
+// go on in one voice, so one of them is tied from another voice into it, whose instrument plays on a channel of
+// its own. Every note is ended on the channel that struck it, in the file written from the score and as the
+// player sends it.
+TEST_F(MidiPlaybackTest, ANoteTiedIntoAnotherVoiceOfTheScoreEndsOnTheChannelThatStruckIt) {
+    struct Case {
+        const char* name;
+        int voiceLimit;
+        std::vector<std::tuple<long, long, int>> notes; // start, length, pitch at 120 ticks a quarter
+    } cases[] = {
+        {"a held note under a later one, two voices", 1, {{0, 600, 60}, {120, 480, 64}}},
+        {"three held notes over two barlines, four voices",
+         3,
+         {{0, 1080, 60}, {120, 960, 64}, {240, 840, 67}, {600, 120, 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeModel(3);
+        for (const auto& [start, length, pitch] : c.notes) {
+            auto* note = new CMidiNote(m_Model->m_Midi.GenID(), pitch, 100, start, length);
+            note->SetInstrument(m_pPiano);
+            m_Model->Measure(1, 0)->InsertEvent(note);
+            m_Model->Track(1)->SetNoteLength(note, length);
+        }
+        CPlayedScoreDocument score;
+        {
+            const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+            CProgressInterface::sWorkSyncAndDontShowProgress = true;
+            CMidi2Score converter;
+            converter.m_pMidi = &m_Model->m_Midi;
+            CMidi2Score::m_nVoiceLimit = c.voiceLimit;
+            const int converted = converter.Convert(&m_Model->m_Midi, &score.m_Score);
+            CMidi2Score::m_nVoiceLimit = 0;
+            CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+            ASSERT_EQ(converted, 1);
+        }
+        score.m_Score.SetupTimePositions();
+        score.m_Midi.SetNewCorrespondingScore(&score.m_Score);
+
+        CMidiFileWriter writer(&score.m_Midi);
+        ASSERT_TRUE(writer.WriteToBuffer(MidiTimeReal, false));
+        const nvtest::CHeardNotes written = nvtest::HearSmfNotes(
+            std::vector<unsigned char>(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength()));
+        EXPECT_EQ(written.faults, std::vector<std::string>{}) << "in the file";
+        EXPECT_EQ(written.notes.size(), c.notes.size()) << "in the file";
+
+        m_State = std::make_unique<CMidiState>(&score.m_Midi);
+        m_State->CreatePlayState();
+        CMidiPlayback::m_pInstance->SetState(m_State.get());
+        // The score's model goes before the score does.
+        struct CRelease {
+            std::unique_ptr<CMidiState>& state;
+            ~CRelease() {
+                CMidiPlayback::m_pInstance->SetState(nullptr);
+                state.reset();
+            }
+        } release{m_State};
+        // Channel and key of each message, paired: a note-off ends the open note of its channel and key.
+        std::map<std::pair<unsigned, unsigned>, std::vector<long long>> open;
+        std::vector<std::string> faults;
+        size_t ended = 0;
+        for (const std::string& queued : Fill(256)) {
+            const size_t colon = queued.find(':');
+            const long long time = std::stoll(queued.substr(0, colon));
+            const unsigned message = static_cast<unsigned>(std::stoul(queued.substr(colon + 1), nullptr, 16));
+            const unsigned kind = message & 0xF0;
+            const std::pair<unsigned, unsigned> key{message & 0x0F, (message >> 8) & 0x7F};
+            if (kind == 0x90 && (message >> 16) != 0) {
+                open[key].push_back(time);
+            } else if (kind == 0x80 || kind == 0x90) {
+                if (open[key].empty()) {
+                    faults.push_back("key " + std::to_string(key.second) + " ended on channel " +
+                                     std::to_string(key.first) + " at " + std::to_string(time) + " without a strike");
+                } else {
+                    open[key].erase(open[key].begin());
+                    ++ended;
+                }
+            }
+        }
+        for (const auto& [key, starts] : open)
+            for (long long start : starts)
+                faults.push_back("key " + std::to_string(key.second) + " struck on channel " +
+                                 std::to_string(key.first) + " at " + std::to_string(start) + " never ends");
+        EXPECT_EQ(faults, std::vector<std::string>{}) << "in playback";
+        EXPECT_EQ(ended, c.notes.size()) << "in playback";
+    }
 }
 
 TEST_F(MidiPlaybackTest, APlayRangeWithLoopQueuesTheJumpBackAtItsEndAndTheStartFollows) {

@@ -1,0 +1,246 @@
+// MIDI into notation with several voices: notes that find every voice busy join the voice whose notes end nearest
+// their start, so that none is lost; and the score's MIDI file ends every note on the channel it was struck on,
+// however many voices its ties cross. Files are 4/4 at 480 ticks a quarter, converted with the dialog's grids.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
+
+#include "tests/Source/MIDI/SmfBytes.h"
+#include "tests/support/HeardSmfNotes.h"
+#include "tests/support/MidiDocumentDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace midi2_score_voices_test {
+
+using namespace nv;
+using smf_bytes::Bytes;
+
+// A 4/4 bar in the score's time units.
+constexpr int kBarTime = 172032;
+
+// A note of a file: start tick, key, length in ticks.
+using FileNote = std::tuple<long, int, long>;
+
+// One track of notes on channel 0, each ended by its own note-off, at 480 ticks a quarter.
+Bytes NotesTrack(std::vector<FileNote> notes) {
+    struct Event {
+        long time;
+        bool on;
+        int key;
+    };
+    std::vector<Event> events;
+    for (const auto& [start, key, length] : notes) {
+        events.push_back({start, true, key});
+        events.push_back({start + length, false, key});
+    }
+    // At one time the ends come first, as a sequencer writes them.
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.time < b.time || (a.time == b.time && !a.on && b.on);
+    });
+    Bytes body;
+    long at = 0;
+    for (const Event& e : events) {
+        body = smf_bytes::Cat({body,
+                               smf_bytes::Vlq(static_cast<unsigned>(e.time - at)),
+                               {static_cast<unsigned char>(e.on ? 0x90 : 0x80), static_cast<unsigned char>(e.key),
+                                static_cast<unsigned char>(e.on ? 100 : 64)}});
+        at = e.time;
+    }
+    return smf_bytes::Cat({body, smf_bytes::EndOfTrack()});
+}
+
+class CSyncConversion {
+public:
+    CSyncConversion() : m_bOld(CProgressInterface::sWorkSyncAndDontShowProgress) {
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    }
+    ~CSyncConversion() { CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
+    CSyncConversion(const CSyncConversion&) = delete;
+    CSyncConversion& operator=(const CSyncConversion&) = delete;
+
+private:
+    bool m_bOld;
+};
+
+// A file converted with the dialog's defaults but for the voices, and the new score's own MIDI model.
+struct CConverted {
+    CConverted(const std::vector<FileNote>& notes, int voiceLimit) {
+        CSyncConversion sync;
+        const Bytes bytes = smf_bytes::File(1, 480, {smf_bytes::EndOfTrack(), NotesTrack(notes)});
+        midi.CreateMidi(&doc);
+        CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
+        read = reader.ReadFromBuffer(&midi);
+        CMidi2ScoreOptions options;
+        options.m_nVoiceLimit = voiceLimit;
+        converted = read && options.Convert(&midi, &score.m_Score) == 1;
+        score.Render();
+    }
+    ~CConverted() { CMidi2Score::m_nVoiceLimit = 0; }
+
+    // The notes the score plays, tied pieces as one, in ticks of the file.
+    std::vector<FileNote> Played() {
+        std::vector<FileNote> out;
+        CMidi& played = score.m_Midi;
+        const long scale = played.GetDivision();
+        for (int p = 0; p < played.GetNumParts(); ++p)
+            for (int t = 0; t < played.GetPart(p)->GetNumTracks(false); ++t)
+                if (CMidiTrack* track = played.GetPart(p)->GetTrack(static_cast<unsigned>(t)))
+                    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                        for (CMidiTrackEvent* e : m->GetEvents())
+                            if (auto* note = e->GetEventType() == CMidiTrackEvent::MidiNote
+                                                 ? dynamic_cast<CMidiNote*>(e)
+                                                 : nullptr;
+                                note && !note->GetPrevTiedNote())
+                                out.emplace_back((m->GetSystem()->GetStartTime() + note->GetTime()) * 480 / scale,
+                                                 note->GetPitch(), note->GetTotalDuration(MidiTimeReal) * 480 / scale);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    nvtest::CPlainMidiDocument doc;
+    CMidi midi;
+    nvtest::CScoreMidiDocument score;
+    bool read = false;
+    bool converted = false;
+};
+
+// Notes that find every voice busy: with the voices used up, a note joins the voice whose notes end nearest its
+// start (of voices that end alike, the one struck last), and the notes it meets there end where it is struck, or,
+// struck with it, where the first of them ends. No note is lost.
+TEST(Midi2ScoreVoicesTest, ANoteThatFindsEveryVoiceBusyJoinsTheVoiceThatEndsNearestAndIsKept) {
+    struct Case {
+        const char* name;
+        int voiceLimit;
+        std::vector<FileNote> file;
+        std::vector<FileNote> played;
+    } cases[] = {
+        {"three entries, two voices",
+         1,
+         {{0, 60, 1920}, {480, 64, 1440}, {960, 67, 960}},
+         {{0, 60, 1920}, {480, 64, 480}, {960, 67, 960}}},
+        // Beat 1 3/4, 3 3/4 and 4 1/4 of the first bar, all held to the end of the second: the file's second
+        // stroke of 89 ends its first (a key of a channel sounds once), and the high note is held over the barline,
+        // tied. The voice of a note held over the barline is full to the barline.
+        {"two strokes of one pitch under a note held over the barline, two voices",
+         1,
+         {{360, 96, 3480}, {1320, 89, 2520}, {1560, 89, 2280}},
+         {{360, 96, 3480}, {1320, 89, 240}, {1560, 89, 2280}}},
+        // Eight eighths, each held to the end of the bar: three voices hold, the fourth carries the line.
+        {"an arpeggio held under the pedal, four voices",
+         3,
+         {{0, 48, 1920},
+          {240, 55, 1680},
+          {480, 60, 1440},
+          {720, 64, 1200},
+          {960, 67, 960},
+          {1200, 72, 720},
+          {1440, 76, 480},
+          {1680, 79, 240}},
+         {{0, 48, 1920},
+          {240, 55, 1680},
+          {480, 60, 1440},
+          {720, 64, 240},
+          {960, 67, 240},
+          {1200, 72, 240},
+          {1440, 76, 240},
+          {1680, 79, 240}}},
+        // More lengths struck together than voices: the notes left over end with the shortest of the voice they
+        // join.
+        {"a chord of three lengths, two voices",
+         1,
+         {{0, 60, 1920}, {0, 64, 960}, {0, 67, 480}},
+         {{0, 60, 1920}, {0, 64, 480}, {0, 67, 480}}},
+        // Held over the barline from off the beat: the bar is full to its end, no rest is added past it.
+        {"a note held over the barline, one voice", 0, {{360, 96, 3480}}, {{360, 96, 3480}}},
+        // With one voice the snapping has made the lines one already: nothing changes.
+        {"three entries, one voice",
+         0,
+         {{0, 60, 1920}, {480, 64, 1440}, {960, 67, 960}},
+         {{0, 60, 480}, {480, 64, 480}, {960, 67, 960}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted(c.file, c.voiceLimit);
+        ASSERT_TRUE(converted.read);
+        ASSERT_TRUE(converted.converted);
+        EXPECT_EQ(converted.Played(), c.played);
+        // Nothing is written past a bar's end, where the other voices' notes would be pushed on.
+        CSystemManager* bars = converted.score.m_Score.GetPart(0)->GetSystemManager();
+        for (int bar = 0; bar < bars->GetNumOfSystems(); ++bar)
+            for (CMeasure* measure = bars->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); measure;
+                 measure = nullptr)
+                for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+                     chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag))
+                    EXPECT_LT(static_cast<CVerticalEventChunk*>(chunk)->GetTimePos(), kBarTime) << "bar " << bar;
+    }
+}
+
+// A note tied on into a piece of another voice sounds as one note, struck and ended on one channel: in the score's
+// MIDI model every piece plays on the first piece's instrument, and the file written from it ends each note on the
+// channel that struck it.
+TEST(Midi2ScoreVoicesTest, ANoteTiedIntoAnotherVoiceIsEndedOnTheChannelThatStruckIt) {
+    struct Case {
+        const char* name;
+        int voiceLimit;
+        std::vector<FileNote> file;
+    } cases[] = {
+        // 60 held five beats under 64 struck on beat 2 and held four: their pieces in the second bar share a
+        // voice, which is not the first bar's voice of both.
+        {"a held note under a later one, two voices", 1, {{0, 60, 2400}, {480, 64, 1920}}},
+        {"three held notes over two barlines, four voices",
+         3,
+         {{0, 60, 4320}, {480, 64, 3840}, {960, 67, 3360}, {2400, 72, 480}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted(c.file, c.voiceLimit);
+        ASSERT_TRUE(converted.converted);
+        for (CMidiTrack* track = converted.score.m_Midi.GetNextTrack(nullptr); track;
+             track = converted.score.m_Midi.GetNextTrack(track))
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                for (CMidiTrackEvent* e : m->GetEvents()) {
+                    auto* note = dynamic_cast<CMidiNote*>(e);
+                    if (!note || !note->GetPrevTiedNote())
+                        continue;
+                    EXPECT_EQ(note->GetInstrument(), note->GetFirstTiedNote()->GetInstrument())
+                        << "pitch " << note->GetPitch() << " at " << m->GetSystem()->GetStartTime();
+                }
+
+        CMidiFileWriter writer(&converted.score.m_Midi);
+        ASSERT_TRUE(writer.WriteToBuffer(MidiTimeReal, false));
+        const nvtest::CHeardNotes heard =
+            nvtest::HearSmfNotes(Bytes(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength()));
+        EXPECT_EQ(heard.faults, std::vector<std::string>{});
+        std::vector<FileNote> lengths;
+        const long scale = converted.score.m_Midi.GetDivision();
+        for (const auto& [channel, key, start, end] : heard.notes)
+            lengths.emplace_back(start * 480 / scale, key, (end - start) * 480 / scale);
+        std::sort(lengths.begin(), lengths.end());
+        EXPECT_EQ(lengths, converted.Played());
+        EXPECT_EQ(lengths.size(), c.file.size());
+    }
+}
+
+} // namespace midi2_score_voices_test
