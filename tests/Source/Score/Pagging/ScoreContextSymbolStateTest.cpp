@@ -49,8 +49,9 @@ struct SymbolDocument : nvtest::CAtomTestDocument {
 
     // The view point over the middle of the first symbol rectangle of that type on the current row (of those the
     // filter accepts).
-    bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk,
-                   const std::function<bool(CChunk*)>& accept = [](CChunk*) { return true; }) {
+    bool PointOver(
+        unsigned tag, CPoint& point, CChunk*& chunk,
+        const std::function<bool(CChunk*)>& accept = [](CChunk*) { return true; }) {
         context->CheckLayout();
         CENFStaff* row = context->GetCurrentStaff();
         for (int index : row->GetSymbolRects()) {

@@ -161,8 +161,8 @@ TEST(GotoDlgTest, TheNumberBoxShowsEveryDigitOfTheLargestNumber) {
         int kind;
         std::array<int, 3> max;
         const char* typed; // as long as the largest number
-    } cases[] = {{1, {1, 167, 40}, "999"},     {1, {1, 167, 12000}, "12000"}, {2, {2, 9, 1200}, "8888"},
-                 {0, {12, 30, 99999}, "99999"}, {1, {3, 999, 2}, "999"},      {0, {12, 30, 99}, "99"}};
+    } cases[] = {{1, {1, 167, 40}, "999"},      {1, {1, 167, 12000}, "12000"}, {2, {2, 9, 1200}, "8888"},
+                 {0, {12, 30, 99999}, "99999"}, {1, {3, 999, 2}, "999"},       {0, {12, 30, 99}, "99"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         CGotoDlg::m_enGoTo = c.kind;
