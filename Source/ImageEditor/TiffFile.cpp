@@ -768,9 +768,27 @@ tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask) {
     return LoadSetofimgstructBW(path, ask);
 }
 
+namespace {
+
+// A BMP file's image in black and white as a TIFF page is made so: a colour one through grey, at the threshold
+// asked for. Pixels of 16 bits are colour in a BMP file, not 16-bit grey, and indexed ones have no grey levels
+// of their own: those files are not read.
+tagSETOFIMGSTRUCT* BmpToBlackAndWhite(tagSETOFIMGSTRUCT* set, int ask) {
+    for (int i = 0; set && i < GetNbImages(set); ++i) {
+        const int type = GetType(GetImage(set, i));
+        if (type != BINARY && type != COLOR24 && type != COLOR32) {
+            FreeMultipleImg(set);
+            return nullptr;
+        }
+    }
+    return SetToBlackAndWhite(set, ask);
+}
+
+} // namespace
+
 tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* code, int ask) {
-    if (tagSETOFIMGSTRUCT* bmp = LoadBmpImageBW(path, code))
-        return bmp;
+    if (tagSETOFIMGSTRUCT* bmp = LoadBmpImage(path, code))
+        return BmpToBlackAndWhite(bmp, ask);
     if (IsPdfFile(path))
         return SetToBlackAndWhite(LoadPdfPages(path), ask);
     TiffHandle tif = OpenTellingCompression(path, code);

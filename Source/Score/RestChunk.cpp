@@ -131,8 +131,10 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
     if (extra & 1)
         return true;
     if (modeBits & kInsertMode) {
+        // A rest tool gives another rest its value; in hidden-symbols mode its click hides or shows any rest,
+        // that of its own value too.
         if (IsRestCommand(command))
-            return command != kCommandFirstRest + GetDuration();
+            return (modeBits & kHiddenSymbolsMode) || command != kCommandFirstRest + GetDuration();
         if (command == kCommandDot || command == kCommandDoubleDot)
             return GetDots() < kMaxDots;
         if (command == kCommandFermata ||

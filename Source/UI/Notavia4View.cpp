@@ -350,6 +350,13 @@ CStatusBarMac* CNotavia4View::GetStatusBar() const {
     return frame ? frame->GetStatusBarMac() : nullptr;
 }
 
+bool CNotavia4View::IsInActiveFrame() const {
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CFrameWnd* pActive = pMainFrame ? pMainFrame->GetActiveFrame() : nullptr;
+    CFrameWnd* pOwn = GetParentFrame();
+    return !pActive || pActive == pMainFrame || !pOwn || pOwn == pActive;
+}
+
 void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) {
     CNotavia4App* app = CNotavia4App::GetInstance();
     if (bActivate) {
@@ -361,7 +368,9 @@ void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* 
         UpdateAllViews();
         if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
             pMainFrame->SetActiveScoreView(this);
-    } else if (app) {
+    } else if (app && IsInActiveFrame()) {
+        // A view of a window in the background (a tab that closes behind the current one) leaves the main window's
+        // layout and mini console to the window in front.
         app->ViewActivated(kNoViewKind, false);
     }
     // The page-arrangement buttons act on the active score view only.

@@ -185,6 +185,8 @@ public:
     // Activation tells the application a score view is (or no longer is) active and enables (disables) the
     // page-arrangement buttons of the frame's status bar.
     void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // Whether the view's frame is the main window's active document window (or there is none to compare with).
+    bool IsInActiveFrame() const;
     bool OnEraseBkgnd(CDC*) override { return true; }
 
     // ---- Zoom (both panes keep one zoom and position)

@@ -28,6 +28,73 @@ TiffPage GreyPage(int width, int height, uint8_t level, int x0, int y0, int x1, 
     return page;
 }
 
+namespace {
+
+bool InRectangle(const ColourPicture& picture, int x, int y) {
+    return x >= picture.x0 && x < picture.x1 && y >= picture.y0 && y < picture.y1;
+}
+
+void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+} // namespace
+
+TiffPage ColourPage(const ColourPicture& picture) {
+    TiffPage page;
+    page.width = picture.width;
+    page.height = picture.height;
+    page.bitsPerSample = 8;
+    page.samples = 3;
+    page.photometric = 2;
+    page.rows.resize(static_cast<size_t>(page.RowBytes()) * static_cast<size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* colour = InRectangle(picture, x, y) ? picture.ink : picture.paper;
+            for (int c = 0; c < 3; ++c)
+                page.Row(y)[3 * x + c] = colour[c];
+        }
+    return page;
+}
+
+std::vector<uint8_t> ColourBmp(const ColourPicture& picture, int bitCount) {
+    const int pixelBytes = bitCount / 8;
+    const int rowBytes = (picture.width * bitCount + 31) / 32 * 4;
+    const uint32_t offBits = 14 + 40;
+    const uint32_t imageBytes = static_cast<uint32_t>(rowBytes * picture.height);
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    PutLittleEndian(out, offBits + imageBytes, 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, offBits, 4);
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, static_cast<uint32_t>(picture.width), 4);
+    PutLittleEndian(out, static_cast<uint32_t>(picture.height), 4);
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, static_cast<uint32_t>(bitCount), 2);
+    PutLittleEndian(out, 0, 4); // no compression
+    PutLittleEndian(out, imageBytes, 4);
+    PutLittleEndian(out, 11811, 4); // 300 dots per inch
+    PutLittleEndian(out, 11811, 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, 0, 4);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const size_t start = out.size();
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* colour = InRectangle(picture, x, y) ? picture.ink : picture.paper;
+            out.push_back(colour[2]);
+            out.push_back(colour[1]);
+            out.push_back(colour[0]);
+            if (pixelBytes == 4)
+                out.push_back(0);
+        }
+        out.resize(start + static_cast<size_t>(rowBytes), 0);
+    }
+    return out;
+}
+
 bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif)

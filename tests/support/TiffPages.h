@@ -1,5 +1,5 @@
 // Page-image files of our own for the tests: TIFF files of one or more pages written with libtiff, pages drawn
-// as rows of bytes.
+// as rows of bytes, and colour BMP files built byte by byte.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,20 @@ struct TiffPage {
 TiffPage BitonalPage(int width, int height, int x0, int y0, int x1, int y1);
 // An 8-bit grey page of the level, with a rectangle [x0, x1) x [y0, y1) of another level.
 TiffPage GreyPage(int width, int height, uint8_t level, int x0, int y0, int x1, int y1, uint8_t inside);
+
+// A colour picture: paper of one colour with a rectangle [x0, x1) x [y0, y1) of another, each as red, green, blue.
+struct ColourPicture {
+    int width = 0;
+    int height = 0;
+    uint8_t paper[3] = {255, 255, 255};
+    uint8_t ink[3] = {0, 0, 0};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The picture as a page of three 8-bit samples.
+TiffPage ColourPage(const ColourPicture& picture);
+// The picture as an uncompressed BMP file of 24 or 32 bits a pixel: the 14-byte file header, the 40-byte
+// information header, no palette, then the rows bottom-up in blue, green, red order, each padded to 4 bytes.
+std::vector<uint8_t> ColourBmp(const ColourPicture& picture, int bitCount);
 
 // Writes the pages, in order, as one TIFF file, each page compressed as it says; false when it can't.
 bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages);

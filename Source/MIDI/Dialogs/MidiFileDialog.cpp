@@ -70,6 +70,8 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         const CMidiMetaKeySignature* key = first->GetKeySignature();
         m_nKey = key ? key->GetKey() + 7 : 7;
         m_nTonality = key ? key->GetTonality() : 0;
+        m_nOpenKey = m_nKey;
+        m_nOpenTonality = m_nTonality;
         m_nNumerator = m_nOpenNumerator = first->GetNumerator();
         m_nDenominator = m_nOpenDenominator = first->GetDenominator();
     }
@@ -82,8 +84,10 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         m_nTempo = tempo && tempo->GetBPM() > 0 ? (kFileDialogMicrosAMinute + micros / 2) / micros : 0;
         m_nOpenTempo = m_nTempo;
         m_strDivision.Format("%d", static_cast<int>(midi->GetDivision()));
+        m_nOpenDivision = GetDivision();
         const CInstrumentList* list = midi->GetInstrumentList();
         m_nInstrumentSet = midi->GetCorrespondingScore() && list ? list->GetInstrumentSet() : 0;
+        m_nOpenInstrumentSet = m_nInstrumentSet;
     }
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         NVQtDialog* pDialog = CMidiTempoControls::MakeDialog(this, m_pParentWnd, m_pForm);
@@ -108,6 +112,19 @@ int CMidiFileDialog::GetDivision() const {
         ++p;
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+bool CMidiFileDialog::IsTimeSignatureChanged() const {
+    return GetTimeSignatureNum() != m_nOpenNumerator || GetTimeSignatureDen() != m_nOpenDenominator;
+}
+
+bool CMidiFileDialog::IsKeySignatureChanged() const {
+    return GetKeySignature() >= -7 && (m_nKey != m_nOpenKey || m_nTonality != m_nOpenTonality);
+}
+
+bool CMidiFileDialog::IsChanged() const {
+    return IsTempoChanged() || IsTimeSignatureChanged() || IsKeySignatureChanged() || IsDivisionChanged() ||
+           IsInstrumentSetChanged();
 }
 
 void CMidiFileDialog::DoDataExchange(CDataExchange* pDX) {

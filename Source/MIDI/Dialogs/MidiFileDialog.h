@@ -52,6 +52,12 @@ public:
     int GetDivision() const;
     // Whether the tempo after OK is another than the one shown at first.
     bool IsTempoChanged() const { return m_nTempo != m_nOpenTempo; }
+    // The same for each other entry: OK with an entry left as shown must leave the file's own events alone.
+    bool IsTimeSignatureChanged() const;
+    bool IsKeySignatureChanged() const;
+    bool IsDivisionChanged() const { return GetDivision() != m_nOpenDivision; }
+    bool IsInstrumentSetChanged() const { return m_nInstrumentSet != m_nOpenInstrumentSet; }
+    bool IsChanged() const;
 
     int m_nTonality = -1;
     long m_nTempo = 0;
@@ -65,6 +71,10 @@ private:
     int m_nOpenNumerator = -1;
     int m_nOpenDenominator = -1;
     long m_nOpenTempo = 0;
+    int m_nOpenKey = -1;
+    int m_nOpenTonality = -1;
+    int m_nOpenDivision = 0;
+    int m_nOpenInstrumentSet = 0;
     CEdit m_editTempo;
     CComboBox m_comboNumerator;
     CComboBox m_comboDenominator;

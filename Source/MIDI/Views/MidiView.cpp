@@ -129,18 +129,21 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track) {
     if (!part || !midi)
         return;
     CMidiFileDialog dialog(part, nullptr);
-    if (dialog.DoModal() != kEventOk)
+    // OK with every entry as shown is no edit: the file keeps its events, and nothing asks to save it.
+    if (dialog.DoModal() != kEventOk || !dialog.IsChanged())
         return;
     CScoreOperator* op = midi->GetOperator();
     if (op) {
         op->BeginOperation(CMidiFileDialog::kUndoChange);
         if (CMidiSystem* first = part->GetFirstSystem()) {
-            CMidiTimeSignatureData signature = first->GetSignature();
-            signature.m_nNumerator = dialog.GetTimeSignatureNum();
-            signature.m_nDenominator = dialog.GetTimeSignatureDen();
-            first->OpChangeTimeSignature(op, signature);
+            if (dialog.IsTimeSignatureChanged()) {
+                CMidiTimeSignatureData signature = first->GetSignature();
+                signature.m_nNumerator = dialog.GetTimeSignatureNum();
+                signature.m_nDenominator = dialog.GetTimeSignatureDen();
+                first->OpChangeTimeSignature(op, signature);
+            }
             // A key list left without a choice keeps the bar's key.
-            if (dialog.GetKeySignature() >= -7) {
+            if (dialog.IsKeySignatureChanged()) {
                 CMidiMeasure* measure = track ? first->GetMeasureByTrack(track) : nullptr;
                 if (measure)
                     measure->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.m_nTonality);
@@ -151,13 +154,15 @@ void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track) {
             if (dialog.IsTempoChanged())
                 first->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.m_nTempo));
         }
-        midi->OpChangeDivision(op, dialog.GetDivision());
+        if (dialog.IsDivisionChanged())
+            midi->OpChangeDivision(op, dialog.GetDivision());
         part->CorrectInstruments(op);
         op->FinishOperation();
     }
     part->RearrangeScorePages();
-    if (CScore* score = midi->GetCorrespondingScore())
-        score->GetVoices().SetInstrumentSet(dialog.m_nInstrumentSet);
+    if (dialog.IsInstrumentSetChanged())
+        if (CScore* score = midi->GetCorrespondingScore())
+            score->GetVoices().SetInstrumentSet(dialog.m_nInstrumentSet);
     UpdateAllViewsOf(midi);
 }
 

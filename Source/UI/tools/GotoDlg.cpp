@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,7 +198,31 @@ bool CGotoDlg::OnInitDialog() {
     CheckRadioButton(kIdPart, kIdMeasure, kIdPart + m_enGoTo);
     DisplayRange();
     DisplayPos();
+    FitNumberBox();
     return true;
+}
+
+void CGotoDlg::FitNumberBox() {
+    QSpinBox* pSpin = SpinBox();
+    if (!pSpin)
+        return;
+    // Wide enough for every digit of the largest number of any kind, measured in the box's font, so that the box
+    // keeps its width whichever kind is chosen: the line edit keeps two pixels each side, the cursor one, and the
+    // box two more for the cursor's blink.
+    const QFontMetrics metrics(pSpin->font());
+    int widest = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int value : {m_anMin[kind], m_anMax[kind]})
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(value)));
+    QStyleOptionSpinBox option;
+    option.initFrom(pSpin);
+    option.frame = pSpin->hasFrame();
+    option.buttonSymbols = pSpin->buttonSymbols();
+    option.subControls =
+        QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QSize text(widest + 2 * 2 + 1 + 2, pSpin->sizeHint().height());
+    const QSize box = pSpin->style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, pSpin);
+    pSpin->setMinimumWidth(std::max(box.width(), pSpin->minimumSizeHint().width()));
 }
 
 void CGotoDlg::DisplayRange() {

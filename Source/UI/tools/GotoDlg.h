@@ -51,6 +51,8 @@ public:
     void InstallHandlers() override;
     void DisplayRange();
     void DisplayPos();
+    // Gives the number box the width of the largest number of the three kinds.
+    void FitNumberBox();
     void SaveDirection();
     void SaveAndValidate();
     void OnPaint();

@@ -1,5 +1,5 @@
-// The associate dialog over a score's page list: the rows' texts, the image pages a file adds, pairing and clearing,
-// what the caller reads back after OK, and the remembered Preview box.
+// The associate dialog over a score's page list: the rows' texts, the image pages a file adds (a colour BMP file's
+// too), pairing and clearing, what the caller reads back after OK, and the remembered Preview box.
 #include "Source/ImageEditor/AssociateDlg.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/ModalAnswerer.h"
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -159,6 +160,47 @@ TEST_F(AssociateDlgTest, LoadedFilesAddOneEntryAPageAndAssociatingMovesThemToThe
     EXPECT_EQ(second->m_strFile, one.c_str());
     EXPECT_EQ(second->m_nFilePages, 1);
     EXPECT_EQ(second->m_nPage, 1);
+}
+
+// Load Image with a colour BMP file (24 bits a pixel) adds its page, which previews and pairs with a score page.
+TEST_F(AssociateDlgTest, AColourBmpFileAddsItsPageAndIsAssociated) {
+    ColourPicture picture;
+    picture.width = 120;
+    picture.height = 160;
+    picture.paper[2] = 210;
+    picture.ink[0] = 20;
+    picture.ink[1] = 40;
+    picture.ink[2] = 120;
+    picture.x0 = 10, picture.y0 = 10, picture.x1 = 60, picture.y1 = 80;
+    const std::vector<uint8_t> bytes = ColourBmp(picture, 24);
+    const std::string bmp = (dir.path() + "/scan.bmp").toStdString();
+    {
+        QFile file(QString::fromStdString(bmp));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
+                  static_cast<qint64>(bytes.size()));
+    }
+    CAssociateDlg dialog(nullptr);
+    CImgItem* row = dialog.m_imgList.AddItem("", 0, 0, 0, 0);
+    dialog.m_nParts = 1;
+    QStringList entries, images;
+    bool previewed = false;
+    const int result = RunDialog(dialog, [&](Widgets& w) {
+        EXPECT_EQ(dialog.AddToListBox(bmp.c_str()), 1);
+        entries = w.Entries();
+        w.list->setCurrentRow(0);
+        previewed = dialog.m_wndPreview.m_bHasBitmap;
+        w.Click("pushButton2");
+        images = w.Rows(1);
+        w.Ok();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(entries, QStringList({"scan.bmp"}));
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(images, QStringList({"scan.bmp"}));
+    EXPECT_EQ(row->m_strFile, bmp.c_str());
+    EXPECT_EQ(row->m_nFilePage, 1);
+    EXPECT_EQ(row->m_nFilePages, 1);
 }
 
 TEST_F(AssociateDlgTest, DisassociateClearsEveryRowButKeepsWhatTheCallerNeedsToWriteBack) {

@@ -1,5 +1,6 @@
 // Page-image files read into image sets: multi-page TIFF files with their resolutions and polarities, BMP files
-// tried first, and files that must not be read (damaged, compressed BMP, not a regular file).
+// tried first, colour BMP files made black and white as colour TIFF files are, and files that must not be read
+// (damaged, compressed BMP, not a regular file).
 #include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/ImgStruct.h"
 #include "Source/ImageEditor/TiffFile.h"
@@ -193,6 +194,76 @@ QByteArray BmpFile(int width, int height, int bitCount, int paletteEntries, uint
     for (int y = 0; y < height; ++y)
         bytes.append(QByteArray(rowBytes, static_cast<char>(y * 37)));
     return bytes;
+}
+
+void WriteBytes(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A colour page read in black and white: a BMP file of 24 or 32 bits a pixel gives the bits a colour TIFF file of
+// the same picture gives (dark blue ink black, pale yellow paper white). BMP files whose pixels have no grey of
+// their own (16-bit colour, indexed) are still not read.
+TEST(ImageFilesTest, AColourBmpFileIsMadeBlackAndWhiteAsAColourTiffFileIs) {
+    EnsureApplication();
+    QTemporaryDir dir;
+    ColourPicture picture;
+    picture.width = 37;
+    picture.height = 21;
+    picture.paper[2] = 200;
+    picture.ink[0] = 30;
+    picture.ink[1] = 20;
+    picture.ink[2] = 90;
+    picture.x0 = 5, picture.y0 = 3, picture.x1 = 29, picture.y1 = 12;
+    const std::string tiff = PathIn(dir, "colour.tif");
+    ASSERT_TRUE(WriteTiff(tiff, {ColourPage(picture)}));
+    unsigned short code = 0;
+    SetPtr fromTiff(LoadMultipleImgCompBW(tiff.c_str(), 0, &code));
+    ASSERT_NE(fromTiff, nullptr);
+    const IMGSTRUCT* expected = GetImage(fromTiff.get(), 0);
+    ASSERT_EQ(GetType(expected), BINARY);
+
+    const auto bytesOf = [](const std::vector<uint8_t>& bytes) {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"rgb24.bmp", bytesOf(ColourBmp(picture, 24)), true},
+        {"rgb32.bmp", bytesOf(ColourBmp(picture, 32)), true},
+        {"rgb16.bmp", BmpFile(5, 3, 16, 0), false},
+        {"grey8.bmp", BmpFile(10, 5, 8, 16), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathIn(dir, c.name);
+        WriteBytes(path, c.bytes);
+        code = 0;
+        SetPtr set(LoadMultipleImgCompBW(path.c_str(), 0, &code));
+        EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+        if (!c.read) {
+            EXPECT_EQ(set, nullptr);
+            continue;
+        }
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(GetNbImages(set.get()), 1);
+        const IMGSTRUCT* page = GetImage(set.get(), 0);
+        ASSERT_EQ(GetType(page), BINARY);
+        ASSERT_EQ(GetWidth(page), picture.width);
+        ASSERT_EQ(GetHeight(page), picture.height);
+        int differing = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                differing += Black(page, x, y) != Black(expected, x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(Black(page, 5, 3));
+        EXPECT_TRUE(Black(page, 28, 11));
+        EXPECT_FALSE(Black(page, 4, 3));
+        EXPECT_FALSE(Black(page, 29, 12));
+    }
 }
 
 // A three-sample page of 8 bits a sample, the samples counting up.

@@ -1,6 +1,7 @@
 // The two consoles follow playback in the running application: the Playback Console (Ctrl+9) shows the position
 // bar by bar, the tempo in force and its Stop button while the score plays; the mini console's buttons play, stop
-// and rewind the active score, and its measure slider moves with the playback. The notes go to recording devices
+// and rewind the active score, its measure slider moves with the playback, and it stays with the active score when
+// a tab behind it closes. The notes go to recording devices
 // (no sound card). With NV_SCREENSHOT_DIR naming a folder, pictures of the playing window go there; under Xvfb:
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
@@ -10,6 +11,7 @@
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BarlineChunk.h"
@@ -37,6 +39,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +277,81 @@ TEST(PlaybackConsolesDeathTest, TheMiniConsolesButtonsPlayStopAndRewindTheActive
         EXPECT_EQ(widget->GetSpinBox()->value(), 1) << "back at the first measure";
         EXPECT_EQ(mini->GetCurrentMeasure(), 0);
         Shot(app.main, "mini_console_rewound");
+    });
+}
+
+// Tabbed View with four scores, the last one current: closing a tab behind it, or the current tab, leaves the mini
+// console bound to the score in front with Play, Stop, Rewind and the sliders enabled, with no other tab chosen.
+TEST(PlaybackConsolesDeathTest, TheMiniConsoleStaysWithTheActiveScoreWhenATabBehindItCloses) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* main = s.Main();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        main->activateWindow();
+        QTemporaryDir dir;
+        std::vector<CNotavia4Doc*> docs;
+        for (const char* name : {"One.enf", "Two.enf", "Three.enf", "Four.enf"}) {
+            nvtest::WriteAll(dir.filePath(name), ScoreAtTempo(2, 120));
+            docs.push_back(s.Open(dir.filePath(name)));
+            ASSERT_NE(docs.back(), nullptr) << name;
+        }
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        actions->UpdateCommandUI();
+        NVQtMdiArea* area = main->GetMDIArea();
+        if (!area->IsTabbedView())
+            actions->GetAction(CMainFrame::kCmdTabbedView)->trigger();
+        QTest::qWait(100);
+        ASSERT_TRUE(area->IsTabbedView());
+        main->GetBlueTabBar()->SetCurrentTab(CNotavia4Doc::kPlaybackTab);
+        CNVMiniConsole* mini = main->GetMiniConsole();
+        ASSERT_NE(mini, nullptr);
+        QMdiSubWindow* front = area->activeSubWindow();
+        ASSERT_NE(front, nullptr);
+
+        const auto expectFollows = [&](CNotavia4Doc* doc, const char* after) {
+            SCOPED_TRACE(after);
+            actions->UpdateCommandUI();
+            EXPECT_EQ(mini->GetBoundMidi(), doc->GetMidi());
+            EXPECT_NE(mini->GetControlsEnabled(), 0);
+            CNVMiniConsoleWidget* widget = nullptr;
+            for (CNVMiniConsoleWidget* docked : mini->GetDockedWidgets())
+                if (docked->isVisible())
+                    widget = docked;
+            ASSERT_NE(widget, nullptr) << "the playback tab shows a mini console";
+            for (const char* name : {"btnPlay", "btnStop", "btnRewind"}) {
+                auto* button = widget->findChild<CNVToolBtn*>(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_TRUE(button->isEnabled()) << name;
+            }
+            EXPECT_TRUE(widget->GetMeasureSlider()->isEnabled());
+            EXPECT_TRUE(widget->GetTempoSlider()->isEnabled());
+        };
+        expectFollows(docs[3], "opening");
+        // The first tab, behind the current one.
+        QMdiSubWindow* behind = nullptr;
+        for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+            if (window != front && !behind)
+                behind = window;
+        ASSERT_NE(behind, nullptr);
+        behind->close();
+        QTest::qWait(200);
+        ASSERT_EQ(area->subWindowList().size(), 3);
+        EXPECT_EQ(area->activeSubWindow(), front);
+        expectFollows(docs[3], "a tab behind closed");
+        Shot(main, "mini_console_after_closing_a_tab");
+
+        // The current tab closed: the console goes with the tab that comes to the front.
+        front->close();
+        QTest::qWait(200);
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        CNotavia4Doc* now = nullptr;
+        for (CNotavia4Doc* doc : {docs[1], docs[2]})
+            if (mini->GetBoundMidi() == doc->GetMidi())
+                now = doc;
+        ASSERT_NE(now, nullptr) << "bound to one of the open scores";
+        expectFollows(now, "the current tab closed");
     });
 }
 

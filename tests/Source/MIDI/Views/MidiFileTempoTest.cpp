@@ -1,5 +1,5 @@
 // The tempo a MIDI file plays at: the tempo playback takes from a file without a tempo event and from one timed in
-// frames, and the tempo the File Settings dialog shows and sets.
+// frames, and the tempo the File Settings dialog shows and sets; OK there with nothing changed changes nothing.
 #include "Source/MIDI/Dialogs/MidiFileDialog.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
@@ -154,6 +154,51 @@ TEST(MidiFileTempoTest, FileSettingsShowTheFilesTempoAndKeepTheOneSetThere) {
 
         doc.m_Undo.Undo();
         EXPECT_EQ(CMidiState::GetModelTempoAt(&doc.m_Midi, 0), c.tempo);
+        doc.RemoveView(&view);
+    }
+}
+
+Bytes Written(CMidi& midi) {
+    CMidiFileWriter writer(&midi);
+    if (!writer.WriteToBuffer(MidiTimeReal, false))
+        return {};
+    return Bytes(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength());
+}
+
+// A file without a key signature whose track sets its program, one with its own key and time signature, and one
+// timed in frames: OK with every entry as shown leaves the document unmodified, adds no undo step, and the file
+// written after it is the one written before.
+TEST(MidiFileTempoTest, FileSettingsOkWithNothingChangedChangesNothing) {
+    nvtest::EnsureApplication();
+    const Bytes program = Cat({{0x00, 0xC0, 24}, {0x00, 0x90, 60, 90}, {0x60, 0x80, 60, 64}, EndOfTrack(0x60)});
+    // E minor (one sharp, minor) and 3/4 in the conductor track.
+    const Bytes signatures =
+        Cat({{0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8}, {0x00, 0xFF, 0x59, 0x02, 1, 1}, TempoTrack(600000)});
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"program change, no key", File(1, 96, {TempoTrack(714286), program})},
+        {"own key and time", File(1, 480, {signatures, program})},
+        {"25 frames of 40 ticks", File(1, 0xE728, {EndOfTrack(), kNotes})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFileDocument doc(c.file);
+        ASSERT_TRUE(doc.read);
+        CMidiScrView view;
+        doc.AddView(&view);
+        const Bytes before = Written(doc.m_Midi);
+        ASSERT_FALSE(before.empty());
+        std::string shown;
+        nvtest::ModalAnswerer answerer;
+        AnswerFileSettings(answerer, &shown, nullptr, true);
+        view.FileSettings(doc.m_pPart, nullptr);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0);
+        EXPECT_EQ(Written(doc.m_Midi), before);
         doc.RemoveView(&view);
     }
 }

@@ -1,4 +1,5 @@
-// The hidden-state toggle of the insert tool in hidden-symbols mode, and automatic beams and spacing over the
+// The hidden-state toggle of the insert tool in hidden-symbols mode (with no symbol chosen, and with a symbol tool
+// over a symbol of its kind), and automatic beams and spacing over the
 // selected measures: each is one named undo step that undoes to the bytes before it.
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Chunk.h"
@@ -12,6 +13,7 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace score_context_symbol_state_test {
@@ -44,13 +47,16 @@ struct SymbolDocument : nvtest::CAtomTestDocument {
     }
     ~SymbolDocument() override { CEMFPalettes::GetInstance()->Reset(); }
 
-    // The view point over the middle of the first symbol rectangle of that type on the current row.
-    bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk) {
+    // The view point over the middle of the first symbol rectangle of that type on the current row (of those the
+    // filter accepts).
+    bool PointOver(
+        unsigned tag, CPoint& point, CChunk*& chunk,
+        const std::function<bool(CChunk*)>& accept = [](CChunk*) { return true; }) {
         context->CheckLayout();
         CENFStaff* row = context->GetCurrentStaff();
         for (int index : row->GetSymbolRects()) {
             CStaffRect* rect = row->GetRectPool()->GetAt(index);
-            if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag)
+            if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag || !accept(rect->GetChunk()))
                 continue;
             CScoreDC& dc = context->GetDC();
             dc.SetCurrentStaff(row);
@@ -94,6 +100,66 @@ TEST(ScoreContextSymbolStateTest, AnInsertClickInHiddenSymbolsModeHidesTheSymbol
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44115u);
         ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+    }
+}
+
+bool IsQuarterRest(CChunk* chunk) {
+    auto* rest = dynamic_cast<CRestChunk*>(chunk);
+    return rest && rest->GetDuration() == ENF_DURATION_QUARTER;
+}
+
+// A symbol tool, as the tool search chooses it, over a symbol of its kind: with Hidden Symbols on its click hides
+// the symbol and the next click shows it again, each one step; with Hidden Symbols off it leaves the symbol alone.
+TEST(ScoreContextSymbolStateTest, ASymbolToolHidesASymbolOfItsKindAndShowsItAgain) {
+    constexpr unsigned kRestQuarter = 16425, kRestHalf = 16424, kTrebleClef = 16447, kBassClef = 16448;
+    const struct {
+        const char* name;
+        unsigned tool;
+        unsigned tag;
+        bool hiddenSymbols;
+        bool toggles;
+    } cases[] = {
+        {"Rest 1/4 on a quarter rest", kRestQuarter, MakeTag("rest"), true, true},
+        {"Rest 1/2 on a quarter rest", kRestHalf, MakeTag("rest"), true, true},
+        {"Treble Clef on the treble clef", kTrebleClef, MakeTag("clef"), true, true},
+        {"Bass Clef on the treble clef", kBassClef, MakeTag("clef"), true, true},
+        {"Rest 1/4 without Hidden Symbols", kRestQuarter, MakeTag("rest"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SymbolDocument doc;
+        CPoint point;
+        CChunk* chunk = nullptr;
+        const bool rest = c.tag == MakeTag("rest");
+        ASSERT_TRUE(rest ? doc.PointOver(c.tag, point, chunk, IsQuarterRest) : doc.PointOver(c.tag, point, chunk));
+        ASSERT_FALSE(chunk->IsHidden());
+        CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+        palettes->ResetToInitialState();
+        palettes->UpdateCommandsState(c.tool);
+        const unsigned long long hidden = CEMFPalettes::kHiddenSymbols;
+        palettes->Flags(hidden, c.hiddenSymbols ? hidden : 0);
+        ASSERT_EQ(palettes->GetActiveCommand(), c.tool);
+        ASSERT_NE(palettes->GetMode() & CEMFPalettes::kInsert, 0u);
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+
+        const auto click = [&] {
+            doc.context->MouseMove(point, 0);
+            doc.context->LButtonClick(point, 0);
+            doc.context->LButtonUp(point);
+        };
+        click();
+        EXPECT_EQ(chunk->IsHidden(), c.toggles);
+        if (!c.toggles) {
+            EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+            EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+            continue;
+        }
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44115u);
+        click();
+        EXPECT_FALSE(chunk->IsHidden()) << "shown again";
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 2);
         EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
     }
 }

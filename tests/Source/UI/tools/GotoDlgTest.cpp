@@ -1,5 +1,6 @@
 // The go-to dialog: numbers held within the kind's range, the range label, the kind remembered between runs and
-// the status bar's request, and 32-bit ranges given to a 16-bit spin control.
+// the status bar's request, 32-bit ranges given to a 16-bit spin control, and a number box wide enough for the
+// largest number.
 #include "Source/UI/tools/GotoDlg.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 
@@ -143,6 +145,50 @@ TEST(GotoDlgTest, RangesBeyondSixteenBitsNeverTurnTheSpinLimitsAround) {
     EXPECT_EQ(upper, 32767);
     EXPECT_GE(dlg.m_anPos[2], 40000);
     EXPECT_LE(dlg.m_anPos[2], 70000);
+}
+
+// The width the number box gives its text: its contents less the two pixels a line edit keeps on each side and a
+// pixel for the cursor.
+int TextRoom(const QLineEdit* edit) {
+    return edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 2 * 2 - 1;
+}
+
+// The number box shows every digit of the largest number of any kind, whichever kind is shown: a number as long,
+// typed into it, shows whole (the text it shows is measured in its font).
+TEST(GotoDlgTest, TheNumberBoxShowsEveryDigitOfTheLargestNumber) {
+    nvtest::EnsureApplication();
+    const struct {
+        int kind;
+        std::array<int, 3> max;
+        const char* typed; // as long as the largest number
+    } cases[] = {{1, {1, 167, 40}, "999"},      {1, {1, 167, 12000}, "12000"}, {2, {2, 9, 1200}, "8888"},
+                 {0, {12, 30, 99999}, "99999"}, {1, {3, 999, 2}, "999"},       {0, {12, 30, 99}, "99"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CGotoDlg::m_enGoTo = c.kind;
+        CGotoDlg dlg(nullptr);
+        dlg.m_anMin = {1, 1, 1};
+        dlg.m_anMax = c.max;
+        dlg.m_anPos = {1, 1, 1};
+        int room = 0, needed = 0;
+        RunGoto(
+            dlg,
+            [&](QWidget* pDialog) {
+                NVQtSpinBox* spin = Spin(pDialog);
+                // The edit the box shows; the related one stays hidden.
+                auto* shown = spin->findChild<QLineEdit*>("qt_spinbox_lineedit");
+                ASSERT_NE(shown, nullptr);
+                spin->selectAll();
+                QTest::keyClick(spin, Qt::Key_Delete);
+                QTest::keyClicks(spin, c.typed);
+                EXPECT_EQ(shown->text(), c.typed);
+                room = TextRoom(shown);
+                needed = shown->fontMetrics().horizontalAdvance(QString::fromLatin1(c.typed));
+            },
+            false);
+        EXPECT_GE(room, needed) << "room for " << room << " pixels of text";
+    }
+    CGotoDlg::m_enGoTo = 2;
 }
 
 // The status bar's panes ask for a kind through the application's flag word; the request is used once. The
