@@ -262,8 +262,8 @@ void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* me
 void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
     std::vector<CMidiNote*> voices[4];
     for (CMidiTrackEvent* event : midiMeasure->GetEvents())
-        if (CMidiNote* note = NoteOf(event); note && !note->GetAutomaticOwner() && note->GetVoice() >= 0 &&
-                                             note->GetVoice() <= 3)
+        if (CMidiNote* note = NoteOf(event);
+            note && !note->GetAutomaticOwner() && note->GetVoice() >= 0 && note->GetVoice() <= 3)
             voices[note->GetVoice()].push_back(note);
     for (std::vector<CMidiNote*>& notes : voices) {
         std::stable_sort(notes.begin(), notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
@@ -272,9 +272,8 @@ void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
         for (auto it = notes.begin(); it != notes.end(); ++it) {
             CMidiNote* note = *it;
             const long start = note->GetDisplayTime();
-            const auto next = std::upper_bound(it, notes.end(), start, [](long t, const CMidiNote* other) {
-                return t < other->GetDisplayTime();
-            });
+            const auto next = std::upper_bound(
+                it, notes.end(), start, [](long t, const CMidiNote* other) { return t < other->GetDisplayTime(); });
             if (next == notes.end() || note->GetNextTiedNote())
                 continue;
             const long nextStart = (*next)->GetDisplayTime();

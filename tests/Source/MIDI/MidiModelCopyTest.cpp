@@ -43,8 +43,8 @@ std::vector<Sounding> SoundingNotes(const CMidi& midi) {
                         if (auto* note = dynamic_cast<CMidiNote*>(e);
                             note && e->GetEventType() == CMidiTrackEvent::MidiNote && !note->GetPrevTiedNote())
                             notes.emplace_back(m->GetSystem()->GetStartTime() + note->GetTime(), note->GetPitch(),
-                                               note->GetInstrument() ? note->GetInstrument()->GetChannel() : -1, note->GetVelocity(),
-                                               note->GetTotalDuration(MidiTimeReal));
+                                               note->GetInstrument() ? note->GetInstrument()->GetChannel() : -1,
+                                               note->GetVelocity(), note->GetTotalDuration(MidiTimeReal));
     }
     std::sort(notes.begin(), notes.end());
     return notes;
@@ -53,14 +53,16 @@ std::vector<Sounding> SoundingNotes(const CMidi& midi) {
 // One track (format 0) at 480 a quarter: two channels, a note held over the barline, a note off the grid and a
 // note of no length.
 Bytes OneTrackFile() {
+    // clang-format off
     const Bytes body = Cat({
-        {0x00, 0x90, 60, 90},       Vlq(470), {0x80, 60, 64},       // 0..470 on channel 1
-        {0x00, 0x91, 48, 70},                                       // 470..2400 on channel 2, over the barline
-        Vlq(130), {0x90, 64, 100},  {0x00, 0x80, 64, 64},           // 600, no length
-        Vlq(1330), {0x81, 48, 64},                                  // 2400
-        {0x00, 0x90, 67, 80},       Vlq(480), {0x80, 67, 64},       // 2400..2880
+        {0x00, 0x90, 60, 90},      Vlq(470), {0x80, 60, 64},  // 0..470 on channel 1
+        {0x00, 0x91, 48, 70},                                 // 470..2400 on channel 2, over the barline
+        Vlq(130), {0x90, 64, 100}, {0x00, 0x80, 64, 64},      // 600, no length
+        Vlq(1330), {0x81, 48, 64},                            // 2400
+        {0x00, 0x90, 67, 80},      Vlq(480), {0x80, 67, 64},  // 2400..2880
         EndOfTrack(),
     });
+    // clang-format on
     return File(0, 480, {body});
 }
 

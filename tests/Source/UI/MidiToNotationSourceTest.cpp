@@ -82,10 +82,10 @@ QByteArray TrackChunk(const QByteArray& body) {
 QByteArray ThreeBarsSmf() {
     // (tick, on, pitch) in time order.
     const std::vector<std::tuple<long, bool, int>> events = {
-        {0, true, 60},     {470, false, 60},  {480, true, 62},   {960, false, 62},  {970, true, 64},
-        {1920, false, 64}, {1920, true, 65},  {2400, false, 65}, {2400, true, 67},  {2880, false, 67},
-        {3840, true, 68},  {4320, false, 68}, {4320, true, 69},  {4440, true, 66},  {4440, false, 66},
-        {4800, false, 69}, {4800, true, 70},  {5280, false, 70}, {5280, true, 71},  {5760, false, 71},
+        {0, true, 60},     {470, false, 60},  {480, true, 62},   {960, false, 62}, {970, true, 64},
+        {1920, false, 64}, {1920, true, 65},  {2400, false, 65}, {2400, true, 67}, {2880, false, 67},
+        {3840, true, 68},  {4320, false, 68}, {4320, true, 69},  {4440, true, 66}, {4440, false, 66},
+        {4800, false, 69}, {4800, true, 70},  {5280, false, 70}, {5280, true, 71}, {5760, false, 71},
     };
     QByteArray track;
     long now = 0;
