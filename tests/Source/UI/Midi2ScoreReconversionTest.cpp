@@ -857,13 +857,23 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
         ENF_DURATION value;
         int step; // -1 a rest
     };
+    using Times = std::vector<std::pair<long, long>>;
     struct Case {
         const char* name;
         std::vector<Note> beat; // the first beat; a quarter and a half follow
+        const char* written;
+        Times snapped; // the first beat's notes after the snap, as start and length
     } cases[] = {
         // Snapped: 0 for 80 (the eighth lengthened), 40 for 40, 80 for 40.
         {"an eighth and two sixteenths",
-         {{0, ENF_DURATION_EIGHTH, 0}, {4, ENF_DURATION_16TH, 1}, {6, ENF_DURATION_16TH, 2}}},
+         {{0, ENF_DURATION_EIGHTH, 0}, {4, ENF_DURATION_16TH, 1}, {6, ENF_DURATION_16TH, 2}},
+         "8:64 8:65 8:67 4:69 2:71",
+         {{0, 40}, {40, 40}, {80, 40}}},
+        // Snapped: 0 for 80 and 40 for 80: an eighth and a quarter of a triplet.
+        {"two eighths",
+         {{0, ENF_DURATION_EIGHTH, 0}, {4, ENF_DURATION_EIGHTH, 1}},
+         "8:64 4:65 4:69 2:71",
+         {{0, 40}, {40, 80}}},
         // Snapped: 0, 40 and 80, each for 40.
         {"three 32nds a dotted sixteenth apart",
          {{0, ENF_DURATION_32ND, 0},
@@ -871,7 +881,9 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
           {3, ENF_DURATION_32ND, 1},
           {4, ENF_DURATION_16TH, -1},
           {6, ENF_DURATION_32ND, 2},
-          {7, ENF_DURATION_32ND, -1}}},
+          {7, ENF_DURATION_32ND, -1}},
+         "8:64 8:65 8:67 4:69 2:71",
+         {{0, 40}, {40, 40}, {80, 40}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -888,7 +900,6 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
         linked.m_midi.SetNewCorrespondingScore(&linked.m_score);
         CMidiMeasure* midiBar = bar->GetCorrespondingMidiMeasure();
         ASSERT_NE(midiBar, nullptr);
-        ASSERT_EQ(NoteTimes(midiBar).size(), 5u);
 
         // The track's notes selected in its piano roll, then Options > Snap to > Eighth Triplet.
         CScoreTrackRoll roll(linked, midiBar->GetTrack());
@@ -897,11 +908,12 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
         roll.OnNoteSnap(CMidiView::kCmdSnapFirst + 4);
         ASSERT_EQ(linked.m_midi.GetNoteSnap(), 40);
 
-        EXPECT_EQ(VoiceText(bar, 0), "8:64 8:65 8:67 4:69 2:71");
+        EXPECT_EQ(VoiceText(bar, 0), c.written);
         EXPECT_EQ(TupletCount(bar), 1);
         ASSERT_EQ(bar->GetCorrespondingMidiMeasure(), midiBar);
-        EXPECT_EQ(NoteTimes(midiBar),
-                  (std::vector<std::pair<long, long>>{{0, 40}, {40, 40}, {80, 40}, {120, 120}, {240, 240}}));
+        Times times = c.snapped;
+        times.insert(times.end(), {{120, 120}, {240, 240}});
+        EXPECT_EQ(NoteTimes(midiBar), times);
         const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
     }
