@@ -394,13 +394,15 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     // preparation read it in (-1 when it did not): notes that the grid merges into one chord bring theirs, and
     // syllables at one tick are verses.
     std::map<double, std::map<long, std::vector<std::pair<int, CString>>>> lyrics;
-    // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
-    // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
-    // asks for.
+    // The tuplet group being collected: members of one ratio that follow each other without a gap, the tones of a
+    // chord sharing their onset, each written as its own value; it is written as a tuplet once their values add up
+    // to as many of the shortest as the ratio asks for (three eighths, or a quarter and an eighth, of a triplet).
     std::vector<CMidiNote*> group;
+    std::vector<int> units; // the written value of each member
     CTupletChunkData::Ratio ratio{0, 0};
-    int unit = 0;
-    int onsets = 0;
+    int unit = 0;     // the value of the onset collected last
+    int shortest = 0; // the shortest value of the group
+    int span = 0;     // the values of the group's onsets added up
     long lastOnset = 0;
     long groupEnd = 0;
     long position = 0;
@@ -408,17 +410,19 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     auto writeTuplet = [&] {
         std::vector<CNoteBaseChunk*> chunks;
         bool all = true;
-        for (CMidiNote* m : group) {
+        for (size_t k = 0; k < group.size(); ++k) {
+            CMidiNote* m = group[k];
+            const int value = units[k];
             m->SetFirstScoreNote(nullptr);
             m->SetLastScoreNote(nullptr);
             const double fraction = static_cast<double>(m->GetDisplayTime()) / measureDuration;
             CNoteBaseChunk* chunk = nullptr;
             if (measure->IsTabulatureMeasure())
                 chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
-                                                                  unit, voice);
+                                                                  value, voice);
             else
                 chunk =
-                    measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, unit, voice);
+                    measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, value, voice);
             m->SetFirstScoreNote(chunk);
             ConvertNoteProperties(m, op);
             all = all && chunk;
@@ -442,15 +446,18 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     };
     // A full group becomes a tuplet; anything less is written note by note, as plain lengths.
     auto flushGroup = [&] {
-        if (!group.empty() && ratio.normal >= 1 && ratio.actual >= 1 && unit >= 1 && onsets == ratio.actual)
+        if (!group.empty() && ratio.normal >= 1 && ratio.actual >= 1 && shortest >= 1 &&
+            span == ratio.actual * shortest)
             writeTuplet();
         else
             for (CMidiNote* member : group)
                 ConvertNote(member, midiMeasure, measure, op, options.transposition, &splitPoints);
         group.clear();
+        units.clear();
         ratio = {0, 0};
         unit = 0;
-        onsets = 0;
+        shortest = 0;
+        span = 0;
     };
     auto fillRest = [&](long from, long to) {
         const int start = WritablePosition(midiMeasure, from);
@@ -487,20 +494,25 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             }
             const long onset = note->GetDisplayTime();
             const long end = onset + note->GetDisplayDuration();
-            const bool sameKind = member && !group.empty() && found == ratio && foundUnit == unit;
-            if (sameKind && onset == lastOnset && end == groupEnd) {
+            const bool sameRatio = member && !group.empty() && found == ratio;
+            const int nextShortest = std::min(shortest, foundUnit);
+            if (sameRatio && foundUnit == unit && onset == lastOnset && end == groupEnd) {
                 group.push_back(note); // a tone of the chord just collected
-            } else if (sameKind && onset == groupEnd && onsets < ratio.actual) {
+                units.push_back(foundUnit);
+            } else if (sameRatio && onset == groupEnd && span + foundUnit <= ratio.actual * nextShortest) {
                 group.push_back(note);
-                ++onsets;
+                units.push_back(foundUnit);
+                unit = foundUnit;
+                shortest = nextShortest;
+                span += foundUnit;
                 lastOnset = onset;
                 groupEnd = end;
             } else if (member) {
                 flushGroup();
                 ratio = found;
-                unit = foundUnit;
+                unit = shortest = span = foundUnit;
                 group.push_back(note);
-                onsets = 1;
+                units.push_back(foundUnit);
                 lastOnset = onset;
                 groupEnd = end;
             } else {

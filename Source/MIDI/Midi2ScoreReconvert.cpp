@@ -35,6 +35,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -252,6 +253,36 @@ void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* me
         Spell(op, *it);
 }
 
+// Notation writes a voice as one line, so a note of a voice that still sounds where the next note of that voice is
+// struck ends there, as the conversion cuts a line of one voice: a snap to a grid coarser than the notes lengthens
+// them into each other (two sixteenths after an eighth, on an eighth-triplet grid, make the eighth reach over the
+// first of them), and written as they lay the bar became a pile of tied pieces off the grid. Notes struck together
+// are a chord and stay as they are; a note whose chain goes on into the next bar keeps its length. Only the notated
+// times change: the bar's MIDI is made again from the notation afterwards.
+void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
+    std::vector<CMidiNote*> voices[4];
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+        if (CMidiNote* note = NoteOf(event);
+            note && !note->GetAutomaticOwner() && note->GetVoice() >= 0 && note->GetVoice() <= 3)
+            voices[note->GetVoice()].push_back(note);
+    for (std::vector<CMidiNote*>& notes : voices) {
+        std::stable_sort(notes.begin(), notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
+            return a->GetDisplayTime() < b->GetDisplayTime();
+        });
+        for (auto it = notes.begin(); it != notes.end(); ++it) {
+            CMidiNote* note = *it;
+            const long start = note->GetDisplayTime();
+            const auto next = std::upper_bound(
+                it, notes.end(), start, [](long t, const CMidiNote* other) { return t < other->GetDisplayTime(); });
+            if (next == notes.end() || note->GetNextTiedNote())
+                continue;
+            const long nextStart = (*next)->GetDisplayTime();
+            if (start + note->GetDisplayDuration() > nextStart)
+                note->SetDisplayDuration(nextStart - start);
+        }
+    }
+}
+
 } // namespace
 
 void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op) {
@@ -337,6 +368,9 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                                 break;
                             }
                     }
+
+            for (const auto& [midiMeasure, measure] : pairs)
+                EndNotesWhereTheirVoiceGoesOn(midiMeasure);
 
             for (const auto& [midiMeasure, measure] : pairs) {
                 measure->RemoveAll(op, CVerticalEventChunk::kTag, false);

@@ -7,6 +7,7 @@
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreDialog.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiModelCopy.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
@@ -244,8 +245,16 @@ void CNotavia4Doc::OnConvertMidiToEnf() {
         OnStopRecord();
     CMidi2ScoreDialog dialog(m_pMidi.get(), nullptr);
     if (dialog.DoModal() == 1) {
+        // The conversion splits, quantises and cuts the notes it converts: it works on a copy, so the document
+        // keeps the notes of its file for its views, its save and every later conversion.
+        CMidiModelCopy copy(m_pMidi.get());
+        CMidi* midi = copy.GetCopy();
+        if (!midi) {
+            AfxMessageBox(copy.GetFailureText(), MB_ICONSTOP);
+            return;
+        }
         // Split first, so that overlapping notes are cut within each channel's track (see CMidi2ScoreOptions).
-        CMidi2Score::PrepareMidi(m_pMidi.get(), dialog.m_bByChannel != 0, nullptr);
+        CMidi2Score::PrepareMidi(midi, dialog.m_bByChannel != 0, nullptr);
         const long a = dialog.GetResNoteOn();
         const long b = dialog.GetResNoteOffDur();
         CNoteSnapping snapping;
@@ -253,14 +262,13 @@ void CNotavia4Doc::OnConvertMidiToEnf() {
         snapping.m_nTolerance = RecordSnapTolerance(std::min(a, b));
         snapping.m_nRoundMode = dialog.m_nRounding;
         if (dialog.m_nNoteOffMode == 1)
-            snapping.SnapBeginDuration(m_pMidi.get(), a, b);
+            snapping.SnapBeginDuration(midi, a, b);
         else
-            snapping.SnapBeginEnd(m_pMidi.get(), a, b);
+            snapping.SnapBeginEnd(midi, a, b);
         if (dialog.m_nVoiceLimit < 1)
-            snapping.CutOverlappingNotes(m_pMidi.get(), true);
-        UpdateAllViews(nullptr, 0, nullptr);
+            snapping.CutOverlappingNotes(midi, true);
         CMidi2Score converter;
-        converter.m_pMidi = m_pMidi.get();
+        converter.m_pMidi = midi;
         CMidi2Score::m_nVoiceLimit = dialog.m_nVoiceLimit;
         CMidi2Score::m_nDensity = dialog.m_nDensity;
         if (CNotavia4App* app = CNotavia4App::GetInstance()) {

@@ -364,7 +364,8 @@ void CMidiControllersView::GenerateVelocityRects(CMidiMeasureRect& cell, CMidiMe
         const long x = note->GetTime(m_timeType) - offset;
         if (x < 0)
             continue;
-        if (x >= limit || note->GetDuration(m_timeType) < 1)
+        // A note of no length is struck as loud as any: its stick stands like the others.
+        if (x >= limit)
             break;
         const int velocity = m_timeType == MidiTimeDisplay ? note->GetDisplayVelocity() : note->GetVelocity();
         auto* stick = new CMidiControllerRect(note);

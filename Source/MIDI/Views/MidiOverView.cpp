@@ -334,9 +334,10 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* me
         const long start = note->GetAbsTime(m_timeType) - cell.left;
         if (start < 0)
             continue;
-        const long duration = note->GetDuration(m_timeType);
-        if (start >= length || duration < 1)
+        if (start >= length)
             break;
+        // A note of no length is drawn as a stub (see CMidiRect::Draw); the notes after it as any others.
+        const long duration = std::max(0L, note->GetDuration(m_timeType));
         auto* rect = new CMidiRect(note);
         rect->left = static_cast<int>(start);
         rect->right = static_cast<int>(start + duration);

@@ -159,10 +159,9 @@ void CMidiPianoRoll::GenerateMeasureRect(CMidiMeasureRect& notes, CMidiMeasureRe
             continue;
         if (x >= limit)
             break;
-        const long duration = note->GetDuration(m_timeType);
-        // A note without length ends what the measure shows: nothing after it can be placed reliably.
-        if (duration < 1)
-            break;
+        // A note of no length (struck and released at one tick) still sounds: its rectangle has no width and is
+        // drawn as a stub, and the notes after it are shown as any others.
+        const long duration = std::max(0L, note->GetDuration(m_timeType));
         const int velocity = m_timeType == MidiTimeDisplay ? note->GetDisplayVelocity() : note->GetVelocity();
         const int h = NoteHalfHeight(velocity, m_nMinNoteHalfHeight);
         const int centre = 32640 - note->GetPitch() * kLineHeight;

@@ -151,6 +151,9 @@ void CMidiRect::Draw(CDC* dc, double xZoom, double yZoom, int frameMode) {
     // The last piece of a note keeps a pixel of gap to the next note.
     if (!m_pNextTied)
         z.right -= 1;
+    // A note of no length, or one too short for a pixel at this zoom, still sounds: it shows as a stub.
+    if (z.right <= z.left)
+        z.right = z.left + kStubWidth;
     dc->FillSolidRect(&z, GetFillColor());
     const bool selected = m_pEvent && m_pEvent->IsSelected();
     if (frameMode == 0 && !selected)

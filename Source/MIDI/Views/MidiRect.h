@@ -51,6 +51,9 @@ public:
     CMidiRect(const CMidiRect&) = delete;
     CMidiRect& operator=(const CMidiRect&) = delete;
 
+    // Pixels of the stub that stands for a piece narrower than one (a note of no length).
+    static constexpr int kStubWidth = 3;
+
     virtual void Draw(CDC* dc, double xZoom, double yZoom, int frameMode);
 
     // Every rectangle class of the views comes from the block store.

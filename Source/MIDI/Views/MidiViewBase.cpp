@@ -1253,7 +1253,10 @@ void CMidiViewBase::SelectRect(const CRect& band) {
         for (const CMidiMeasureRect& cell : m_lines[i])
             for (CMidiRect* rect : cell.m_lstRects) {
                 const CRect tied = rect->GetTiedLogicRect();
-                const CRect z(ZoomX(tied.left), ZoomY(tied.top), ZoomX(tied.right), ZoomY(tied.bottom));
+                CRect z(ZoomX(tied.left), ZoomY(tied.top), ZoomX(tied.right), ZoomY(tied.bottom));
+                // A band over the stub of a note of no length takes it, as one over its drawing.
+                if (z.right <= z.left)
+                    z.right = z.left + CMidiRect::kStubWidth;
                 CRect common;
                 if (!rect->m_pEvent || !common.IntersectRect(&z, &zoomed))
                     continue;

@@ -18,6 +18,8 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/MIDI/Views/MidiPerPartView.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Operations/StemNoteAtoms.h"
@@ -29,6 +31,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Midi2ScoreScratch.h"
 #include "tests/support/AtomHarness.h"
@@ -810,6 +813,110 @@ TEST_F(Midi2ScoreReconversionTest, AnEditOfANoteKeepsEveryOtherEventOfTheBarAndI
             const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
             EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
         }
+}
+
+// The piano roll of a score's track, without a window: what Options > Snap to does there.
+class CScoreTrackRoll : public CMidiPianoRoll {
+public:
+    CScoreTrackRoll(CLinkedDocument& document, CMidiTrack* track) : m_Doc(document) {
+        m_pTrack = track;
+        document.m_bAutoDelete = 0;
+        document.AddView(this);
+    }
+    ~CScoreTrackRoll() override { m_Doc.RemoveView(this); }
+
+private:
+    CLinkedDocument& m_Doc;
+};
+
+// How many tuplets a measure holds.
+int TupletCount(const CMeasure* measure) {
+    int count = 0;
+    for (auto* chunk = measure->GetFirstChunk(CTupletChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CTupletChunk::kTag))
+        ++count;
+    return count;
+}
+
+// Every note of a MIDI measure as display time and length, in order.
+std::vector<std::pair<long, long>> NoteTimes(const CMidiMeasure* measure) {
+    std::vector<std::pair<long, long>> times;
+    for (CMidiNote* note : NotesOf(measure))
+        times.emplace_back(note->GetDisplayTime(), note->GetDisplayDuration());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// A bar of a score's track snapped to Eighth Triplet in the piano roll (120 a quarter: a grid of 40) is written
+// again as the conversion writes notes on that grid: a triplet at 0, 40 and 80, not tied pieces of the nearest
+// 128ths (which put the second note at 41). A note that the snap lengthened over the next of its voice ends there.
+TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATripletAtItsTicks) {
+    constexpr int k32nd = kQuarter / 8;
+    struct Note {
+        int at; // in 32nds
+        ENF_DURATION value;
+        int step; // -1 a rest
+    };
+    using Times = std::vector<std::pair<long, long>>;
+    struct Case {
+        const char* name;
+        std::vector<Note> beat; // the first beat; a quarter and a half follow
+        const char* written;
+        Times snapped; // the first beat's notes after the snap, as start and length
+    } cases[] = {
+        // Snapped: 0 for 80 (the eighth lengthened), 40 for 40, 80 for 40.
+        {"an eighth and two sixteenths",
+         {{0, ENF_DURATION_EIGHTH, 0}, {4, ENF_DURATION_16TH, 1}, {6, ENF_DURATION_16TH, 2}},
+         "8:64 8:65 8:67 4:69 2:71",
+         {{0, 40}, {40, 40}, {80, 40}}},
+        // Snapped: 0 for 80 and 40 for 80: an eighth and a quarter of a triplet.
+        {"two eighths",
+         {{0, ENF_DURATION_EIGHTH, 0}, {4, ENF_DURATION_EIGHTH, 1}},
+         "8:64 4:65 4:69 2:71",
+         {{0, 40}, {40, 80}}},
+        // Snapped: 0, 40 and 80, each for 40.
+        {"three 32nds a dotted sixteenth apart",
+         {{0, ENF_DURATION_32ND, 0},
+          {1, ENF_DURATION_16TH, -1},
+          {3, ENF_DURATION_32ND, 1},
+          {4, ENF_DURATION_16TH, -1},
+          {6, ENF_DURATION_32ND, 2},
+          {7, ENF_DURATION_32ND, -1}},
+         "8:64 8:65 8:67 4:69 2:71",
+         {{0, 40}, {40, 40}, {80, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLinkedDocument linked;
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        CMeasure* bar = MeasureAt(linked.AddPart(1, 1), 0);
+        for (const Note& n : c.beat)
+            AddEvent(linked.m_IDGen, bar, kStart + n.at * k32nd, n.value,
+                     n.step < 0 ? std::vector<int>{} : std::vector<int>{n.step});
+        AddEvent(linked.m_IDGen, bar, kStart + kQuarter, ENF_DURATION_QUARTER, {3});
+        AddEvent(linked.m_IDGen, bar, kStart + 2 * kQuarter, ENF_DURATION_HALF, {4});
+        bar->SetupTimePositions(false);
+        bar->SetupClefAndSignaturesinVEs();
+        linked.m_midi.SetNewCorrespondingScore(&linked.m_score);
+        CMidiMeasure* midiBar = bar->GetCorrespondingMidiMeasure();
+        ASSERT_NE(midiBar, nullptr);
+
+        // The track's notes selected in its piano roll, then Options > Snap to > Eighth Triplet.
+        CScoreTrackRoll roll(linked, midiBar->GetTrack());
+        for (CMidiNote* note : NotesOf(midiBar))
+            note->Select();
+        roll.OnNoteSnap(CMidiView::kCmdSnapFirst + 4);
+        ASSERT_EQ(linked.m_midi.GetNoteSnap(), 40);
+
+        EXPECT_EQ(VoiceText(bar, 0), c.written);
+        EXPECT_EQ(TupletCount(bar), 1);
+        ASSERT_EQ(bar->GetCorrespondingMidiMeasure(), midiBar);
+        Times times = c.snapped;
+        times.insert(times.end(), {{120, 120}, {240, 240}});
+        EXPECT_EQ(NoteTimes(midiBar), times);
+        const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+    }
 }
 
 } // namespace midi2_score_reconversion_test

@@ -197,6 +197,19 @@ TEST_F(MidiControllersViewFixture, VelocitySticksStandAtEachNoteStartButOnlyTheF
     EXPECT_EQ(sticks[1], CRect(239, 37, 241, 128));
 }
 
+// A note of no length is struck as any other: it has its stick, and so have the notes after it in its bar.
+TEST_F(MidiControllersViewFixture, ANoteWithoutDurationHasItsStickAndSoHaveTheNotesAfterIt) {
+    doc.Note(1, 0, 0, 60, 60);
+    auto* empty = new CMidiNote(doc.m_Midi.GenID(), 62, 90, 100, 0);
+    doc.Measure(1, 0)->InsertEvent(empty);
+    doc.Note(1, 0, 200, 60, 64);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    const std::vector<CRect> sticks = LaneRects(*window.view);
+    ASSERT_EQ(sticks.size(), 3u);
+    EXPECT_EQ(sticks[1].left, 99);
+    EXPECT_EQ(sticks[2].left, 199);
+}
+
 TEST_F(MidiControllersViewFixture, TheTempoLaneStepsAtEachChangeAndCarriesTheTempoOn) {
     Tempo(doc, 1, 240, 160);
     // At the bar's very end: still this bar's, where the next one starts from.

@@ -183,7 +183,9 @@ TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsid
     EXPECT_EQ(view.GetPitchBands()[2].lowPitch, -2);
 }
 
-TEST_F(MidiOverViewFixture, ANoteWithoutDurationEndsItsMeasuresBars) {
+// A note struck and released at one tick sounds: it is a bar of no width (drawn as a stub), and the notes after it
+// in its measure show as well.
+TEST_F(MidiOverViewFixture, ANoteWithoutDurationIsAStubAndTheRestOfItsMeasureShows) {
     doc.Note(1, 0, 0, 60, 60);
     auto* empty = new CMidiNote(doc.m_Midi.GenID(), 62, 90, 100, 0);
     doc.Measure(1, 0)->InsertEvent(empty);
@@ -191,8 +193,12 @@ TEST_F(MidiOverViewFixture, ANoteWithoutDurationEndsItsMeasuresBars) {
     doc.Note(1, 1, 0, 60, 64);
     nvtest::MidiViewWindow<CMidiOverView> window(doc);
     const std::vector<CRect> rects = LineRects(*window.view, 1);
-    ASSERT_EQ(rects.size(), 2u); // the first bar's first note, then the next bar's
-    EXPECT_EQ(rects[1].left, 480);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[1].left, 100);
+    EXPECT_EQ(rects[1].Width(), 0);
+    EXPECT_EQ(rects[2].left, 200);
+    EXPECT_EQ(rects[2].Width(), 60);
+    EXPECT_EQ(rects[3].left, 480);
 }
 
 // A note held over thousands of bars (a damaged file's whose end was lost, ended with its track) lays out in about

@@ -164,22 +164,48 @@ TEST_F(MidiPianoRollTest, NotesAreBarsInTheirPitchLineAsThickAsTheirVelocity) {
     EXPECT_EQ(view.GetProgramChangeRects().back().bottom, 256);
 }
 
-TEST_F(MidiPianoRollTest, ANoteWithoutDurationHidesItselfAndEveryLaterEventOfItsMeasure) {
+// A note struck and released at one tick (some files write a twin of every strike so) sounds: it is laid out as a
+// rectangle of no width, drawn as a stub, and every note and program change after it in its bar shows as well.
+TEST_F(MidiPianoRollTest, ANoteWithoutDurationIsAStubAndTheRestOfItsMeasureShows) {
     CMidiInstrument* organ = doc.m_Instruments.MakeInstrument();
     doc.Note(1, 0, 0, 60, 60);
     ProgramChange(doc, 1, 0, 0, organ); // at the measure's start: x 0
     auto* empty = new CMidiNote(doc.m_Midi.GenID(), 62, 90, 100, 0);
+    empty->SetInstrument(doc.m_pPiano);
     doc.Measure(1, 0)->InsertEvent(empty);
+    ASSERT_EQ(empty->GetDuration(MidiTimeDisplay), 0);
     doc.Note(1, 0, 200, 60, 64);
     ProgramChange(doc, 1, 0, 300, organ);
+    doc.Note(1, 0, 360, 120, 65);
     doc.Note(1, 1, 0, 60, 65);
     Window window(doc);
-    const std::vector<CRect> notes = NoteRects(*window.view);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[1].left, 480) << "the next measure shows again";
-    const std::vector<CRect> changes = ProgramChangeRects(*window.view);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], CRect(0, 0, 0, 256));
+    CMidiPianoRoll& view = *window.view;
+    const std::vector<CRect> notes = NoteRects(view);
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_EQ(notes[1].left, 100);
+    EXPECT_EQ(notes[1].Width(), 0) << "the note of no length";
+    EXPECT_EQ((notes[1].top + notes[1].bottom) / 2, 32640 - 62 * 256);
+    EXPECT_EQ(notes[2], CRect(200, notes[2].top, 260, notes[2].bottom)) << "the notes after it show";
+    EXPECT_EQ(notes[3].left, 360);
+    EXPECT_EQ(notes[4].left, 480) << "and the next measure";
+    const std::vector<CRect> changes = ProgramChangeRects(view);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1], CRect(300, 0, 300, 256));
+
+    // Drawn: the stub is a few pixels of the note's colour at its place, and the note after it is drawn too.
+    const QImage image = window.Paint();
+    const QRgb colour = nvtest::Pixel(doc.m_pPiano->GetColor());
+    const auto pixelAt = [&](long tick, int pitch, int dx) {
+        const CPoint p = view.LogicToScreen(CPoint(static_cast<int>(tick), 32640 - pitch * 256));
+        return image.pixel(p.x + dx, p.y);
+    };
+    int stub = 0;
+    for (int dx = 0; dx < 8; ++dx)
+        stub += pixelAt(100, 62, dx) == colour ? 1 : 0;
+    EXPECT_GE(stub, 2) << "the stub stands where the note is struck";
+    EXPECT_LE(stub, CMidiRect::kStubWidth);
+    EXPECT_EQ(pixelAt(200, 64, 2), colour) << "the note after it";
+    EXPECT_EQ(pixelAt(360, 65, 2), colour);
 }
 
 TEST_F(MidiPianoRollTest, AMultiMeasureSystemGivesACellPerMeasureAndItsEventsFallWhereTheyReach) {
