@@ -397,6 +397,9 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
     };
     auto setLengthFrom = [&](CMidiNote* note, long length) {
         CMidiNote* head = headOf(note);
+        // A chain laid out again as it was would still move its events about in their bars.
+        if (head != note && lengthFrom(note) == length)
+            return;
         setLength(head, note->GetAbsTime() - head->GetAbsTime() + length);
     };
     // The length that the notes of a chord take together: with equalise the mode's average, longest or shortest,

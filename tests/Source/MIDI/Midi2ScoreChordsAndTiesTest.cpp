@@ -362,6 +362,31 @@ TEST(Midi2ScoreChordsAndTiesTest, NotesOfAChordEndingInDifferentBarsSoundOnce) {
     }
 }
 
+// With one voice, a chord held a little over a barline: in the next bar what is left of each note counts, so the
+// chord keeps its length where a note is struck after it, and ends together in the bar when nothing is.
+TEST(Midi2ScoreChordsAndTiesTest, AChordHeldOverABarlineKeepsItsLength) {
+    struct Case {
+        const char* name;
+        Bytes track;
+        std::vector<Played> expected;
+    } cases[] = {
+        {"a sixteenth into the bar, a chord struck at its second beat",
+         Cat({On(3 * kDivision, 57), On(0, 60), On(0, 64), Off(600, 57), Off(0, 60), Off(0, 64), On(360, 55), On(0, 59),
+              Off(480, 55), Off(0, 59)}),
+         {{1440, 57, 600}, {1440, 60, 600}, {1440, 64, 600}, {2400, 55, 480}, {2400, 59, 480}}},
+        // Made equal at the average of what is left of them, 120 and 240 ticks.
+        {"a sixteenth and an eighth into the bar, nothing after",
+         Cat({On(3 * kDivision, 57), On(0, 64), Off(600, 57), Off(120, 64)}),
+         {{1440, 57, 660}, {1440, 64, 660}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(Cat({c.track, EndOfTrack()}));
+        ASSERT_TRUE(conversion.converted);
+        EXPECT_EQ(conversion.Notes(), c.expected);
+    }
+}
+
 // A note doubled in a chord beside its semitone neighbour (a tremolo folded into one chord by the grid): every head
 // plays its own pitch, whatever the order the notes are struck in and however many heads double a pitch.
 TEST(Midi2ScoreChordsAndTiesTest, ADoubledNoteBesideItsSemitoneNeighbourPlaysEachPitch) {
