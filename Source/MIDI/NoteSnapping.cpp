@@ -384,6 +384,42 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
         else if (CMidiTrack* track = note->GetTrack())
             track->SetNoteLength(note, length);
     };
+    // A piece of a note held over from an earlier bar counts what is left of its note from the piece on, and
+    // changes it through its note's first piece, from which the chain is laid out again.
+    auto headOf = [](CMidiNote* note) {
+        for (int guard = 0; guard < 1 << 16 && note->GetPrevTiedNote(); ++guard)
+            note = note->GetPrevTiedNote();
+        return note;
+    };
+    auto lengthFrom = [&](CMidiNote* note) {
+        CMidiNote* head = headOf(note);
+        return head->GetTotalDuration(MidiTimeReal) - (note->GetAbsTime() - head->GetAbsTime());
+    };
+    auto setLengthFrom = [&](CMidiNote* note, long length) {
+        CMidiNote* head = headOf(note);
+        // A chain laid out again as it was would still move its events about in their bars.
+        if (head != note && lengthFrom(note) == length)
+            return;
+        setLength(head, note->GetAbsTime() - head->GetAbsTime() + length);
+    };
+    // The length that the notes of a chord take together: with equalise the mode's average, longest or shortest,
+    // else the longest.
+    auto commonLength = [&](const std::vector<CMidiNote*>& members) {
+        long long sum = 0;
+        long minimum = lengthFrom(members.front());
+        long maximum = minimum;
+        for (CMidiNote* member : members) {
+            const long d = lengthFrom(member);
+            sum += d;
+            minimum = std::min(minimum, d);
+            maximum = std::max(maximum, d);
+        }
+        if (!equalise || members.size() < 2)
+            return maximum;
+        return m_nRoundMode == kJustify    ? static_cast<long>(sum / static_cast<long long>(members.size()))
+               : m_nRoundMode == kLengthen ? maximum
+                                           : minimum;
+    };
 
     // The piece of a note held over from an earlier bar is no note struck here: the first note struck in the bar
     // while it sounds ends the held note, and one struck on the barline ends it there, the piece going with the
@@ -408,21 +444,41 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
                     held.push_back(note);
                 }
             }
+        // With equalise, one voice makes the notes struck first end together: cut where the next are struck, held
+        // to the barline when they are the bar's last and one of them sounds past it, else at their common length.
+        // The piece shares their stem only where that is its end; a note of the chord that happened to end with it
+        // does not keep it, as the chord is made equal after.
+        std::vector<CMidiNote*> struck;
+        long next = duration;
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (CMidiNote* note = AsSnapNote(event); note && !note->GetPrevTiedNote()) {
+                if (note->GetTime() == firstStruck)
+                    struck.push_back(note);
+                else if (note->GetTime() > firstStruck)
+                    next = std::min(next, note->GetTime());
+            }
+        long together = -1;
+        if (equalise && !struck.empty()) {
+            const long room = duration - firstStruck;
+            const bool past =
+                std::any_of(struck.begin(), struck.end(), [&](CMidiNote* note) { return lengthFrom(note) > room; });
+            together = next < duration ? std::min(commonLength(struck), next - firstStruck)
+                       : past          ? room
+                                       : commonLength(struck);
+        }
         for (CMidiNote* piece : held) {
-            CMidiNote* head = piece;
-            for (int guard = 0; guard < 1 << 16 && head->GetPrevTiedNote(); ++guard)
-                head = head->GetPrevTiedNote();
+            CMidiNote* head = headOf(piece);
             const long before = piece->GetAbsTime() - head->GetAbsTime();
             const long rest = head->GetTotalDuration(MidiTimeReal) - before;
             if (firstStruck < piece->GetTime() || firstStruck >= piece->GetTime() + rest || before <= 0 ||
                 (m_bSelectedOnly && !head->IsSelected()))
                 continue;
             bool endsWith = false;
-            if (firstStruck == piece->GetTime())
-                for (CMidiTrackEvent* event : measure->GetEvents())
-                    if (CMidiNote* note = AsSnapNote(event); note && !note->GetPrevTiedNote() &&
-                                                             note->GetTime() == firstStruck &&
-                                                             inBar(note, 0) == inBar(piece, before))
+            if (firstStruck == piece->GetTime() && equalise)
+                endsWith = together == inBar(piece, before);
+            else if (firstStruck == piece->GetTime())
+                for (CMidiNote* note : struck)
+                    if (inBar(note, 0) == inBar(piece, before))
                         endsWith = true;
             if (!endsWith)
                 setLength(head, before + firstStruck - piece->GetTime());
@@ -447,20 +503,9 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
     // The chord's common length; with equalise, every member (as selected) takes it, and a member is deleted when
     // it is below a tick.
     auto equaliseChord = [&](std::vector<CMidiNote*>& members) {
-        long long sum = 0;
-        long minimum = members.front()->GetTotalDuration(MidiTimeReal);
-        long maximum = minimum;
-        for (CMidiNote* member : members) {
-            const long d = member->GetTotalDuration(MidiTimeReal);
-            sum += d;
-            minimum = std::min(minimum, d);
-            maximum = std::max(maximum, d);
-        }
+        const long common = commonLength(members);
         if (!equalise || members.size() < 2)
-            return maximum;
-        const long common = m_nRoundMode == kJustify ? static_cast<long>(sum / static_cast<long long>(members.size()))
-                            : m_nRoundMode == kLengthen ? maximum
-                                                        : minimum;
+            return common;
         std::vector<CMidiNote*> kept;
         for (CMidiNote* member : members) {
             if (m_bSelectedOnly && !member->IsSelected()) {
@@ -471,7 +516,7 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
                 remove(member);
                 continue;
             }
-            setLength(member, common);
+            setLengthFrom(member, common);
             kept.push_back(member);
         }
         members.swap(kept);
@@ -487,7 +532,7 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
             if (t < chordTime + common)
                 for (CMidiNote* member : chord)
                     if (!m_bSelectedOnly || member->IsSelected())
-                        setLength(member, t - chordTime);
+                        setLengthFrom(member, t - chordTime);
             chord.clear();
         }
         if (chord.empty())
@@ -498,18 +543,18 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
     // holds only notes that end together, and a note ending apart from the others would find no voice and be lost
     // from the score. Made equal as any chord while all of them end in the measure; when some sound on past the
     // barline, the others are held to it, so that no note is made to run into the next bars' notes or cut short.
-    // The pieces of notes held over from earlier bars belong to chains made equal where they were struck.
-    std::erase_if(chord, [](const CMidiNote* member) { return member->GetPrevTiedNote() != nullptr; });
+    // The pieces of notes held over from earlier bars count with what is left of them: notes struck together that
+    // sounded on past a barline end apart in a later bar, where one of them would find no voice and be struck
+    // again after it.
     const long room = measure->GetMeasureDuration() - chordTime;
-    const bool soundsOn = std::any_of(chord.begin(), chord.end(), [&](const CMidiNote* member) {
-        return member->GetTotalDuration(MidiTimeReal) > room;
-    });
+    const bool soundsOn =
+        std::any_of(chord.begin(), chord.end(), [&](CMidiNote* member) { return lengthFrom(member) > room; });
     if (equalise && chord.size() > 1 && !soundsOn)
         equaliseChord(chord);
     else if (equalise && chord.size() > 1)
         for (CMidiNote* member : chord)
-            if ((!m_bSelectedOnly || member->IsSelected()) && member->GetTotalDuration(MidiTimeReal) < room)
-                setLength(member, room);
+            if ((!m_bSelectedOnly || member->IsSelected()) && lengthFrom(member) < room)
+                setLengthFrom(member, room);
     measure->SortEvents();
 }
 

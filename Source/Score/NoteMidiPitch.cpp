@@ -149,9 +149,14 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
     auto letterOf = [clef](const CNoteChunk* head) {
         return clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(head->GetPitch()));
     };
-    auto letterIsFree = [&](int wanted, const CNoteChunk* except) {
-        return std::none_of(heads.begin(), heads.end(),
-                            [&](const CNoteChunk* head) { return head != except && letterOf(head) == wanted; });
+    auto writtenOf = [](const CNoteChunk* head) {
+        return head->GetMidiPitch(true) - 12 * (head->m_pStem ? head->m_pStem->GetOctavaModifier() : 0);
+    };
+    // A letter is free for a pitch where no head sounds another pitch on it: a doubled note stands with its double.
+    auto letterIsFree = [&](int wanted, int pitch) {
+        return std::none_of(heads.begin(), heads.end(), [&](const CNoteChunk* head) {
+            return letterOf(head) == wanted && writtenOf(head) != pitch;
+        });
     };
     // The alteration that spells a written pitch on a letter.
     auto alterationOn = [](int pitch, int onLetter) {
@@ -164,25 +169,24 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
                                                                    CAccidentalModifiers::LetterStep(onLetter));
     };
     // The letter next to onLetter, towards the side of its neighbour, when the pitch can be spelt there.
-    auto nextLetter = [&](int pitch, int onLetter, int direction, const CNoteChunk* except) {
+    auto nextLetter = [&](int pitch, int onLetter, int direction) {
         const int wanted = onLetter + direction;
         const int alteration = alterationOn(pitch, wanted);
         const bool keyed = byKey(pitch, wanted);
-        if (alteration < -1 || alteration > 1 || !letterIsFree(wanted, except) ||
+        if (alteration < -1 || alteration > 1 || !letterIsFree(wanted, pitch) ||
             (!keyed && IsWhiteKeySpelling(CAccidentalModifiers::LetterStep(wanted), alteration)))
             return INT_MIN;
         return wanted;
     };
     for (CNoteChunk* mate : heads) {
         const int mateLetter = letterOf(mate);
-        const int mateOttava = mate->m_pStem ? mate->m_pStem->GetOctavaModifier() : 0;
-        const int mateWritten = mate->GetMidiPitch(true) - 12 * mateOttava;
+        const int mateWritten = writtenOf(mate);
         if (mateLetter != letter || mateWritten == written)
             continue;
         const int direction = written > mateWritten ? 1 : -1;
         int moved = INT_MIN;
         if (!byKey(written, letter) && untied(this))
-            moved = nextLetter(written, letter, direction, nullptr);
+            moved = nextLetter(written, letter, direction);
         if (moved != INT_MIN) {
             const int o = CAccidentalModifiers::LetterOctave(moved);
             const int st = CAccidentalModifiers::LetterStep(moved);
@@ -190,15 +194,24 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
             accidental = AccidentalInForce(SignOfAlteration(alterationOn(written, moved)), inForceAt(o, st));
             break;
         }
-        if (!byKey(mateWritten, mateLetter) && untied(mate))
-            moved = nextLetter(mateWritten, mateLetter, -direction, mate);
+        // The mate moves with every head that doubles it on its letter: a double left behind would keep the sign
+        // that this note's head then reads.
+        std::vector<CNoteChunk*> doubles;
+        for (CNoteChunk* head : heads)
+            if (letterOf(head) == mateLetter && writtenOf(head) == mateWritten)
+                doubles.push_back(head);
+        if (!byKey(mateWritten, mateLetter) && std::all_of(doubles.begin(), doubles.end(), untied))
+            moved = nextLetter(mateWritten, mateLetter, -direction);
         if (moved != INT_MIN) {
             const int o = CAccidentalModifiers::LetterOctave(moved);
             const int st = CAccidentalModifiers::LetterStep(moved);
-            mate->SetPitch(op, staffpitch::Relation(mate->GetPitch()) | clef->GetStaffPitchForLetterPitch(st, o),
-                           false);
-            mate->ChangeAccidental(
-                op, AccidentalInForce(SignOfAlteration(alterationOn(mateWritten, moved)), inForceAt(o, st)));
+            const unsigned char sign =
+                AccidentalInForce(SignOfAlteration(alterationOn(mateWritten, moved)), inForceAt(o, st));
+            for (CNoteChunk* head : doubles) {
+                head->SetPitch(op, staffpitch::Relation(head->GetPitch()) | clef->GetStaffPitchForLetterPitch(st, o),
+                               false);
+                head->ChangeAccidental(op, sign);
+            }
             break;
         }
         // Both on the letter: each sign written out.

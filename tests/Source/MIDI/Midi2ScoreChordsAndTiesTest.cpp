@@ -48,11 +48,11 @@ constexpr unsigned kBar = 4 * kDivision;
 
 struct CConversion {
     // The file of a conductor track and the given track, converted with the dialog's defaults and played back.
-    explicit CConversion(const Bytes& track) {
+    explicit CConversion(const Bytes& track, int fileDivision = kDivision) : division(fileDivision) {
         const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
         midi.CreateMidi(&doc);
-        const Bytes file = File(1, kDivision, {EndOfTrack(), track});
+        const Bytes file = File(1, division, {EndOfTrack(), track});
         CMidiFileReader reader(static_cast<int>(file.size()), file.data());
         read = reader.ReadFromBuffer(&midi);
         CMidi2ScoreOptions options;
@@ -65,7 +65,7 @@ struct CConversion {
         score.m_Midi.SetNewCorrespondingScore(&score.m_Score);
     }
 
-    // Every note the score plays, counted at the file's division, in order.
+    // Every note the score plays, counted in the file's ticks, in order.
     std::vector<Played> Notes() const {
         std::vector<Played> notes;
         const long scale = score.m_Midi.GetDivision();
@@ -79,9 +79,9 @@ struct CConversion {
                                 e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
                             if (!note || note->GetPrevTiedNote() || note->GetAutomaticOwner())
                                 continue;
-                            notes.emplace_back((m->GetSystem()->GetStartTime() + note->GetTime()) * kDivision / scale,
+                            notes.emplace_back((m->GetSystem()->GetStartTime() + note->GetTime()) * division / scale,
                                                note->GetTransposedPitch(),
-                                               note->GetTotalDuration(MidiTimeReal) * kDivision / scale);
+                                               note->GetTotalDuration(MidiTimeReal) * division / scale);
                         }
         }
         std::sort(notes.begin(), notes.end());
@@ -90,6 +90,7 @@ struct CConversion {
 
     CStaff* Staff() { return score.m_Score.GetPart(0)->GetSystemManager()->GetStaffRef(0); }
 
+    int division;
     nvtest::CPlainMidiDocument doc;
     CMidi midi;
     CConvertedScore score;
@@ -279,6 +280,136 @@ TEST(Midi2ScoreChordsAndTiesTest, NotesHeldTogetherOverABarlineTieEachToItsOwnCo
         CConversion conversion(track);
         ASSERT_TRUE(conversion.converted);
         std::vector<Played> expected = {{0, c.lower, kBar + 2 * kDivision}, {0, c.upper, kBar + 2 * kDivision}};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(conversion.Notes(), expected);
+    }
+}
+
+// With one voice, a chord struck on a barline, or moved onto it by the grid, while a note struck before it still
+// sounds: the chord sounds there, and the held note ends where it is struck.
+TEST(Midi2ScoreChordsAndTiesTest, AChordOnABarlineUnderAHeldNoteSoundsThere) {
+    constexpr int kFine = 384; // ticks a quarter of the files that lost their chords
+    constexpr unsigned kFineBar = 4 * kFine;
+    struct Case {
+        const char* name;
+        int division;
+        Bytes track;
+        std::vector<Played> expected;
+    } cases[] = {
+        // Held over two bars; the grid moves the chord 7 ticks onto the barline, where one voice makes its notes
+        // end together at their average, apart from the held note, which ends there.
+        {"unequal lengths 7 ticks before the barline",
+         kFine,
+         Cat({On(0, 48), On(kFineBar - 7, 64), On(0, 67), Off(384, 64), Off(1152, 67), Off(7, 48)}),
+         {{0, 48, kFineBar}, {kFineBar, 64, 960}, {kFineBar, 67, 960}}},
+        {"unequal lengths on the barline",
+         kFine,
+         Cat({On(0, 48), On(kFineBar, 64), On(0, 67), Off(384, 64), Off(1152, 67), Off(0, 48)}),
+         {{0, 48, kFineBar}, {kFineBar, 64, 960}, {kFineBar, 67, 960}}},
+        // Ending with the held note, the chord shares its stem, and the held note sounds on.
+        {"equal lengths 7 ticks before the barline",
+         kFine,
+         Cat({On(0, 48), On(kFineBar - 7, 64), On(0, 67), Off(kFineBar, 64), Off(0, 67), Off(7, 48)}),
+         {{0, 48, 2 * kFineBar}, {kFineBar, 64, kFineBar}, {kFineBar, 67, kFineBar}}},
+        // One note sounds on past the next barline: the other is held to it, with the held note.
+        {"one of them held past the next barline",
+         kFine,
+         Cat({On(0, 48), On(kFineBar - 7, 64), On(0, 67), Off(384, 64), Off(1159, 48), Off(428, 67)}),
+         {{0, 48, 2 * kFineBar}, {kFineBar, 64, kFineBar}, {kFineBar, 67, 1920}}},
+        // Struck at beat 4 1/3 and held 80 ticks into the next bar (a sixteenth past the barline on the grid),
+        // ending with the chord's shortest note.
+        {"three lengths on the barline under a note of the bar before",
+         kDivision,
+         Cat({On(1600, 78), On(320, 74), On(0, 81), On(0, 83), Off(80, 78), Off(0, 74), Off(160, 81), Off(480, 83)}),
+         {{1560, 78, 360}, {kBar, 74, 360}, {kBar, 81, 360}, {kBar, 83, 360}}},
+        {"two lengths on the barline under a note of the bar before",
+         kDivision,
+         Cat({On(1600, 78), On(320, 74), On(0, 81), Off(80, 78), Off(0, 74), Off(280, 81)}),
+         {{1560, 78, 360}, {kBar, 74, 240}, {kBar, 81, 240}}},
+        {"three lengths on the barline, the note before ending there",
+         kDivision,
+         Cat({On(1600, 78), On(320, 74), On(0, 81), On(0, 83), Off(16, 78), Off(64, 74), Off(160, 81), Off(480, 83)}),
+         {{1560, 78, 360}, {kBar, 74, 360}, {kBar, 81, 360}, {kBar, 83, 360}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(Cat({c.track, EndOfTrack()}), c.division);
+        ASSERT_TRUE(conversion.converted);
+        EXPECT_EQ(conversion.Notes(), c.expected);
+    }
+}
+
+// Notes struck together that end in different bars: each is one note, struck once, whichever of them is held on.
+TEST(Midi2ScoreChordsAndTiesTest, NotesOfAChordEndingInDifferentBarsSoundOnce) {
+    struct Case {
+        const char* name;
+        int shorter; // the note ending at quarter 11
+        int longer;  // the note ending at quarter 12.5
+    } cases[] = {
+        {"the lower ends first", 60, 64},
+        {"the upper ends first", 64, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(Cat({On(kDivision, c.shorter), On(0, c.longer), Off(10 * kDivision, c.shorter),
+                                    Off(3 * kDivision / 2, c.longer), EndOfTrack()}));
+        ASSERT_TRUE(conversion.converted);
+        // In the bar where the first ends, one voice holds it to the barline with the note that sounds on.
+        std::vector<Played> expected = {{kDivision, c.shorter, 11 * kDivision},
+                                        {kDivision, c.longer, 23 * kDivision / 2}};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(conversion.Notes(), expected);
+    }
+}
+
+// With one voice, a chord held a little over a barline: in the next bar what is left of each note counts, so the
+// chord keeps its length where a note is struck after it, and ends together in the bar when nothing is.
+TEST(Midi2ScoreChordsAndTiesTest, AChordHeldOverABarlineKeepsItsLength) {
+    struct Case {
+        const char* name;
+        Bytes track;
+        std::vector<Played> expected;
+    } cases[] = {
+        {"a sixteenth into the bar, a chord struck at its second beat",
+         Cat({On(3 * kDivision, 57), On(0, 60), On(0, 64), Off(600, 57), Off(0, 60), Off(0, 64), On(360, 55), On(0, 59),
+              Off(480, 55), Off(0, 59)}),
+         {{1440, 57, 600}, {1440, 60, 600}, {1440, 64, 600}, {2400, 55, 480}, {2400, 59, 480}}},
+        // Made equal at the average of what is left of them, 120 and 240 ticks.
+        {"a sixteenth and an eighth into the bar, nothing after",
+         Cat({On(3 * kDivision, 57), On(0, 64), Off(600, 57), Off(120, 64)}),
+         {{1440, 57, 660}, {1440, 64, 660}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(Cat({c.track, EndOfTrack()}));
+        ASSERT_TRUE(conversion.converted);
+        EXPECT_EQ(conversion.Notes(), c.expected);
+    }
+}
+
+// A note doubled in a chord beside its semitone neighbour (a tremolo folded into one chord by the grid): every head
+// plays its own pitch, whatever the order the notes are struck in and however many heads double a pitch.
+TEST(Midi2ScoreChordsAndTiesTest, ADoubledNoteBesideItsSemitoneNeighbourPlaysEachPitch) {
+    const std::vector<std::vector<int>> orders = {
+        {75, 75, 76}, {76, 75, 75},     {75, 76, 75},     {76, 76, 75},     {75, 76, 76},
+        {76, 75, 76}, {75, 75, 75, 76}, {76, 75, 75, 75}, {75, 75, 76, 76}, {76, 76, 75, 75},
+        {65, 65, 66}, {66, 65, 65},     {71, 71, 70},     {70, 71, 71},     {75, 75, 76, 77},
+    };
+    for (const std::vector<int>& keys : orders) {
+        std::string name;
+        for (int key : keys)
+            name += std::to_string(key) + " ";
+        SCOPED_TRACE(name);
+        Bytes track;
+        std::vector<Played> expected;
+        for (int key : keys) {
+            track = Cat({track, On(0, key)});
+            expected.emplace_back(0, key, 2 * kDivision);
+        }
+        for (size_t k = 0; k < keys.size(); ++k)
+            track = Cat({track, Off(k == 0 ? 2 * kDivision : 0, keys[k])});
+        CConversion conversion(Cat({track, EndOfTrack()}));
+        ASSERT_TRUE(conversion.converted);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(conversion.Notes(), expected);
     }
