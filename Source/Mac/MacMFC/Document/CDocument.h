@@ -123,7 +123,8 @@ public:
 private:
     // The save dialog proposing name (or, when it is empty and bReplace is set, the title with the template's
     // first extension), then the save to the chosen path. A full path starts in its own folder; when that folder
-    // is gone or takes no new files, the user is told so and the dialog starts in the documents folder.
+    // is gone or takes no new files, the user is told so and the dialog starts in the documents folder. After a
+    // failed save the dialog opens again at the chosen path; false once the user cancels.
     bool DoSaveWithPrompt(CString name, bool bReplace);
     // Writes through a temporary file beside the target and moves it into place (see CSafeSave); reports a
     // failure, after which the target keeps its old bytes.
