@@ -29,8 +29,17 @@ CENFSaver::CENFSaver(const CString& path) : m_strPath(path) {
 CENFSaver::~CENFSaver() = default;
 
 void CENFSaver::Fail(const char* why) {
+    if (!m_bError)
+        m_strError = why ? why : "";
     m_bError = true;
     LOG(WARNING) << "ENF stream can't be saved: " << why;
+}
+
+void CENFSaver::SetErrorPlace(const std::string& place) {
+    if (!m_bError || m_bErrorPlaced || place.empty())
+        return;
+    m_strError += " in " + place;
+    m_bErrorPlaced = true;
 }
 
 bool CENFSaver::Grow(int n) {

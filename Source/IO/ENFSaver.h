@@ -3,7 +3,8 @@
 //
 // Lengths in the stream are 16-bit, so a record (header included), a string or a byte block holds at most
 // 65,535 bytes. A writer asked for more refuses: the field is not written and the saver enters a sticky error
-// state (HasError) in which SaveToDisk fails; callers check HasError and tell the user why nothing was saved.
+// state (HasError) in which SaveToDisk fails; callers check HasError and tell the user why nothing was saved
+// (GetErrorText).
 #pragma once
 
 #include "Source/IO/EncodingConversion.h"
@@ -82,6 +83,12 @@ public:
 
     // Set by a refused or misplaced write; never cleared.
     bool HasError() const { return m_bError; }
+    // Why the saver entered its error state, in plain words ("a record is longer than 65,535 bytes"): the first
+    // refusal, which caused the others. Empty while there is no error.
+    const std::string& GetErrorText() const { return m_strError; }
+    // Adds to the error text, once, where in the score the first refusal happened ("bar 12"), so that the user can
+    // find what the file could not hold. Nothing without an error.
+    void SetErrorPlace(const std::string& place);
     // Puts the saver in its error state: a writer found something the format can't hold (a count beyond its field).
     void SetError(const char* why) { Fail(why); }
 
@@ -115,6 +122,8 @@ private:
     int m_nRecordStart = -1; // -1: no record open
     CString m_strPath;
     bool m_bError = false;
+    std::string m_strError;
+    bool m_bErrorPlaced = false;
 
     friend class CENFSaverTestAccess;
 };

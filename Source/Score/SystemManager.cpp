@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace nv {
@@ -515,13 +516,17 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool selectedOnly)
         return;
     }
     first->Save(saver, selectedOnly);
-    for (CSystem* bar : m_Systems) {
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        CSystem* bar = m_Systems[i];
         if (!bar) {
             saver.SetError("a part with an empty bar can't be written");
             return;
         }
-        if (!bar->Save(saver, selectedOnly))
+        if (!bar->Save(saver, selectedOnly)) {
+            // A bar that holds more than its records can store is named, so that the user can find it.
+            saver.SetErrorPlace("bar " + std::to_string(i + 1));
             return;
+        }
         bar->GetEndBarline()->Save(saver, selectedOnly);
     }
 }

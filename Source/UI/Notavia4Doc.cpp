@@ -31,6 +31,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ScoreStructure4.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/ZoomWnd.h"
 #include "Source/UI/tools/MiniConsole.h"
 
@@ -383,8 +384,17 @@ bool CNotavia4Doc::OnSaveDocument(const char* lpszPathName) {
     CNotReady notReady(m_bReady);
     const CString path(lpszPathName);
     CENFSaver saver(path);
-    if (!m_pScore->Save(saver, false) || !saver.SaveToDisk())
+    if (!m_pScore->Save(saver, false) || !saver.SaveToDisk()) {
+        // A score the file format cannot hold is refused before a byte is written; the user learns what it is
+        // rather than that something went wrong.
+        if (saver.HasError() && !saver.GetErrorText().empty()) {
+            CString cause;
+            const char* const args[] = {saver.GetErrorText().c_str()};
+            AfxFormatStrings(cause, IDS_SCORE_NOT_WRITABLE, args, 1);
+            SetSaveFailureCause(cause);
+        }
         return false;
+    }
     SetPathName(lpszPathName, true);
     SetModifiedFlag(false);
     if (CNotavia4App* app = CNotavia4App::GetInstance())

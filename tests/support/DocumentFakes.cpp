@@ -1,6 +1,7 @@
 #include "tests/support/DocumentFakes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +20,8 @@ IMPLEMENT_DYNCREATE(CFrameWithoutWidget, CFrameWnd)
 bool CFakeDocument::s_failNewDocument = false;
 bool CFakeDocument::s_failOpenDocument = false;
 bool CFakeDocument::s_failSave = false;
+QString CFakeDocument::s_failSavesInto;
+QString CFakeDocument::s_failCause;
 QByteArray CFakeDocument::s_saveContent = "new content";
 std::vector<QString> CFakeDocument::s_savedPaths;
 int CFakeDocument::s_live = 0;
@@ -37,6 +40,8 @@ void CFakeDocument::Reset() {
     s_failNewDocument = false;
     s_failOpenDocument = false;
     s_failSave = false;
+    s_failSavesInto.clear();
+    s_failCause.clear();
     s_saveContent = "new content";
     s_savedPaths.clear();
 }
@@ -57,8 +62,10 @@ bool CFakeDocument::OnSaveDocument(const char* lpszPathName) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (s_failSave) {
+    if (s_failSave || (!s_failSavesInto.isEmpty() && QFileInfo(path).absolutePath() == s_failSavesInto)) {
         file.write(s_saveContent.left(s_saveContent.size() / 2));
+        if (!s_failCause.isEmpty())
+            SetSaveFailureCause(nv::CString(s_failCause));
         return false;
     }
     if (file.write(s_saveContent) != s_saveContent.size())

@@ -25,8 +25,9 @@ public:
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const char* lpszPathName) override;
-    // Writes s_saveContent to the path; with s_failSave it writes part of it and answers false. On success it
-    // names itself after the path, as the application's document does, and counts as unchanged.
+    // Writes s_saveContent to the path; with s_failSave, or into the folder s_failSavesInto (a full disk there),
+    // it writes part of it and answers false, giving s_failCause as the cause when it is set. On success it names
+    // itself after the path, as the application's document does, and counts as unchanged.
     bool OnSaveDocument(const char* lpszPathName) override;
     void DeleteContents() override { ++m_nDeleteContents; }
 
@@ -35,6 +36,8 @@ public:
     static bool s_failNewDocument;
     static bool s_failOpenDocument;
     static bool s_failSave;
+    static QString s_failSavesInto;
+    static QString s_failCause;
     static QByteArray s_saveContent;
     // Every path OnSaveDocument was given, in order.
     static std::vector<QString> s_savedPaths;

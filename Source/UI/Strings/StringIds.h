@@ -36,7 +36,9 @@
     X(IDS_SETTINGS_UNREADABLE, 367)                                                                                    \
     X(IDS_SETTINGS_NOT_WRITTEN, 368)                                                                                   \
     X(IDS_SETTINGS_FILE_DAMAGED, 369)                                                                                  \
-    X(IDS_CAUSE_UNKNOWN, 370)
+    X(IDS_CAUSE_UNKNOWN, 370)                                                                                          \
+    X(IDS_FILE_CHANGED_ON_DISK, 390)                                                                                   \
+    X(IDS_SCORE_NOT_WRITABLE, 391)
 
 // Document-template strings (title, file filter and type names, one field per line).
 #define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \

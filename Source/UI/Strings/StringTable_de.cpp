@@ -23,6 +23,12 @@ constexpr CStringTableEntry kGerman[] = {
           "zum Programmende."},
     {369, "die Datei ist beschädigt oder keine Einstellungsdatei"},
     {370, "Ursache unbekannt"},
+    {390,
+     "Die Datei %1 wurde auf dem Datenträger geändert, seit sie geöffnet oder hier zuletzt gespeichert wurde: ein "
+     "anderes Programm oder dieses Programm in einem anderen Fenster hat sie geschrieben oder ersetzt.\nWählen Sie, "
+     "wo Ihre Änderungen gespeichert werden sollen: der Dialog öffnet sich in ihrem Ordner. Ein neuer Name behält "
+     "beide; ihr eigener Name ersetzt die Datei, die jetzt dort liegt."},
+    {391, "Die Partitur konnte nicht geschrieben werden: %1."},
     {20753, "\n Mid\nMid-Dokument\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi-Dokument"},
     {24580, "Standard"},
     {24581, "Liedtext"},

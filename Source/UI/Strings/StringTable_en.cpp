@@ -74,6 +74,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {369, "the file is damaged or is not a settings file"},
     {370, "cause unknown"},
     {375, "Zoom In/Out\nZoom In/Out"},
+    {390, "The file %1 has changed on disk since it was opened or last saved here: another program, or this program "
+          "in another window, has written or replaced it.\nChoose where to save your changes: the save dialog opens in "
+          "its folder. A new name keeps both; its own name replaces the file that is there now."},
+    {391, "The score could not be written: %1."},
     {1152, "This item has no parent.\nEvery ScorePart, Part & Voice should have a parent."},
     {1153, "This item has no child.\nEvery ENF Document & ScorePart should have a child."},
     {1154, "This item has too much child.\nENF Document should not exceed %d children."},

@@ -15,6 +15,7 @@
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Score/Measure.h"
@@ -33,6 +34,7 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
@@ -54,6 +56,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,6 +246,112 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
         }
         nvtest::WriteAll(dir.filePath("Fine.enf"), good);
         EXPECT_NE(s.Open(dir.filePath("Fine.enf")), nullptr);
+    });
+}
+
+// A changed score whose file another program replaced, or another copy of this program saved, while it was open:
+// Yes to the closing question tells so and opens the save dialog at the score's file; Cancel keeps the window
+// with its change, another name keeps both files. The other program's file is never written over unasked.
+TEST(Notavia4DocDeathTest, ClosingAScoreChangedOnDiskNeverWritesOverTheOtherFile) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        const struct {
+            const char* name;
+            void (*change)(const QString& folder, const QString& file, const QByteArray& theirs);
+        } cases[] = {
+            {"replaced by another file",
+             [](const QString& folder, const QString& file, const QByteArray& theirs) {
+                 const QString other = folder + "/.t";
+                 nvtest::WriteAll(other, theirs);
+                 ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+             }},
+            {"saved by a second copy of the program",
+             [](const QString&, const QString& file, const QByteArray& theirs) {
+                 ASSERT_EQ(CSafeSave::WriteFile(file, theirs.constData(), theirs.size()), 0);
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString mine = dir.filePath("Sonata (mine).enf");
+            QFile::remove(mine);
+            nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+            CNotavia4Doc* doc = s.Open(path);
+            ASSERT_NE(doc, nullptr);
+            HideFirstMeasure(doc);
+            const QByteArray edited = nvtest::SavedScoreBytes(*doc->GetScore());
+            const QByteArray theirs = nvtest::MusicScoreFile(2, 3);
+            c.change(dir.path(), path, theirs);
+
+            nvtest::ModalAnswerer answerer;
+            nvtest::FileDialogSeen seen;
+            answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Handle(nvtest::RejectFileDialog(&seen));
+            doc->OnFileClose();
+            ASSERT_EQ(answerer.Seen().size(), 3u);
+            EXPECT_TRUE(answerer.Seen()[1].text.startsWith("The file " + path + " has changed on disk"))
+                << answerer.Seen()[1].text.toStdString();
+            EXPECT_EQ(seen.directory, dir.path());
+            EXPECT_EQ(seen.proposedName, "Sonata.enf");
+            ASSERT_EQ(s.app.GetOpenDocumentCount(), 1) << "Cancel keeps the window";
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(nvtest::ReadAll(path), theirs);
+
+            answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Handle(nvtest::AcceptFileDialog(mine));
+            doc->OnFileClose();
+            EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+            EXPECT_EQ(nvtest::ReadAll(path), theirs);
+            EXPECT_EQ(nvtest::ReadAll(mine), edited);
+            EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        }
+    });
+}
+
+// A save that fails at the score's own place (the disk fills up) is told and opens the save dialog there; the
+// change saved elsewhere is whole, and the old file too. A score the file format cannot hold is told with the
+// reason.
+TEST(Notavia4DocDeathTest, AFailedSaveSaysWhyAndOffersAnotherPlace) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(2, 40);
+        CNotavia4Doc* doc = s.doc;
+        ASSERT_NE(doc, nullptr);
+        const QByteArray before = nvtest::ReadAll(s.path);
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath("Sonata.enf");
+        HideFirstMeasure(doc);
+        const QByteArray edited = nvtest::SavedScoreBytes(*doc->GetScore());
+
+        std::optional<nvtest::CFileSizeLimit> fullDisk;
+        fullDisk.emplace(static_cast<rlim_t>(before.size() / 2));
+        nvtest::ModalAnswerer answerer;
+        nvtest::FileDialogSeen seen;
+        answerer.Answer(QMessageBox::Ok).Handle([&](QWidget* dialog) {
+            // The user picks another disk, one with room.
+            fullDisk.reset();
+            nvtest::AcceptFileDialog(copy, &seen)(dialog);
+        });
+        EXPECT_TRUE(doc->DoFileSave());
+        fullDisk.reset();
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        EXPECT_TRUE(answerer.Seen()[0].text.startsWith(s.path + "\n")) << answerer.Seen()[0].text.toStdString();
+        EXPECT_EQ(seen.directory, s.dir.path());
+        EXPECT_EQ(seen.proposedName, "Sonata.enf");
+        EXPECT_EQ(nvtest::ReadAll(s.path), before);
+        EXPECT_EQ(nvtest::ReadAll(copy), edited);
+        EXPECT_EQ(QString::fromUtf8(doc->GetPathName().GetString()), copy);
+        EXPECT_FALSE(doc->IsModified());
+
+        // A title longer than a string of the file can hold.
+        doc->GetScore()->SetTitle(CString(std::string(70000, 't').c_str()));
+        doc->SetModifiedFlag(true);
+        answerer.Answer(QMessageBox::Ok);
+        EXPECT_FALSE(doc->DoSave(copy.toUtf8().constData()));
+        ASSERT_EQ(answerer.Seen().size(), 3u);
+        EXPECT_EQ(answerer.Seen()[2].text,
+                  copy + "\nThe score could not be written: a string is longer than 65,535 bytes.");
+        EXPECT_EQ(nvtest::ReadAll(copy), edited);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 

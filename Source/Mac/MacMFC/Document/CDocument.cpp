@@ -215,6 +215,7 @@ void CDocument::SetPathName(const char* lpszPathName, bool bAddToMRU) {
 
     m_strPathName = szFullPath;
     m_bEmbedded = 0;
+    RememberFileOnDisk();
 
     char szTitle[kAfxMaxPath];
     if (AfxGetFileTitle(m_strPathName, szTitle, kAfxMaxPath) == 0)
@@ -428,6 +429,16 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoFileSave() {
+    if (HasFileChangedOnDisk()) {
+        // Another program, or another window of this one, saved or replaced the file: writing over it would lose
+        // that work without a word. The user is told, and chooses in the dialog whether to replace that file.
+        CString text;
+        const CString fileName(QDir::toNativeSeparators(QString(m_strPathName)));
+        const char* const args[] = {fileName.GetString()};
+        AfxFormatStrings(text, IDS_FILE_CHANGED_ON_DISK, args, 1);
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        return DoSaveWithPrompt(m_strPathName, true);
+    }
     const unsigned dwAttrib = GetFileAttributesA(m_strPathName);
     // A save writes beside the file and renames, so a file in a folder that takes no new files cannot be saved
     // over either, however writable the file itself is.
@@ -436,7 +447,10 @@ bool CDocument::DoFileSave() {
         // it offers to replace is one the user sees there. The document keeps its path until a save succeeds.
         return DoSaveWithPrompt(m_strPathName, true);
     }
-    return DoSave(m_strPathName, true);
+    if (DoSave(m_strPathName, true))
+        return true;
+    // The failure was told; a full disk or a lost folder must not leave the change with nowhere to go.
+    return DoSaveWithPrompt(m_strPathName, true);
 }
 
 bool CDocument::DoSave(const char* lpszPathName, bool bReplace) {
@@ -468,11 +482,15 @@ bool CDocument::DoSaveWithPrompt(CString name, bool bReplace) {
             name += strExt;
         }
     }
-    if (name.GetLength() > 0 && name[0] == '/')
-        name = SaveDialogStart(name);
-    if (!PromptFileName(name, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, m_pDocTemplate))
-        return false;
-    return DoSave(name, bReplace);
+    for (;;) {
+        if (name.GetLength() > 0 && name[0] == '/')
+            name = SaveDialogStart(name);
+        if (!PromptFileName(name, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, m_pDocTemplate) || name.IsEmpty())
+            return false;
+        if (DoSave(name, bReplace))
+            return true;
+        // The failure was told: the dialog comes back where it failed, so that another place can be chosen.
+    }
 }
 
 bool CDocument::SaveThroughTemporaryFile(const CString& target) {
@@ -483,6 +501,7 @@ bool CDocument::SaveThroughTemporaryFile(const CString& target) {
     }
 
     m_strSavingThrough = CString(save.GetTemporaryPath());
+    m_strSaveFailureCause.Empty();
     CSafeSave::ClearLastError();
     bool bWritten = false;
     try {
@@ -522,13 +541,43 @@ void CDocument::ReportSaveFailure(const CString& target, int nErrno) {
     fe.GetErrorMessage(szCause, sizeof(szCause));
     CString prompt = target;
     prompt += "\n";
-    prompt += szCause;
+    // A writer that refused the document said why; that says more than a cause unknown.
+    prompt += nErrno == 0 && !m_strSaveFailureCause.IsEmpty() ? m_strSaveFailureCause : CString(szCause);
+    m_strSaveFailureCause.Empty();
     if (nErrno != 0) {
         prompt += " (";
         prompt += std::strerror(nErrno);
         prompt += ")";
     }
     AfxMessageBox(prompt, MB_ICONEXCLAMATION, AFX_IDP_FAILED_ACCESS_WRITE);
+}
+
+// ---- The file on disk
+
+CDocument::SFileOnDisk CDocument::FileOnDisk(const CString& path) {
+    SFileOnDisk file;
+    struct stat st;
+    const QByteArray name = QFile::encodeName(QString(path));
+    if (path.IsEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return file;
+    file.bKnown = true;
+    file.nDevice = static_cast<unsigned long long>(st.st_dev);
+    file.nInode = static_cast<unsigned long long>(st.st_ino);
+    file.nSize = static_cast<long long>(st.st_size);
+    file.nModifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    file.nModifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return file;
+}
+
+void CDocument::RememberFileOnDisk() {
+    m_fileOnDisk = FileOnDisk(m_strPathName);
+}
+
+bool CDocument::HasFileChangedOnDisk() const {
+    if (!m_fileOnDisk.bKnown)
+        return false;
+    const SFileOnDisk now = FileOnDisk(m_strPathName);
+    return now.bKnown && !(now == m_fileOnDisk);
 }
 
 // ---- Commands

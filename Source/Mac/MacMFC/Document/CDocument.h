@@ -48,8 +48,10 @@ public:
 
     virtual void SetTitle(const char* lpszTitle);
     // Stores the absolute form of the path, takes the title from the file name and, with bAddToMRU, adds the
-    // path to the recent-file list. A path of 260 or more characters, or one that cannot be made absolute,
-    // throws CFileException* (bad path).
+    // path to the recent-file list. The file now at the path is the one the document was read from or written
+    // to: its identity is kept, so that a save can tell when another file or another program's bytes took its
+    // place. A path of 260 or more characters, or one that cannot be made absolute, throws CFileException* (bad
+    // path).
     virtual void SetPathName(const char* lpszPathName, bool bAddToMRU = true);
     virtual bool GetModifiedState() const { return m_bModified != 0; }
     virtual void SetModifiedState(bool bModified) { m_bModified = bModified ? 1 : 0; }
@@ -78,9 +80,14 @@ public:
     // Saves to the path, or to a path chosen in the save dialog when it is null or empty. The file is written
     // beside the target under a temporary name and moved over the target only when writing succeeded, so a
     // failed save leaves any old file as it was; failures are reported to the user. With bReplace the document
-    // takes the new path.
+    // takes the new path. A save through the dialog that fails opens the dialog again, at the place that failed,
+    // until a save succeeds or the user cancels.
     virtual bool DoSave(const char* lpszPathName, bool bReplace = true);
-    // Saves to the document's path; a new document, or one whose file is gone or read-only, asks for a name.
+    // Saves to the document's path; a new document, or one whose file is gone or read-only, asks for a name. So
+    // does one whose file changed on disk since the document read or wrote it (another file in its place, or
+    // other bytes written into it), after telling the user so, and one whose save to its path failed, after the
+    // failure's message: the change is never written over another program's file unasked, and never kept from
+    // every other place by one that cannot be written.
     virtual bool DoFileSave();
     // Numbers the frames showing the document (1, 2, ...; 0 when there is only one) and updates their titles.
     virtual void UpdateFrameCounts();
@@ -99,6 +106,10 @@ public:
 protected:
     friend class CDocTemplate;
 
+    // Called by OnSaveDocument before it answers false, with a sentence saying why the document could not be
+    // written (what the writer refused); the failure's message shows it in place of an unknown cause.
+    void SetSaveFailureCause(const CString& cause) { m_strSaveFailureCause = cause; }
+
     CString m_strTitle;
     CString m_strPathName;
     CDocTemplate* m_pDocTemplate = nullptr;
@@ -112,13 +123,34 @@ public:
 private:
     // The save dialog proposing name (or, when it is empty and bReplace is set, the title with the template's
     // first extension), then the save to the chosen path. A full path starts in its own folder; when that folder
-    // is gone or takes no new files, the user is told so and the dialog starts in the documents folder.
+    // is gone or takes no new files, the user is told so and the dialog starts in the documents folder. After a
+    // failed save the dialog opens again at the chosen path; false once the user cancels.
     bool DoSaveWithPrompt(CString name, bool bReplace);
     // Writes through a temporary file beside the target and moves it into place (see CSafeSave); reports a
     // failure, after which the target keeps its old bytes.
     bool SaveThroughTemporaryFile(const CString& target);
-    // Tells the user that target was not saved, naming the file and the cause (errno 0: cause unknown).
+    // Tells the user that target was not saved, naming the file and the cause (errno 0: the writer's cause, when
+    // it gave one, otherwise unknown).
     void ReportSaveFailure(const CString& target, int nErrno);
+    // Keeps the identity of the file now at the document's path (none when there is no file).
+    void RememberFileOnDisk();
+    // True when the document's path holds a file other than the one remembered, or the remembered one with
+    // another size or modification time. A missing file counts as unchanged here: it is told apart elsewhere.
+    bool HasFileChangedOnDisk() const;
+
+    // What the file at the document's path was when the document last read or wrote it.
+    struct SFileOnDisk {
+        bool bKnown = false;
+        unsigned long long nDevice = 0;
+        unsigned long long nInode = 0;
+        long long nSize = 0;
+        long long nModifiedSeconds = 0;
+        long long nModifiedNanoseconds = 0;
+        bool operator==(const SFileOnDisk&) const = default;
+    };
+    static SFileOnDisk FileOnDisk(const CString& path);
+    SFileOnDisk m_fileOnDisk;
+    CString m_strSaveFailureCause;
 
     // The temporary path of the save in progress: the document does not take it as its own path.
     CString m_strSavingThrough;

@@ -197,6 +197,11 @@ TEST(ENFSaverTest, RecordOfMoreThan65535BytesSetsTheError) {
     const Bytes bytes = SavedBytes(saver);
     EXPECT_EQ(bytes[4], 0x00);
     EXPECT_EQ(bytes[5], 0x00);
+    // The user is told the first refusal, the one that caused what followed.
+    EXPECT_EQ(fits.GetErrorText(), "");
+    EXPECT_EQ(saver.GetErrorText(), "a record is longer than 65,535 bytes");
+    saver.FinishObject();
+    EXPECT_EQ(saver.GetErrorText(), "a record is longer than 65,535 bytes");
 }
 
 TEST(ENFSaverTest, MisplacedFrameOrNumberSetsTheError) {

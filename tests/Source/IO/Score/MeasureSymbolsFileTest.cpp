@@ -2,6 +2,7 @@
 // texts and rehearsal marks, the three tempo symbols, the seven MIDI event symbols and pedal marks. They read
 // back and write the same file; a pedal mark's copy is rebuilt, never written; arpeggio links that a damaged file
 // bends into a cycle come back as one sound chain.
+#include "Source/IO/ENFSaver.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -177,6 +178,22 @@ TEST(MeasureSymbolsFileTest, ArpeggioLinksBentIntoACycleReadAsOneChain) {
     EXPECT_EQ(readB->GetLower(), nullptr);
     EXPECT_EQ(readB->GetTopArpeggio(), readA);
     EXPECT_NE(readA->GetTopNote(), nullptr);
+}
+
+// A symbol the file cannot hold is refused before anything is written, and the refusal names the bar it lies in, so
+// that the user's message says where.
+TEST(MeasureSymbolsFileTest, ASymbolTooLongForTheFileIsRefusedWithItsBar) {
+    nvtest::EnsureApplication();
+    nvtest::CAtomTestDocument doc;
+    doc.AddPart(1, 3);
+    CScoreOperator* op = &doc.m_operator;
+    op->BeginOperation(IDS_PASTE);
+    CMetaEvChunk::CreateText(op, MeasureOf(doc.m_score, 1, 0), op->GetNewID(), 1, 0, CString(std::string(70000, 'x')));
+    op->FinishOperation();
+
+    CENFSaver saver(CString(""));
+    EXPECT_FALSE(doc.m_score.Save(saver, false));
+    EXPECT_EQ(saver.GetErrorText(), "a MIDI event body is longer than 65,535 bytes in bar 2");
 }
 
 } // namespace measure_symbols_file_test

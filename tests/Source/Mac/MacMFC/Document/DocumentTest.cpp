@@ -9,6 +9,7 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -241,11 +243,16 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileIntactAndTellsTheUser) {
     EXPECT_EQ(answerer.Seen()[0].text, target + "\nGeneric error occured");
     EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
 
-    // The same through the save dialog: the chosen file that exists stays as it was.
-    answerer.Handle(nvtest::AcceptFileDialog(target)).Answer(QMessageBox::Ok);
+    // The same through the save dialog: the chosen file that exists stays as it was, and the dialog comes back
+    // at the place that failed, so that another can be chosen, until the user cancels.
+    nvtest::FileDialogSeen again;
+    answerer.Handle(nvtest::AcceptFileDialog(target)).Answer(QMessageBox::Ok).Handle(nvtest::RejectFileDialog(&again));
     EXPECT_FALSE(pDoc->DoSave(nullptr, true));
     EXPECT_EQ(ReadAll(target), "old content");
     EXPECT_EQ(Files(), QStringList{"Song.enf"});
+    EXPECT_EQ(again.directory, m_dir.path());
+    EXPECT_EQ(again.proposedName, "Song.enf");
+    EXPECT_TRUE(pDoc->IsModified());
 
     // A target that cannot be replaced (here a folder) is kept too, and the user is told why.
     CFakeDocument::s_failSave = false;
@@ -255,9 +262,81 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileIntactAndTellsTheUser) {
     EXPECT_FALSE(pDoc->DoSave(folder.toUtf8().constData(), true));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(Files(), QStringList{"Song.enf"});
-    // Three reports and the save dialog.
-    ASSERT_EQ(answerer.Seen().size(), 4u);
-    EXPECT_EQ(answerer.Seen()[3].text, folder + "\nGeneric error occured (Is a directory)");
+    // Three reports and two save dialogs.
+    ASSERT_EQ(answerer.Seen().size(), 5u);
+    EXPECT_EQ(answerer.Seen()[4].text, folder + "\nGeneric error occured (Is a directory)");
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+// A writer that refuses the document says why, and the message says it in place of an unknown cause; a failure
+// of the file itself keeps the system's words.
+TEST_F(DocumentTest, AFailedSaveNamesTheWritersCause) {
+    const QString target = m_dir.filePath("Song.enf");
+    WriteAll(target, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetModifiedFlag(true);
+    CFakeDocument::s_failSave = true;
+    CFakeDocument::s_failCause = "The score could not be written: a record is longer than 65,535 bytes.";
+
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(pDoc->DoSave(target.toUtf8().constData(), true));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, target + "\n" + CFakeDocument::s_failCause);
+    EXPECT_EQ(ReadAll(target), "old content");
+
+    // The cause belongs to that save only.
+    CFakeDocument::s_failCause.clear();
+    answerer.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(pDoc->DoSave(target.toUtf8().constData(), true));
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[1].text, target + "\nGeneric error occured");
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+// A save to the score's own place that fails (a full disk) is told, and then the save dialog opens in the score's
+// folder with its name, so that the change can go elsewhere; a place that fails too brings the dialog back, and
+// Cancel keeps the document with its change.
+TEST_F(DocumentTest, AFailedSaveOpensTheDialogSoTheChangeCanBeSavedElsewhere) {
+    QDir root(m_dir.path());
+    ASSERT_TRUE(root.mkpath("scores") && root.mkpath("other"));
+    const QString folder = root.filePath("scores");
+    const QString path = root.filePath("scores/Song.enf");
+    const QString elsewhere = root.filePath("other/Song.enf");
+    WriteAll(path, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetPathName(path.toUtf8().constData(), false);
+    pDoc->SetModifiedFlag(true);
+    CFakeDocument::s_failSavesInto = folder;
+
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen first;
+    answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Handle(nvtest::RejectFileDialog(&first));
+    EXPECT_FALSE(pDoc->SaveModified()) << "Cancel in the dialog keeps the window";
+    ASSERT_EQ(answerer.Seen().size(), 3u);
+    EXPECT_EQ(answerer.Seen()[1].text, path + "\nGeneric error occured");
+    EXPECT_TRUE(first.isSaveDialog);
+    EXPECT_EQ(first.directory, folder);
+    EXPECT_EQ(first.proposedName, "Song.enf");
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(QString(pDoc->GetPathName()), path);
+    EXPECT_EQ(ReadAll(path), "old content");
+
+    nvtest::FileDialogSeen second;
+    answerer.Answer(QMessageBox::Yes)
+        .Answer(QMessageBox::Ok)
+        .Handle(nvtest::AcceptFileDialog(root.filePath("scores/Copy.enf")))
+        .Answer(QMessageBox::Ok)
+        .Handle(nvtest::AcceptFileDialog(elsewhere, &second));
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_EQ(second.directory, folder);
+    EXPECT_EQ(second.proposedName, "Copy.enf");
+    EXPECT_EQ(ReadAll(elsewhere), "new content");
+    EXPECT_EQ(ReadAll(path), "old content");
+    EXPECT_EQ(nvtest::FilesIn(folder), QStringList{"Song.enf"});
+    EXPECT_EQ(QString(pDoc->GetPathName()), elsewhere);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(answerer.Seen().size(), 8u);
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
@@ -266,7 +345,9 @@ TEST_F(DocumentTest, SaveOfAVanishedFileProposesItsNameAndKeepsThePathWhenCancel
     WriteAll(path, "old content");
     CDocument* pDoc = NewDocument();
     pDoc->SetPathName(path.toUtf8().constData(), false);
-    ASSERT_TRUE(QFile::remove(path));
+    // Moved away, so that the very file can come back.
+    const QString away = m_dir.filePath("Away.enf");
+    ASSERT_TRUE(QFile::rename(path, away));
 
     nvtest::ModalAnswerer answerer;
     nvtest::FileDialogSeen seen;
@@ -276,8 +357,9 @@ TEST_F(DocumentTest, SaveOfAVanishedFileProposesItsNameAndKeepsThePathWhenCancel
     EXPECT_EQ(QString(pDoc->GetPathName()), path);
     EXPECT_TRUE(CFakeDocument::s_savedPaths.empty());
 
-    // A file that is still there is saved without asking.
-    WriteAll(path, "old content");
+    // The file it read, back in its place, is saved without asking (another file there is told: see
+    // DocumentChangedOnDiskTest).
+    ASSERT_TRUE(QFile::rename(away, path));
     EXPECT_TRUE(pDoc->DoFileSave());
     EXPECT_EQ(ReadAll(path), "new content");
     EXPECT_EQ(answerer.Seen().size(), 1u);
@@ -295,18 +377,68 @@ struct SSaveStartCase {
     bool asUserOnly;
     // The dialog starts in the score's own folder; otherwise in the documents folder, after a message.
     bool inOwnFolder;
+    // The file at the score's path is not the one it read: the user is told so before the dialog.
+    bool toldChanged;
 };
+
+// What another program, or another window of this one, does to the score's file while it is open.
+void ReplaceByAnotherFile(const QString& folder, const QString& file) {
+    const QString other = folder + "/.t";
+    WriteAll(other, "another program's score");
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+}
+void RewriteInPlace(const QString&, const QString& file) {
+    WriteAll(file, "another program's longer score");
+}
+void RewriteSameSizeLater(const QString&, const QString& file) {
+    const QDateTime modified = QFileInfo(file).lastModified();
+    WriteAll(file, "OLD CONTENT");
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(modified.addSecs(3600), QFileDevice::FileModificationTime));
+}
+void SaveInAnotherWindow(const QString&, const QString& file) {
+    CFakeDocument other;
+    other.SetPathName(file.toUtf8().constData(), false);
+    other.SetModifiedFlag(true);
+    const QByteArray ours = CFakeDocument::s_saveContent;
+    CFakeDocument::s_saveContent = "the other window's save";
+    ASSERT_TRUE(other.DoFileSave());
+    CFakeDocument::s_saveContent = ours;
+    CFakeDocument::s_savedPaths.clear();
+}
 
 const SSaveStartCase kSaveStartCases[] = {
     {"ReadOnlyFile", [](const QString&, const QString& file) { QFile::setPermissions(file, QFile::ReadOwner); }, true,
-     true},
-    {"UnreadableFile", [](const QString&, const QString& file) { QFile::setPermissions(file, {}); }, false, true},
-    {"DeletedFile", [](const QString&, const QString& file) { QFile::remove(file); }, false, true},
+     true, false},
+    {"UnreadableFile", [](const QString&, const QString& file) { QFile::setPermissions(file, {}); }, false, true,
+     false},
+    {"DeletedFile", [](const QString&, const QString& file) { QFile::remove(file); }, false, true, false},
     {"UnwritableFolder",
      [](const QString& folder, const QString&) { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
-     true, false},
-    {"DeletedFolder", [](const QString& folder, const QString&) { QDir(folder).removeRecursively(); }, false, false},
+     true, false, false},
+    {"DeletedFolder", [](const QString& folder, const QString&) { QDir(folder).removeRecursively(); }, false, false,
+     false},
+    {"ReplacedByAnotherFile", ReplaceByAnotherFile, false, true, true},
+    {"RewrittenInPlace", RewriteInPlace, false, true, true},
+    {"RewrittenSameSizeLater", RewriteSameSizeLater, false, true, true},
+    {"SavedInAnotherWindow", SaveInAnotherWindow, false, true, true},
 };
+
+// The rows of a file changed on disk, for the closing question.
+const SSaveStartCase kChangedOnDiskCases[] = {
+    {"ReplacedByAnotherFile", ReplaceByAnotherFile, false, true, true},
+    {"RewrittenInPlace", RewriteInPlace, false, true, true},
+    {"RewrittenSameSizeLater", RewriteSameSizeLater, false, true, true},
+    {"SavedInAnotherWindow", SaveInAnotherWindow, false, true, true},
+};
+
+QString ChangedOnDiskText(const QString& path) {
+    return "The file " + path +
+           " has changed on disk since it was opened or last saved here: another program, or this program in another "
+           "window, has written or replaced it.\nChoose where to save your changes: the save dialog opens in its "
+           "folder. A new name keeps both; its own name replaces the file that is there now.";
+}
 
 } // namespace document_test
 
@@ -342,7 +474,7 @@ TEST_P(DocumentSaveStartTest, TheDialogStartsWhereTheScoreWasAndNeverReplacesAno
     nvtest::ModalAnswerer answerer;
     nvtest::FileDialogSeen seen;
     const QString documents = root.filePath("home/Documents");
-    if (!c.inOwnFolder)
+    if (!c.inOwnFolder || c.toldChanged)
         answerer.Answer(QMessageBox::Ok);
     answerer.Handle(nvtest::AcceptProposedFileDialog(&seen));
     const bool saved = pDoc->DoFileSave();
@@ -356,7 +488,11 @@ TEST_P(DocumentSaveStartTest, TheDialogStartsWhereTheScoreWasAndNeverReplacesAno
     const QString target = (c.inOwnFolder ? folder : documents) + "/Song.enf";
     EXPECT_EQ(QString(pDoc->GetPathName()), target);
     EXPECT_EQ(ReadAll(target), "new content");
-    if (c.inOwnFolder) {
+    if (c.toldChanged) {
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        EXPECT_EQ(answerer.Seen()[0].text, document_test::ChangedOnDiskText(path));
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+    } else if (c.inOwnFolder) {
         ASSERT_EQ(answerer.Seen().size(), 1u);
     } else {
         ASSERT_EQ(answerer.Seen().size(), 2u);
@@ -369,6 +505,55 @@ TEST_P(DocumentSaveStartTest, TheDialogStartsWhereTheScoreWasAndNeverReplacesAno
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentSaveStartTest, ::testing::ValuesIn(document_test::kSaveStartCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class DocumentChangedOnDiskTest : public DocumentSaveStartTest {};
+
+// Yes to the closing question of a score whose file another program or window has written meanwhile: the user is
+// told, the dialog starts at the score's file, Cancel keeps the score open with its change, and another name keeps
+// both; the other file is never touched by a save that was not told to replace it.
+TEST_P(DocumentChangedOnDiskTest, ClosingWithYesNeverWritesOverTheOtherFile) {
+    const document_test::SSaveStartCase& c = GetParam();
+    QDir root(m_dir.path());
+    ASSERT_TRUE(root.mkpath("scores"));
+    const QString folder = root.filePath("scores");
+    const QString path = root.filePath("scores/Song.enf");
+    const QString mine = root.filePath("scores/Song (mine).enf");
+    WriteAll(path, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetPathName(path.toUtf8().constData(), false);
+    pDoc->SetModifiedFlag(true);
+    c.spoil(folder, path);
+    const QByteArray theirs = ReadAll(path);
+    ASSERT_NE(theirs, "old content");
+
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen seen;
+    answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Handle(nvtest::RejectFileDialog(&seen));
+    EXPECT_FALSE(pDoc->SaveModified());
+    ASSERT_EQ(answerer.Seen().size(), 3u);
+    EXPECT_EQ(answerer.Seen()[1].text, document_test::ChangedOnDiskText(path));
+    EXPECT_EQ(seen.directory, folder);
+    EXPECT_EQ(seen.proposedName, "Song.enf");
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(ReadAll(path), theirs);
+    EXPECT_TRUE(CFakeDocument::s_savedPaths.empty());
+
+    answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Handle(nvtest::AcceptFileDialog(mine));
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_EQ(ReadAll(mine), "new content");
+    EXPECT_EQ(ReadAll(path), theirs);
+    EXPECT_EQ(QString(pDoc->GetPathName()), mine);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    // The file now at its path is the one it wrote: the next save goes there without a word.
+    pDoc->SetModifiedFlag(true);
+    EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(answerer.Seen().size(), 6u);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentChangedOnDiskTest, ::testing::ValuesIn(document_test::kChangedOnDiskCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheTemplatesExtension) {
