@@ -184,8 +184,12 @@ int main(int argc, char** argv) {
     options.conversion.m_bInterpretTuplets =
         options.tuplets || nv::CMidi2ScoreDialog::IsTripletEntry(options.conversion.m_nNoteOnRes);
     CNewScoreDocument target;
-    if (options.conversion.Convert(&midi, &target.m_Score) != 1) {
-        std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
+    nv::CString why;
+    if (options.conversion.Convert(&midi, &target.m_Score, &why) != 1) {
+        if (why.IsEmpty())
+            std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
+        else
+            std::fprintf(stderr, "midi_to_enf: %s was not converted: %s\n", options.in, why.GetString());
         return 3;
     }
     nv::CENFSaver saver{nv::CString(options.out)};

@@ -3,6 +3,7 @@
 // file. Every note the file strikes must sound, where the grid puts it, and every score made must save and read
 // back.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreDialog.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
@@ -12,7 +13,11 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
@@ -244,4 +249,24 @@ TEST(Midi2ScoreTripletsTest, ADenseBarOnATripletGridKeepsItsNotesAndSavesAndRead
             EXPECT_EQ(nvtest::ReadAndSave(again), again);
         }
 }
+
+TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {
+    // A staff's record lists its bars and every beam and tuplet of the row, four bytes each, in 65,535 bytes: a
+    // long dense piece on a triplet grid makes more tuplets and beams than that. A short piece fits; the same staff
+    // with 16,400 tuplets more does not, and the check names it.
+    CConverted converted;
+    ASSERT_TRUE(
+        converted.Convert({{0, 60, 80}, {80, 62, 80}, {160, 64, 80}, {240, 65, 80}}, kBar, k16thTriplet, false));
+    CString why;
+    EXPECT_TRUE(CMidi2Score::StavesFitTheirRecords(&converted.m_Score, &why));
+    EXPECT_TRUE(why.IsEmpty());
+    CStaff* staff = converted.m_Score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    for (int i = 0; i < 16400; ++i)
+        staff->InsertLongChunkDirect(new CTupletChunkData(converted.m_IDGen.GetNewID()));
+    EXPECT_FALSE(CMidi2Score::StavesFitTheirRecords(&converted.m_Score, &why));
+    const std::string text = why.GetString();
+    EXPECT_NE(text.find("Staff 1 of the new score"), std::string::npos) << text;
+    EXPECT_NE(text.find("16,000"), std::string::npos) << text;
+}
+
 } // namespace midi2_score_triplets_test
