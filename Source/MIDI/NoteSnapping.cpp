@@ -246,6 +246,26 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
 
 // ---- groups that do not fit the grid
 
+bool CNoteSnapping::IsStruckDuringGroup(const CMidiMeasure* measure, const ArythmicGroup& group) {
+    long long from = -1;
+    long long to = -1;
+    for (const CMidiNote* member : group.items)
+        if (member) {
+            if (from < 0)
+                from = member->GetTime();
+            to = std::max(to, member->GetTime() + static_cast<long long>(member->GetTotalDuration(MidiTimeReal)));
+        }
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        const CMidiNote* note = AsSnapNote(event);
+        if (!note || note->GetPrevTiedNote() || note->GetTime() >= to ||
+            note->GetTime() + static_cast<long long>(note->GetTotalDuration(MidiTimeReal)) <= from)
+            continue;
+        if (std::find(group.items.begin(), group.items.end(), note) == group.items.end())
+            return true;
+    }
+    return false;
+}
+
 bool CNoteSnapping::IsGroupCandidate(const CMidiNote* note, long len) const {
     const long long d = note->GetTotalDuration(MidiTimeReal);
     return d >= m_nTolerance && d > 0 && IsWithinTolerance(d % UsableGrid(len));
@@ -351,7 +371,7 @@ CNoteSnapping::ArythmicGroup CNoteSnapping::DetectArythmicGroup(CMidiMeasure* me
         const long long r = item ? item->GetTime() % len : 0;
         return !IsWithinTolerance(r) && !IsWithinTolerance(len - r);
     });
-    if (closed() && notes >= 2 && offGrid) {
+    if (closed() && notes >= 2 && offGrid && !IsStruckDuringGroup(measure, group)) {
         group.num = num;
         group.den = den;
     }

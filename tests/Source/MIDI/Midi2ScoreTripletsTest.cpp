@@ -152,6 +152,14 @@ TEST(Midi2ScoreTripletsTest, AChordSpreadByHandIsAChordWithOrWithoutTripletDetec
         }
 }
 
+TEST(Midi2ScoreTripletsTest, ARunThatStartsOnTheLaterToneOfASpreadChordIsSnappedWithTheChord) {
+    // The chord's upper tone, a tick late, opens a run that fits a triplet grid: kept off the grid, it left the
+    // lower tone snapped to the beat and cut to the tick between them, a drum hit or a chord tone lost.
+    CConverted converted;
+    ASSERT_TRUE(converted.Convert({{0, 36, 130}, {1, 42, 125}, {170, 44, 150}, {330, 46, 150}}, kBar, k16th, true));
+    EXPECT_EQ(converted.Struck(), (std::vector<Played>{{0, 36, 120}, {0, 42, 120}, {120, 44, 240}, {360, 46, 120}}));
+}
+
 TEST(Midi2ScoreTripletsTest, ChordsPlayedALittleApartOnATripletGridAreSnappedAsChords) {
     // A bar of triplet sixteenths in chords of three, each tone up to 19 ticks late and up to 19 ticks short, as
     // a performance has them: every tone on its grid point, a full triplet each.
