@@ -10,11 +10,11 @@
 //                      (the default for such files)
 //     --no-by-channel  ... or kept in one track
 //     --density N      0 (automatic) to 6 bars a line; 3 by default
-//     --tuplets        keep groups that fit a triplet grid out of the grid
+//     --tuplets        keep runs of notes that fit only a triplet grid out of the grid (see the README)
 //
 // It needs no display: it runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
-// Exit code 0 on success, 1 on a usage error, 2 when the file does not read as MIDI, 3 when the conversion fails and
-// 4 when the score is not written.
+// Exit code 0 on success, 1 on a usage error, 2 when the file does not read as MIDI, 3 when the conversion fails or
+// is refused at a bound (the bound is printed) and 4 when the score is not written.
 #include "Source/IO/ENFSaver.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
@@ -184,8 +184,12 @@ int main(int argc, char** argv) {
     options.conversion.m_bInterpretTuplets =
         options.tuplets || nv::CMidi2ScoreDialog::IsTripletEntry(options.conversion.m_nNoteOnRes);
     CNewScoreDocument target;
-    if (options.conversion.Convert(&midi, &target.m_Score) != 1) {
-        std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
+    nv::CString why;
+    if (options.conversion.Convert(&midi, &target.m_Score, &why) != 1) {
+        if (why.IsEmpty())
+            std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
+        else
+            std::fprintf(stderr, "midi_to_enf: %s was not converted: %s\n", options.in, why.GetString());
         return 3;
     }
     nv::CENFSaver saver{nv::CString(options.out)};

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Midi2Score.h"
 
+#include "Source/IO/ENFSaver.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
@@ -301,7 +302,12 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
     s_LyricTimes.clear();
-    const int result = progress.Run();
+    m_strFailureText = CString();
+    int result = progress.Run();
+    // Known only once the score is made, and before it is shown: a score that would fail at every save is no
+    // result.
+    if (result && !StavesFitTheirRecords(score, &m_strFailureText))
+        result = 0;
     s_ConvertedMeasures.clear();
     s_HandedLyrics.clear();
     s_LyricsHandedAway.clear();
@@ -312,6 +318,30 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_UnsungLyrics.clear();
     m_pNotesColl->Clear();
     return result;
+}
+
+bool CMidi2Score::StavesFitTheirRecords(CScore* score, CString* why) {
+    if (!score)
+        return true;
+    int number = 0;
+    for (CPart* part : score->GetParts()) {
+        CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+        for (int row = 0; manager && row < manager->GetNumOfStaffs(); ++row) {
+            ++number;
+            CStaff* staff = manager->GetStaffRef(row);
+            if (!staff)
+                continue;
+            // The staff record as a save writes it, with its spanning symbols' records: a few hundred kilobytes at
+            // most, against a conversion that takes seconds.
+            CENFSaver trial{CString()};
+            if (staff->Save(trial, false) && !trial.HasError())
+                continue;
+            if (why)
+                why->Format(IDS_MIDI_STAFF_RECORD, number, staff->GetName().GetString());
+            return false;
+        }
+    }
+    return true;
 }
 
 int CMidi2Score::ConvertProc(CProgressInterface* progress) {

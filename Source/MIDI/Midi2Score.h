@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Source/MIDI/TS2BDTimeSignatureData.h"
+#include "Source/Mac/MacMFC/CString.h"
 
 #include <list>
 #include <map>
@@ -199,8 +200,15 @@ public:
 
     // Converts m_pMidi into the document's empty score. 1 on success, 0 on failure or cancel.
     int CreateDocument(CDocument* document);
-    // 0 also while another conversion runs: the collector and the converter's settings serve one at a time.
+    // 0 also while another conversion runs: the collector and the converter's settings serve one at a time. A
+    // score that could not be saved is refused (0), with the reason in GetFailureText.
     int Convert(CMidi* midi, CScore* score);
+    // Why the last conversion was refused; empty when it was not, or failed for no bound.
+    const CString& GetFailureText() const { return m_strFailureText; }
+    // Whether every staff of the score fits its record in a score file: a staff's record names each of its
+    // measures and each beam, tuplet and other spanning symbol, and a long dense piece on a triplet grid makes
+    // more of them than the record's 65,535 bytes hold. Else why, naming the first staff that does not fit.
+    static bool StavesFitTheirRecords(CScore* score, CString* why);
     static int ConvertProc(CProgressInterface* progress);
     static CPart* ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator* op, CProgressInterface* progress);
     static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
@@ -337,6 +345,7 @@ private:
                                       const CMidiTrackEvent* firstNote, int channel, bool& sounding, int& program);
 
     std::unique_ptr<CPageInfo> m_pPageInfo;
+    CString m_strFailureText;
     static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
     // Lyrics of tracks without notes, by the measure of the staff that sings them (the running conversion's).
     static std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> s_HandedLyrics;

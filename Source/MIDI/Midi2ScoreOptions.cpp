@@ -50,7 +50,7 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
         snapper.CutOverlappingNotes(midi, true);
 }
 
-int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score) const {
+int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score, CString* why) const {
     if (!midi || !score)
         return 0;
     Prepare(midi);
@@ -58,7 +58,10 @@ int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score) const {
     converter.m_pMidi = midi;
     CMidi2Score::m_nVoiceLimit = std::clamp(m_nVoiceLimit, 0, 3);
     CMidi2Score::m_nDensity = std::max(m_nDensity, 0);
-    return converter.Convert(midi, score);
+    const int result = converter.Convert(midi, score);
+    if (why)
+        *why = converter.GetFailureText();
+    return result;
 }
 
 } // namespace nv

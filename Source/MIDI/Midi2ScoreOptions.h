@@ -10,6 +10,7 @@
 namespace nv {
 
 class CMidi;
+class CString;
 class CScore;
 
 struct CMidi2ScoreOptions {
@@ -27,8 +28,9 @@ struct CMidi2ScoreOptions {
 
     // The model quantised and prepared for the conversion.
     void Prepare(CMidi* midi) const;
-    // Prepare, then the conversion into the (empty) score: 1 on success, 0 on failure.
-    int Convert(CMidi* midi, CScore* score) const;
+    // Prepare, then the conversion into the (empty) score: 1 on success, 0 on failure, with the bound that refused
+    // it in why when one did (a score that could not be saved).
+    int Convert(CMidi* midi, CScore* score, CString* why = nullptr) const;
 };
 
 } // namespace nv

@@ -246,6 +246,31 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
 
 // ---- groups that do not fit the grid
 
+bool CNoteSnapping::IsStruckDuringGroup(const CMidiMeasure* measure, const ArythmicGroup& group) {
+    long long from = -1;
+    long long to = -1;
+    for (const CMidiNote* member : group.items)
+        if (member) {
+            if (from < 0)
+                from = member->GetTime();
+            to = std::max(to, member->GetTime() + static_cast<long long>(member->GetTotalDuration(MidiTimeReal)));
+        }
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        const CMidiNote* note = AsSnapNote(event);
+        if (!note || note->GetPrevTiedNote() || note->GetTime() >= to ||
+            note->GetTime() + static_cast<long long>(note->GetTotalDuration(MidiTimeReal)) <= from)
+            continue;
+        if (std::find(group.items.begin(), group.items.end(), note) == group.items.end())
+            return true;
+    }
+    return false;
+}
+
+bool CNoteSnapping::IsGroupCandidate(const CMidiNote* note, long len) const {
+    const long long d = note->GetTotalDuration(MidiTimeReal);
+    return d >= m_nTolerance && d > 0 && IsWithinTolerance(d % UsableGrid(len));
+}
+
 std::vector<CNoteSnapping::ArythmicGroup> CNoteSnapping::DetectArythmicGroups(CMidiMeasure* measure, int num, int den,
                                                                               long len) {
     std::vector<ArythmicGroup> groups;
@@ -255,8 +280,7 @@ std::vector<CNoteSnapping::ArythmicGroup> CNoteSnapping::DetectArythmicGroups(CM
     const long unit = static_cast<long>(UsableGrid(static_cast<long long>(num) * len / den));
     std::list<CMidiNote*> candidates;
     for (CMidiTrackEvent* event : measure->GetEvents())
-        if (CMidiNote* note = AsSnapNote(event);
-            note && !note->GetPrevTiedNote() && IsWithinTolerance(note->GetTotalDuration(MidiTimeReal) % len))
+        if (CMidiNote* note = AsSnapNote(event); note && !note->GetPrevTiedNote() && IsGroupCandidate(note, len))
             candidates.push_back(note);
     for (auto it = candidates.begin(); it != candidates.end();) {
         const auto before = it;
@@ -320,7 +344,12 @@ CNoteSnapping::ArythmicGroup CNoteSnapping::DetectArythmicGroup(CMidiMeasure* me
         }
         CMidiNote* candidate = *it;
         const long long offset = candidate->GetTime() - (group.start + acc);
-        if (offset >= m_nTolerance || offset <= -m_nTolerance) {
+        // A note struck before the group's last member ends is a tone of a chord (spread by hand) or of another
+        // line, never the next member: taken in with a rest of negative length, it closed groups of one note
+        // that stayed off the grid, and the overlap cut then shortened the note struck a tick before to nothing.
+        if (offset <= -m_nTolerance)
+            break;
+        if (offset >= m_nTolerance) {
             const long long rest = RoundByMode(offset, unit);
             group.items.push_back(nullptr);
             group.lengths.push_back(rest);
@@ -334,7 +363,15 @@ CNoteSnapping::ArythmicGroup CNoteSnapping::DetectArythmicGroup(CMidiMeasure* me
         acc += length;
         ++it;
     }
-    if (closed()) {
+    // One note with rests around it is no tuplet, nor are notes that all start within the tolerance of the grid
+    // (the tones of chords played a little apart): kept off the grid, they kept their spread, and the overlap cut
+    // shortened each tone to the next one's start. Such notes are snapped as any note.
+    const auto notes = std::count_if(group.items.begin(), group.items.end(), [](CMidiNote* item) { return item; });
+    const bool offGrid = std::any_of(group.items.begin(), group.items.end(), [&](CMidiNote* item) {
+        const long long r = item ? item->GetTime() % len : 0;
+        return !IsWithinTolerance(r) && !IsWithinTolerance(len - r);
+    });
+    if (closed() && notes >= 2 && offGrid && !IsStruckDuringGroup(measure, group)) {
         group.num = num;
         group.den = den;
     }

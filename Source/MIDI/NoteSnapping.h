@@ -91,6 +91,15 @@ private:
     // a short note (a drum hit, a staccato) is played and written, so snapping must never take it away.
     void PlaceSnappedNote(CMidiNote* note, long long start, long long duration, long long shortest);
     void MoveSnappedEvent(CMidiTrackEvent* event, long long start);
+    // Whether the note may be a member of a group on a grid of len: its length is a whole number of len, and at
+    // least one. A note shorter than the tolerance (a grace, a blip of a tick, a strike of no length) is snapped
+    // and so lengthened to the grid; kept out of it, it kept its tick and was lost from the score.
+    bool IsGroupCandidate(const CMidiNote* note, long len) const;
+    // Whether a note outside the group sounds while the group does. Such a group is snapped: the other note, of
+    // another line, a chord or a drum, moves to the grid while the members would keep their ticks, and the
+    // overlap cut then shortened one or the other to a tick or nothing (drum hits and chords of game and dance
+    // music were lost by the dozen).
+    static bool IsStruckDuringGroup(const CMidiMeasure* measure, const ArythmicGroup& group);
     // The measure's events less note ends and the continuations of tied notes.
     static std::list<CMidiTrackEvent*> SnapCandidates(const CMidiMeasure* measure);
 };

@@ -292,6 +292,9 @@ int CNotavia4Doc::NewDocMidiToScore() {
     SetScore(new CScore);
     CMidi2Score* converter = CMidi2Score::m_pThis;
     const int result = converter ? converter->CreateDocument(this) : 0;
+    // A conversion refused at a bound says which, before any window shows the score.
+    if (!result && converter && !converter->GetFailureText().IsEmpty())
+        AfxMessageBox(converter->GetFailureText(), MB_ICONSTOP);
     if (result) {
         m_pScore->RearrangePages(nullptr);
         m_pScore->RearrangePages(nullptr);

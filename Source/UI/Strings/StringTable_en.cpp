@@ -60,6 +60,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {320, "The piece has more than 256 tracks, more than one score can hold"},
     {321, "A track of the piece strikes more than 1,024 notes in one bar"},
     {322, "Percussion, kit %d"},
+    {323, "Staff %d of the new score (%s) holds more bars, beams and tuplets than a score file can list for one staff "
+          "(some 16,000 together)"},
     {338, "No sound: no audio output device found (audio driver \"%s\"). The sound export still works."},
     {360, "These page image files could not be found or read:\n\n%s\nThe pages they belong to show \"Image not found\" "
           "in the page image pane; their images show again once the files are back where they were, or when the pages "

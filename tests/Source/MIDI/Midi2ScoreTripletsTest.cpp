@@ -1,0 +1,280 @@
+// MIDI files converted with triplet detection or on a triplet grid, and played again from the new score: chords
+// spread by a tick or a few, notes one tick long or of no length, and a bar too dense for one record of a score
+// file. Every note the file strikes must sound, where the grid puts it, and every score made must save and read
+// back.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
+#include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
+#include "tests/Source/MIDI/SmfBytes.h"
+#include "tests/support/MidiDocumentDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace midi2_score_triplets_test {
+
+using namespace nv;
+using namespace smf_bytes;
+
+constexpr int kDivision = 480;
+constexpr long kBar = 4 * kDivision;
+
+// One sounding note: tick, key and length over its tied chain.
+using Played = std::tuple<long, int, long>;
+
+// A track body of notes (start, key, length in ticks) on channel 0, ended at the end. Of events at one tick, ends
+// come first, but for the end of a note of no length, which follows its start.
+Bytes Notes(const std::vector<Played>& notes, long end) {
+    struct Event {
+        long tick;
+        int rank; // 0 an end, 1 a start, 2 the end of a note of no length
+        int key;
+        bool on;
+    };
+    std::vector<Event> events;
+    for (const auto& [tick, key, length] : notes) {
+        events.push_back({tick, 1, key, true});
+        events.push_back({tick + length, length == 0 ? 2 : 0, key, false});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.rank < b.rank;
+    });
+    Bytes body;
+    long at = 0;
+    for (const Event& e : events) {
+        body = Cat({body,
+                    Vlq(static_cast<unsigned>(e.tick - at)),
+                    {static_cast<unsigned char>(e.on ? 0x90 : 0x80), static_cast<unsigned char>(e.key),
+                     static_cast<unsigned char>(e.on ? 100 : 64)}});
+        at = e.tick;
+    }
+    return Cat({body, EndOfTrack(static_cast<unsigned>(std::max(0L, end - at)))});
+}
+
+// The file's notes converted with the grid for starts and ends and, when asked, triplet detection; the new score's
+// MIDI rendering made.
+class CConverted : public nvtest::CScoreMidiDocument {
+public:
+    bool Convert(const std::vector<Played>& notes, long end, int grid, bool tuplets) {
+        const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+        nvtest::CPlainMidiDocument fileDoc;
+        CMidi file;
+        file.CreateMidi(&fileDoc);
+        const Bytes bytes =
+            File(1, kDivision, {Cat({{0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}, EndOfTrack()}), Notes(notes, end)});
+        CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
+        bool done = reader.ReadFromBuffer(&file);
+        CMidi2ScoreOptions options;
+        options.m_bByChannel = false;
+        options.m_nNoteOnRes = options.m_nNoteOffRes = grid;
+        // As the dialog does: a triplet grid for starts detects triplets.
+        options.m_bInterpretTuplets = tuplets || CMidi2ScoreDialog::IsTripletEntry(grid);
+        done = done && options.Convert(&file, &m_Score) == 1;
+        CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+        Render();
+        return done;
+    }
+
+    // Every note the rendering strikes, at the file's division, in order of time and key.
+    std::vector<Played> Struck() const {
+        std::vector<Played> notes;
+        const long scale = std::max(1L, m_Midi.GetDivision());
+        for (int p = 0; p < m_Midi.GetNumParts(); ++p) {
+            CMidiPart* part = m_Midi.GetPart(p);
+            for (int t = 0; t < part->GetNumTracks(false); ++t) {
+                CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+                for (CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = track->GetNextMeasure(m))
+                    for (CMidiTrackEvent* e : m->GetEvents()) {
+                        auto* note =
+                            e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
+                        if (!note || note->GetPrevTiedNote() || note->GetAutomaticOwner())
+                            continue;
+                        const long tick = m->GetSystem()->GetStartTime() + note->GetTime();
+                        notes.emplace_back(tick * kDivision / scale, note->GetPitch(),
+                                           note->GetTotalDuration(MidiTimeReal) * kDivision / scale);
+                    }
+            }
+        }
+        std::sort(notes.begin(), notes.end());
+        return notes;
+    }
+};
+
+// The grid entries of the dialog's list.
+constexpr int k8thTriplet = 5;
+constexpr int k16th = CMidi2ScoreDialog::kResolution16th;
+constexpr int k16thTriplet = 7;
+constexpr int k32ndTriplet = 9;
+
+// The struck notes match the expected ones, key for key, each start within startSlack ticks and each length within
+// lengthSlack: outside a full tuplet the score writes a triplet value to the nearest 128th (15 ticks here).
+void ExpectStruck(const std::vector<Played>& struck, const std::vector<Played>& expected, long startSlack,
+                  long lengthSlack) {
+    ASSERT_EQ(struck.size(), expected.size()) << ::testing::PrintToString(struck);
+    for (size_t n = 0; n < struck.size(); ++n) {
+        const auto& [tick, key, length] = struck[n];
+        const auto& [wantTick, wantKey, wantLength] = expected[n];
+        EXPECT_EQ(key, wantKey) << "note " << n << ": " << ::testing::PrintToString(struck);
+        EXPECT_LE(std::abs(tick - wantTick), startSlack) << "note " << n << ": " << ::testing::PrintToString(struck);
+        EXPECT_LE(std::abs(length - wantLength), lengthSlack)
+            << "note " << n << ": " << ::testing::PrintToString(struck);
+    }
+}
+
+TEST(Midi2ScoreTripletsTest, AChordSpreadByHandIsAChordWithOrWithoutTripletDetection) {
+    for (const long spread : {1L, 10L})
+        for (const bool tuplets : {false, true}) {
+            SCOPED_TRACE(std::to_string(spread) + " ticks apart, triplets " + (tuplets ? "detected" : "not detected"));
+            CConverted converted;
+            ASSERT_TRUE(converted.Convert({{0, 60, 240}, {spread, 64, 240}, {480, 67, 480}}, kBar, k16th, tuplets));
+            EXPECT_EQ(converted.Struck(), (std::vector<Played>{{0, 60, 240}, {0, 64, 240}, {480, 67, 480}}));
+        }
+}
+
+TEST(Midi2ScoreTripletsTest, ARunThatStartsOnTheLaterToneOfASpreadChordIsSnappedWithTheChord) {
+    // The chord's upper tone, a tick late, opens a run that fits a triplet grid: kept off the grid, it left the
+    // lower tone snapped to the beat and cut to the tick between them, a drum hit or a chord tone lost.
+    CConverted converted;
+    ASSERT_TRUE(converted.Convert({{0, 36, 130}, {1, 42, 125}, {170, 44, 150}, {330, 46, 150}}, kBar, k16th, true));
+    EXPECT_EQ(converted.Struck(), (std::vector<Played>{{0, 36, 120}, {0, 42, 120}, {120, 44, 240}, {360, 46, 120}}));
+}
+
+TEST(Midi2ScoreTripletsTest, ChordsPlayedALittleApartOnATripletGridAreSnappedAsChords) {
+    // A bar of triplet sixteenths in chords of three, each tone up to 19 ticks late and up to 19 ticks short, as
+    // a performance has them: every tone on its grid point, a full triplet each.
+    std::vector<Played> notes;
+    std::vector<Played> expected;
+    unsigned seed = 12345;
+    auto jitter = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<long>((seed >> 8) % 20);
+    };
+    for (int k = 0; k < 24; ++k)
+        for (int c = 0; c < 3; ++c) {
+            notes.emplace_back(k * 80 + jitter(), 48 + 4 * c, 80 - jitter());
+            expected.emplace_back(k * 80, 48 + 4 * c, 80);
+        }
+    std::sort(notes.begin(), notes.end());
+    CConverted converted;
+    ASSERT_TRUE(converted.Convert(notes, kBar, k16thTriplet, false));
+    EXPECT_EQ(converted.Struck(), expected);
+}
+
+TEST(Midi2ScoreTripletsTest, AVeryShortNoteTakesOneGridStepWithTripletsDetectedAndOnTheTripletGrids) {
+    struct Case {
+        const char* name;
+        int grid;
+        bool tuplets;
+        Played note;
+        Played expected;
+    } cases[] = {
+        {"a tick long, triplets detected on the sixteenth grid", k16th, true, {0, 60, 1}, {0, 60, 120}},
+        {"a tick long on 1/8 Triplet", k8thTriplet, false, {0, 60, 1}, {0, 60, 160}},
+        {"a tick long on 1/16 Triplet", k16thTriplet, false, {0, 60, 1}, {0, 60, 80}},
+        {"a tick long on 1/32 Triplet", k32ndTriplet, false, {0, 60, 1}, {0, 60, 40}},
+        {"five ticks long, off the beat, on 1/32 Triplet", k32ndTriplet, false, {485, 60, 5}, {480, 60, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A quarter before the short note when it is off the beat, and one after it.
+        std::vector<Played> notes = {c.note, {960, 69, 480}};
+        std::vector<Played> expected = {c.expected, {960, 69, 480}};
+        if (std::get<0>(c.note) >= 480) {
+            notes.insert(notes.begin(), {0, 62, 480});
+            expected.insert(expected.begin(), {0, 62, 480});
+        }
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(notes, kBar, c.grid, c.tuplets));
+        ExpectStruck(converted.Struck(), expected, 4, 15);
+    }
+}
+
+TEST(Midi2ScoreTripletsTest, ANoteOfNoLengthOnTheEighthTripletGridTakesAStepAndCutsNothingAfterIt) {
+    // Four bars of quarters; in bar 3 a note of no length (its start and end at one tick) at its second
+    // sixteenth of beat 2, as some programs write a twin of every strike.
+    std::vector<Played> notes;
+    for (int q = 0; q < 16; ++q)
+        notes.emplace_back(q * kDivision, 60 + q, kDivision);
+    const long bar3 = 2 * kBar;
+    notes.emplace_back(bar3 + kDivision + 120, 55, 0);
+    std::sort(notes.begin(), notes.end());
+    CConverted converted;
+    ASSERT_TRUE(converted.Convert(notes, 4 * kBar, k8thTriplet, false));
+    // The short note moves to the nearest triplet eighth and takes its length; the quarter before it is cut
+    // there; the quarters after it sound whole.
+    std::vector<Played> expected;
+    for (int q = 0; q < 16; ++q)
+        expected.emplace_back(q * kDivision, 60 + q, q == 9 ? 160 : kDivision);
+    expected.emplace_back(bar3 + kDivision + 160, 55, 160);
+    std::sort(expected.begin(), expected.end());
+    ExpectStruck(converted.Struck(), expected, 4, 15);
+}
+
+TEST(Midi2ScoreTripletsTest, ADenseBarOnATripletGridKeepsItsNotesAndSavesAndReadsBack) {
+    // 900 notes in one bar, two ticks apart, of up to 3 or 200 ticks, as a dense performance strikes them: every
+    // note sounds in the new score, which saves and reads back as it was.
+    for (const long longest : {3L, 200L})
+        for (const int grid : {k16thTriplet}) {
+            SCOPED_TRACE("up to " + std::to_string(longest) + " ticks, grid " + std::to_string(grid));
+            std::vector<Played> notes;
+            unsigned seed = 12345;
+            auto random = [&seed](unsigned n) {
+                seed = seed * 1103515245u + 12345u;
+                return (seed >> 8) % n;
+            };
+            for (int i = 0; i < 900; ++i)
+                notes.emplace_back(i * 2 + static_cast<long>(random(2)), 30 + static_cast<int>(random(70)),
+                                   1 + static_cast<long>(random(static_cast<unsigned>(longest))));
+            std::sort(notes.begin(), notes.end());
+            CConverted converted;
+            ASSERT_TRUE(converted.Convert(notes, 2 * kBar, grid, false));
+            const std::vector<Played> struck = converted.Struck();
+            EXPECT_EQ(struck.size(), notes.size());
+            const nvtest::Bytes saved = nvtest::SaveToBytes(converted.m_Score);
+            const nvtest::Bytes again = nvtest::ReadAndSave(saved);
+            ASSERT_FALSE(again.empty());
+            EXPECT_EQ(nvtest::ReadAndSave(again), again);
+        }
+}
+
+TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {
+    // A staff's record lists its bars and every beam and tuplet of the row, four bytes each, in 65,535 bytes: a
+    // long dense piece on a triplet grid makes more tuplets and beams than that. A short piece fits; the same staff
+    // with 16,400 tuplets more does not, and the check names it.
+    CConverted converted;
+    ASSERT_TRUE(
+        converted.Convert({{0, 60, 80}, {80, 62, 80}, {160, 64, 80}, {240, 65, 80}}, kBar, k16thTriplet, false));
+    CString why;
+    EXPECT_TRUE(CMidi2Score::StavesFitTheirRecords(&converted.m_Score, &why));
+    EXPECT_TRUE(why.IsEmpty());
+    CStaff* staff = converted.m_Score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    for (int i = 0; i < 16400; ++i)
+        staff->InsertLongChunkDirect(new CTupletChunkData(converted.m_IDGen.GetNewID()));
+    EXPECT_FALSE(CMidi2Score::StavesFitTheirRecords(&converted.m_Score, &why));
+    const std::string text = why.GetString();
+    EXPECT_NE(text.find("Staff 1 of the new score"), std::string::npos) << text;
+    EXPECT_NE(text.find("16,000"), std::string::npos) << text;
+}
+
+} // namespace midi2_score_triplets_test
