@@ -1048,6 +1048,32 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
         if (!IsLyricBlank(text.back()))
             read->second.text += CString(" ");
     };
+    const auto joinToNext = [](const CMidiTrackEvent* event) {
+        if (const auto read = s_ReadLyrics.find(event); read != s_ReadLyrics.end()) {
+            std::string text = read->second.text.GetString();
+            while (!text.empty() && IsLyricBlank(text.back()))
+                text.pop_back();
+            read->second.text = CString(text.c_str());
+        }
+    };
+    // A lone hyphen between two times belongs to a verse that sings at both, its syllables on either side; the
+    // file does not say which, so such hyphens go, in the file's order, to those verses in order (the first to
+    // the upper verse), and to the verses of the time before where none sings on after it.
+    std::vector<std::pair<int, const CMidiTrackEvent*>> previousTime;
+    size_t hyphensBetween = 0;
+    const auto joinBetween = [&](const std::vector<std::pair<int, const CMidiTrackEvent*>>* nextTime) {
+        std::vector<const CMidiTrackEvent*> verses;
+        for (const auto& [line, event] : previousTime)
+            if (!nextTime || std::any_of(nextTime->begin(), nextTime->end(),
+                                         [line](const auto& next) { return next.first == line; }))
+                verses.push_back(event);
+        if (verses.empty())
+            for (const auto& sung : previousTime)
+                verses.push_back(sung.second);
+        for (size_t k = 0; k < hyphensBetween && !verses.empty(); ++k)
+            joinToNext(verses[std::min(k, verses.size() - 1)]);
+        hyphensBetween = 0;
+    };
     std::vector<const CMidiTrackEvent*> lastOfVerse;
     const CMidiTrackEvent* last = nullptr;
     for (size_t i = 0; i < items.size();) {
@@ -1064,6 +1090,7 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
                 lastSung = n;
         // Syllables at one tick are verses, in the file's order.
         int verse = 0;
+        std::vector<std::pair<int, const CMidiTrackEvent*>> thisTime;
         for (size_t n = i; n < end; ++n) {
             const CItem& item = items[n];
             if (!sings(item)) {
@@ -1072,12 +1099,12 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
                 // under the note, so that the verses after it keep their lines.
                 s_UnsungLyrics.insert(item.event);
                 if (item.kind == ELyricKind::kHyphen) {
-                    if (const auto read = s_ReadLyrics.find(last); read != s_ReadLyrics.end()) {
-                        std::string text = read->second.text.GetString();
-                        while (!text.empty() && IsLyricBlank(text.back()))
-                            text.pop_back();
-                        read->second.text = CString(text.c_str());
-                    }
+                    // One after a syllable of its time joins that syllable; one before any waits for the verses
+                    // of the next time.
+                    if (!thisTime.empty())
+                        joinToNext(last);
+                    else if (!previousTime.empty())
+                        ++hyphensBetween;
                 } else if (marked) {
                     endWord(last);
                 } else if (item.raw.find_first_of("\r\n") == std::string::npos) {
@@ -1093,12 +1120,18 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
             const bool word = !marked && item.kind == ELyricKind::kSyllable;
             s_ReadLyrics[item.event] = {CString(word ? (item.raw + " ").c_str() : item.raw.c_str()), line};
             lastOfVerse[static_cast<size_t>(line)] = last = item.event;
+            thisTime.emplace_back(line, item.event);
             // A verse's number written at the time of its first word ("1. ", "If ") is sung with that word.
             if (!IsVerseNumberSyllable(CString(item.raw.c_str())) || n == lastSung)
                 ++verse;
         }
+        if (!thisTime.empty()) {
+            joinBetween(&thisTime);
+            previousTime = std::move(thisTime);
+        }
         i = end;
     }
+    joinBetween(nullptr);
 }
 
 CString CMidi2Score::SungLyricText(const CMidiTrackEvent* event) {

@@ -636,4 +636,52 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ASpaceAtASyllablesStartEndsTheWordBeforeIt
     EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted({"Girl, ", "you ", "are ", "my ", "an", "gel "}));
 }
 
+// Typesetters' verses, each syllable an event with no space after it, with every lone "-" between the notes (at
+// the half beat) rather than at its syllable's tick: a hyphen joins the syllables on either side in the verse it
+// was written for. The file does not say which: of the verses that sing both before it and after it, the first
+// such hyphen goes to the upper verse, the second to the next; where only one verse sings on, to that one.
+TEST(Midi2ScoreChannelsAndLyricsTest, ALoneHyphenBetweenTheNotesJoinsTheSyllablesOfItsVerse) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> notes; // the verses' events at each note's tick, in file order
+        std::vector<int> hyphens;                    // how many lone "-" follow at each note's half beat
+        std::vector<std::vector<std::string>> expected;
+    } cases[] = {
+        {"one verse",
+         {{"Ma"}, {"ry"}, {"had"}, {"a"}, {"lit"}, {"tle"}, {"lamb"}, {" "}},
+         {1, 0, 0, 0, 1, 0, 0, 0},
+         {{"Ma-", "ry ", "had ", "a ", "lit-", "tle ", "lamb "}}},
+        {"two verses",
+         {{"Ma", "Its"},
+          {"ry", "fleece"},
+          {"had", "was"},
+          {"a", " "},
+          {"lit", "snow"},
+          {"tle", "y"},
+          {"lamb", "white"},
+          {" ", "ness"}},
+         {1, 0, 0, 0, 2, 0, 1, 0},
+         {{"Ma-", "ry ", "had ", "a ", "lit-", "tle ", "lamb "},
+          {"Its ", "fleece ", "was ", "snow-", "y ", "white-", "ness "}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<CEvent> voice;
+        for (size_t q = 0; q < test.notes.size(); ++q) {
+            const long tick = 480 * static_cast<long>(q);
+            for (const std::string& text : test.notes[q])
+                voice.push_back(Lyric(tick, text));
+            for (int h = 0; h < test.hyphens[q]; ++h)
+                voice.push_back(Lyric(tick + 240, "-"));
+            Note(voice, tick, 470, 0, 60 + static_cast<int>(q));
+        }
+        CConverted c(File(1, 480, {Conductor({}, 2 * kBar), Body(voice, 2 * kBar)}));
+        ASSERT_TRUE(c.converted);
+        CStaff* staff = c.score.Staves()->GetStaffRef(0);
+        for (size_t line = 0; line < test.expected.size(); ++line)
+            EXPECT_EQ(Syllables(staff, static_cast<int>(line)), test.expected[line]) << "verse " << line + 1;
+        EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), static_cast<int>(test.expected.size()));
+    }
+}
+
 } // namespace midi2_score_channels_and_lyrics_test
