@@ -263,6 +263,23 @@ bool IsLyricMeta(const CMidiTrackEvent* event) {
     return CMidi2Score::IsSungLyric(event);
 }
 
+// How many notes a track strikes (a tied continuation strikes none) from one place to another, both kept, each as
+// (the system's index, the time in it).
+long StruckNotesBetween(CMidiPart* midiPart, CMidiTrack* track, std::pair<int, long> from, std::pair<int, long> to) {
+    long struck = 0;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m)) {
+        const int system = m->GetSystem() ? midiPart->FindSystem(m->GetSystem()) : -1;
+        if (system < from.first || system > to.first)
+            continue;
+        for (CMidiTrackEvent* e : m->GetEvents()) {
+            auto* note = e->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(e) : nullptr;
+            const std::pair<int, long> at = {system, e->GetDisplayTime()};
+            struck += note && !note->GetPrevTiedNote() && from <= at && at <= to ? 1 : 0;
+        }
+    }
+    return struck;
+}
+
 } // namespace
 
 std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
@@ -865,9 +882,11 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
         return struck != nullptr || sounding != nullptr;
     };
     // The words of a track without notes are one sung line: they go to the staff whose struck notes carry most of
-    // them (of equals the topmost), and to another staff only where that one plays nothing, the staff that
-    // carries most of the others first, one that strikes a note then before one that holds it; where no staff
-    // plays, the syllable stays on its staff's rest.
+    // them, and to another staff only where that one plays nothing, the staff that carries most of the others
+    // first, one that strikes a note then before one that holds it; where no staff plays, the syllable stays on
+    // its staff's rest. Of staves that carry equally many, the one that sings them strikes about one note a
+    // syllable, where an accompaniment on the same beats strikes chords and notes between them: the highest share
+    // of its struck notes (from the first syllable to the last) that carry a syllable wins, then the topmost.
     for (CMidiTrack* track : silent) {
         const std::vector<CSung> places = sungPlaces(track);
         if (places.empty())
@@ -879,12 +898,29 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
                 carried[k].first += struck ? 1 : 0;
                 carried[k].second += sounding ? 1 : 0;
             }
+        const auto placeOf = [midiPart](const CSung& sung) {
+            return std::make_pair(midiPart->FindSystem(sung.system), sung.time);
+        };
+        std::pair<int, long> from = placeOf(places.front());
+        std::pair<int, long> to = from;
+        for (const CSung& sung : places) {
+            from = std::min(from, placeOf(sung));
+            to = std::max(to, placeOf(sung));
+        }
+        std::vector<long> onsets(singers.size(), 0);
+        for (size_t k = 0; k < singers.size(); ++k)
+            onsets[k] = StruckNotesBetween(midiPart, singers[k], from, to);
+        const auto index = [&](CMidiTrack* t) {
+            return static_cast<size_t>(std::find(singers.begin(), singers.end(), t) - singers.begin());
+        };
         std::vector<CMidiTrack*> ranked = singers;
         std::stable_sort(ranked.begin(), ranked.end(), [&](CMidiTrack* a, CMidiTrack* b) {
-            const auto index = [&](CMidiTrack* t) {
-                return static_cast<size_t>(std::find(singers.begin(), singers.end(), t) - singers.begin());
-            };
-            return carried[index(a)] > carried[index(b)];
+            const size_t i = index(a);
+            const size_t j = index(b);
+            if (carried[i] != carried[j])
+                return carried[i] > carried[j];
+            // carried / onsets compared without dividing; a staff that strikes none in the range carries none.
+            return static_cast<long>(carried[i].first) * onsets[j] > static_cast<long>(carried[j].first) * onsets[i];
         });
         for (const CSung& sung : places) {
             CMidiTrack* target = ranked.front();

@@ -684,4 +684,44 @@ TEST(Midi2ScoreChannelsAndLyricsTest, ALoneHyphenBetweenTheNotesJoinsTheSyllable
     }
 }
 
+// A word track of its own against a piano that strikes a chord on every beat (the upper staff) and a melody with
+// a note a syllable, struck on the beat or a little late: both staves strike a note at every syllable after the
+// grid, and the words go to the melody, whose struck notes are one a syllable. Where the piano strikes only once
+// a bar, the melody carries more of them anyway.
+TEST(Midi2ScoreChannelsAndLyricsTest, TheWordsOfATrackWithoutNotesGoToTheStaffThatStrikesANoteASyllable) {
+    const struct {
+        const char* name;
+        long late;      // the melody's ticks after the beat
+        long chordEach; // the piano's ticks between chords
+    } cases[] = {
+        {"melody on the beat", 0, 480},
+        {"melody 10 ticks late", 10, 480},
+        {"melody 30 ticks late", 30, 480},
+        {"piano a chord a bar", 10, kBar},
+    };
+    const std::vector<std::string> texts = {"Hel", "lo ", "my ", "dar", "ling ", "how ", "are ", "you "};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<CEvent> piano;
+        for (long t = 0; t < 2 * kBar; t += test.chordEach)
+            for (const int key : {48, 52, 55})
+                Note(piano, t, test.chordEach - 20, 1, key);
+        std::vector<CEvent> melody;
+        std::vector<CEvent> words;
+        for (size_t q = 0; q < texts.size(); ++q) {
+            const long tick = 480 * static_cast<long>(q);
+            Note(melody, tick + test.late, 440 - test.late, 0, 67 + static_cast<int>(q % 4));
+            words.push_back(Lyric(tick, texts[q]));
+        }
+        CConverted c(File(
+            1, 480, {Conductor({}, 2 * kBar), Body(piano, 2 * kBar), Body(melody, 2 * kBar), Body(words, 2 * kBar)}));
+        ASSERT_TRUE(c.converted);
+        CSystemManager* staves = c.score.Staves();
+        ASSERT_EQ(staves->GetNumOfStaffs(), 3);
+        EXPECT_TRUE(Syllables(staves->GetStaffRef(0)).empty()) << "the piano";
+        EXPECT_EQ(Syllables(staves->GetStaffRef(1)),
+                  (std::vector<std::string>{"Hel-", "lo ", "my ", "dar-", "ling ", "how ", "are ", "you "}));
+    }
+}
+
 } // namespace midi2_score_channels_and_lyrics_test
