@@ -1222,9 +1222,14 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         CMidiMeasure* midiMeasure = note->GetMeasure();
         if (!midiMeasure || !measure)
             return nullptr;
-        // Where the note was written: the same rounding, in whole score units.
+        // Where the note was written: the same rounding, in whole score units; a tuplet's member stands at its
+        // exact share of the bar instead, which the nearest 128th misses (a triplet sixteenth at 1760 of 1920
+        // ticks), and a held note written there would be struck again in the next bar.
         CVerticalEventChunk* event =
             measure->FindVEforTime(GetWrittenScoreTime(midiMeasure, note->GetDisplayTime()), fromEnd);
+        if (!event)
+            event = measure->FindVEforPercentTime(
+                static_cast<double>(note->GetDisplayTime()) / std::max(1L, midiMeasure->GetMeasureDuration()), fromEnd);
         const int voice = note->GetVoice();
         if (!event || voice < 0 || voice > 3)
             return nullptr;

@@ -258,6 +258,29 @@ TEST(Midi2ScoreTripletsTest, ADenseBarOnATripletGridKeepsItsNotesAndSavesAndRead
         }
 }
 
+TEST(Midi2ScoreTripletsTest, ANoteHeldOverTheBarlineFromATripletIsTiedAndStruckOnce) {
+    // The held note ends a triplet of sixteenths late in bar 1, where no 128th of the bar stands: its piece there
+    // must be tied to its piece in bar 2, not struck again at the barline.
+    struct Case {
+        const char* name;
+        std::vector<Played> notes;
+        std::vector<Played> expected;
+    } cases[] = {
+        {"a sixteenth and an eighth of a triplet, the eighth held over",
+         {{1720, 54, 155}, {1786, 76, 180}},
+         {{1680, 54, 80}, {1760, 76, 240}}},
+        {"the last sixteenth of a triplet held over",
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 160}},
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 160}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, 2 * kBar, k16thTriplet, false));
+        ExpectStruck(converted.Struck(), c.expected, 4, 15);
+    }
+}
+
 TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {
     // A staff's record lists its bars and every beam and tuplet of the row, four bytes each, in 65,535 bytes: a
     // long dense piece on a triplet grid makes more tuplets and beams than that. A short piece fits; the same staff
