@@ -29,6 +29,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -132,6 +133,15 @@ int TopCodeBit(int u) {
 bool IsUndotted(int u) {
     const int top = TopCodeBit(u);
     return top != 0 && (u & (top >> 1)) == 0;
+}
+
+// A value the score writes as one note: a single run of bits from a breve down to no less than a 128th, of no more
+// dots than a note keeps. A dot finer than that is dropped when written, so a tuplet member of such a value came
+// out short, and every later note of the bar moved earlier (a note tied over the barline then missed its piece in
+// the next bar and was struck again).
+bool IsWritableValue(int u) {
+    return u >= 4 && u <= 2047 && (u & 3) == 0 && CMidi2Score::IsDurationDottable(u) &&
+           std::bitset<11>(static_cast<unsigned>(u)).count() <= 1 + CDurationChunk::kMaxDots;
 }
 
 // Score time units of a 512th of a whole note.
@@ -484,7 +494,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                         const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(
                                                                  std::min(note->GetDisplayDuration(), 1L << 24))));
                         // The unit is a note value: plain first, dotted after.
-                        if (IsDurationDottable(u) && u != 0 && (pass == 1 || IsUndotted(u))) {
+                        if (IsWritableValue(u) && (pass == 1 || IsUndotted(u))) {
                             member = true;
                             found = r;
                             foundUnit = u;

@@ -71,18 +71,18 @@ Bytes Notes(const std::vector<Played>& notes, long end) {
     return Cat({body, EndOfTrack(static_cast<unsigned>(std::max(0L, end - at)))});
 }
 
-// The file's notes converted with the grid for starts and ends and, when asked, triplet detection; the new score's
-// MIDI rendering made.
+// The file's notes, at its division, converted with the grid for starts and ends and, when asked, triplet
+// detection; the new score's MIDI rendering made.
 class CConverted : public nvtest::CScoreMidiDocument {
 public:
-    bool Convert(const std::vector<Played>& notes, long end, int grid, bool tuplets) {
+    bool Convert(const std::vector<Played>& notes, long end, int grid, bool tuplets, int division = kDivision) {
         const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
         nvtest::CPlainMidiDocument fileDoc;
         CMidi file;
         file.CreateMidi(&fileDoc);
         const Bytes bytes =
-            File(1, kDivision, {Cat({{0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}, EndOfTrack()}), Notes(notes, end)});
+            File(1, division, {Cat({{0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8}, EndOfTrack()}), Notes(notes, end)});
         CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
         bool done = reader.ReadFromBuffer(&file);
         CMidi2ScoreOptions options;
@@ -279,6 +279,31 @@ TEST(Midi2ScoreTripletsTest, ANoteHeldOverTheBarlineFromATripletIsTiedAndStruckO
         ASSERT_TRUE(converted.Convert(c.notes, 2 * kBar, k16thTriplet, false));
         ExpectStruck(converted.Struck(), c.expected, 4, 15);
     }
+}
+
+TEST(Midi2ScoreTripletsTest, NotesOfLengthsATupletCannotWriteStayPlainAndEveryNoteIsStruckOnce) {
+    // On the 128th grid of a file of 192 ticks a beat, a chord of ten 128ths and then one of five, in every beat,
+    // the last chord held over the barline: as a triplet they would be written as values of fifteen and seven and
+    // a half 128ths, and the score has no half of a 128th, so each triplet came out short, every later note of the
+    // bar moved earlier, and the chord tied over the barline no longer met its piece in the next bar, which was
+    // struck again.
+    constexpr int kFileDivision = 192;
+    std::vector<Played> notes;
+    std::vector<Played> expected; // at this file's division
+    for (int beat = 0; beat < 4; ++beat) {
+        for (const int key : {50, 55}) {
+            notes.emplace_back(beat * kFileDivision + 18, key, 30);
+            expected.emplace_back(beat * kDivision + 45, key, 75);
+        }
+        for (const int key : {50, 53, 55}) {
+            notes.emplace_back(beat * kFileDivision + 150, key, 60);
+            expected.emplace_back(beat * kDivision + 375, key, 150);
+        }
+    }
+    CConverted converted;
+    ASSERT_TRUE(
+        converted.Convert(notes, 2 * 4 * kFileDivision, CMidi2ScoreDialog::kResolution128th, false, kFileDivision));
+    ExpectStruck(converted.Struck(), expected, 4, 2);
 }
 
 TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {
