@@ -28,6 +28,7 @@
 #include "Source/Score/TempoChunks.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/MidiTestDoubles.h"
 
@@ -42,19 +43,7 @@ namespace {
 
 using namespace nv;
 
-// The conversion runs where it is called, with no progress window.
-class CSyncConversion {
-public:
-    CSyncConversion() : m_bOld(CProgressInterface::sWorkSyncAndDontShowProgress) {
-        CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    }
-    ~CSyncConversion() { CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
-    CSyncConversion(const CSyncConversion&) = delete;
-    CSyncConversion& operator=(const CSyncConversion&) = delete;
-
-private:
-    bool m_bOld;
-};
+using nvtest::CSyncConversion;
 
 // A model of bars x tracks and the score document it is converted into.
 class CConversion {

@@ -65,19 +65,7 @@ using namespace nv;
 // A score document with the score's MIDI model, which follows the score.
 using CRenderedScore = nvtest::CScoreMidiDocument;
 
-// The conversion runs where it is called.
-class CSyncConversion {
-public:
-    CSyncConversion() : m_bOld(CProgressInterface::sWorkSyncAndDontShowProgress) {
-        CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    }
-    ~CSyncConversion() { CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
-    CSyncConversion(const CSyncConversion&) = delete;
-    CSyncConversion& operator=(const CSyncConversion&) = delete;
-
-private:
-    bool m_bOld;
-};
+using nvtest::CSyncConversion;
 
 // One sounding note: absolute tick, pitch, and length over its whole tied chain.
 using Played = std::tuple<long, int, long>;

@@ -71,18 +71,7 @@ Bytes NotesTrack(std::vector<FileNote> notes) {
     return smf_bytes::Cat({body, smf_bytes::EndOfTrack()});
 }
 
-class CSyncConversion {
-public:
-    CSyncConversion() : m_bOld(CProgressInterface::sWorkSyncAndDontShowProgress) {
-        CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    }
-    ~CSyncConversion() { CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
-    CSyncConversion(const CSyncConversion&) = delete;
-    CSyncConversion& operator=(const CSyncConversion&) = delete;
-
-private:
-    bool m_bOld;
-};
+using nvtest::CSyncConversion;
 
 // A file converted with the dialog's defaults but for the voices, and the new score's own MIDI model.
 struct CConverted {

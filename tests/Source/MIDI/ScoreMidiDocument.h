@@ -4,11 +4,26 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 namespace nvtest {
+
+// While it lives, a conversion runs where it is called, with no progress window.
+class CSyncConversion {
+public:
+    CSyncConversion() : m_bOld(nv::CProgressInterface::sWorkSyncAndDontShowProgress) {
+        nv::CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    }
+    ~CSyncConversion() { nv::CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
+    CSyncConversion(const CSyncConversion&) = delete;
+    CSyncConversion& operator=(const CSyncConversion&) = delete;
+
+private:
+    bool m_bOld;
+};
 
 class CScoreMidiDocument : public CTestScoreDocument, public nv::IMidiDocument, public nv::IOperationDocument {
 public:
