@@ -1,6 +1,6 @@
 // One MIDI measure into one score measure: the key signature, then voice by voice the notes (cut at beats and at
 // the times where other notes of the voice start or end, and tied), rests, tuplets and lyrics, then automatic
-// voices, stem directions and beams, and the measure's visibility.
+// voices (not in a measure with a tuplet), stem directions and beams, and the measure's visibility.
 //
 // Inside a measure, positions and lengths count 512ths of a whole note, the unit of the score's duration codes:
 // a beat of the measure's denominator is 512 / denominator of them. Keeping both in one unit lets a position be
@@ -258,6 +258,17 @@ void CMidi2Score::GetStartEndBeatForDuration(int start, int length, int beat, in
 
 namespace {
 
+// Whether a stem or rest of the measure belongs to a tuplet.
+bool HoldsTuplet(const CMeasure* measure) {
+    for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
+         c = measure->GetNextChunk(c, CVerticalEventChunk::kTag))
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+            if (const CDurationChunk* chunk = static_cast<CVerticalEventChunk*>(c)->GetStem(slot);
+                chunk && chunk->GetNumTuplets() > 0)
+                return true;
+    return false;
+}
+
 bool HoldsKeySignature(const CMidiMeasure* measure) {
     return measure && measure->GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaKeySignature);
 }
@@ -359,7 +370,11 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     if (!anyVoice)
         ConvertVoice(voices[0], midiMeasure, measure, op, 0, options);
 
-    if (options.autoVoices)
+    // The automatic voices order each event's chunks on its own, and a tuplet holds the chunks of its voice between
+    // its ends: a member moved out of it would sound its full written value, another voice's chunk moved into it
+    // would be shortened, and the later notes of both voices would move, the last onto the barline and lost. A
+    // measure with a tuplet keeps the voices it was written in, which run through the measure unbroken.
+    if (options.autoVoices && !HoldsTuplet(measure))
         measure->AutoVoices(op);
     if (options.autoStemDirs)
         measure->AutoStemDirs(op);

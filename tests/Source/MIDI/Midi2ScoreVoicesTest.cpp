@@ -3,6 +3,7 @@
 // however many voices its ties cross. Files are 4/4 at 480 ticks a quarter, converted with the dialog's grids.
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
@@ -40,6 +41,9 @@ using smf_bytes::Bytes;
 // A 4/4 bar in the score's time units.
 constexpr int kBarTime = 172032;
 
+// The dialog's grid entry of thirty-seconds.
+constexpr int kThirtySeconds = 8;
+
 // A note of a file: start tick, key, length in ticks.
 using FileNote = std::tuple<long, int, long>;
 
@@ -49,15 +53,18 @@ Bytes NotesTrack(std::vector<FileNote> notes) {
         long time;
         bool on;
         int key;
+        int order; // at one time: ends first, then the starts in the list's order
     };
     std::vector<Event> events;
     for (const auto& [start, key, length] : notes) {
-        events.push_back({start, true, key});
-        events.push_back({start + length, false, key});
+        const int order = 2 * static_cast<int>(events.size()) + 2;
+        events.push_back({start, true, key, order});
+        // A note of no length is ended right after its start, before the notes listed after it are struck.
+        events.push_back({start + length, false, key, length == 0 ? order + 1 : 0});
     }
     // At one time the ends come first, as a sequencer writes them.
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-        return a.time < b.time || (a.time == b.time && !a.on && b.on);
+        return a.time < b.time || (a.time == b.time && a.order < b.order);
     });
     Bytes body;
     long at = 0;
@@ -73,9 +80,10 @@ Bytes NotesTrack(std::vector<FileNote> notes) {
 
 using nvtest::CSyncConversion;
 
-// A file converted with the dialog's defaults but for the voices, and the new score's own MIDI model.
+// A file converted with the dialog's defaults but for the voices (and the grid, where given), and the new score's
+// own MIDI model.
 struct CConverted {
-    CConverted(const std::vector<FileNote>& notes, int voiceLimit) {
+    CConverted(const std::vector<FileNote>& notes, int voiceLimit, int grid = CMidi2ScoreDialog::kResolution16th) {
         CSyncConversion sync;
         const Bytes bytes = smf_bytes::File(1, 480, {smf_bytes::EndOfTrack(), NotesTrack(notes)});
         midi.CreateMidi(&doc);
@@ -83,6 +91,7 @@ struct CConverted {
         read = reader.ReadFromBuffer(&midi);
         CMidi2ScoreOptions options;
         options.m_nVoiceLimit = voiceLimit;
+        options.m_nNoteOnRes = options.m_nNoteOffRes = grid;
         converted = read && options.Convert(&midi, &score.m_Score) == 1;
         score.Render();
     }
@@ -229,6 +238,86 @@ TEST(Midi2ScoreVoicesTest, ANoteTiedIntoAnotherVoiceIsEndedOnTheChannelThatStruc
         std::sort(lengths.begin(), lengths.end());
         EXPECT_EQ(lengths, converted.Played());
         EXPECT_EQ(lengths.size(), c.file.size());
+    }
+}
+
+// A tuplet is written in one voice: the automatic voices must not move its members out of that voice, or another
+// voice's chunk into it, for a member outside its tuplet sounds its full written value, a stranger inside it is
+// shortened, and every later note of both voices moves, the last ones onto the barline, where they are lost.
+// On a grid of thirty-seconds a note of 5/16 followed by one of 5/32 is such a triplet (a triple-dotted quarter and
+// a triple-dotted eighth); the notes around it start and end on the grid, so the score plays the file as it is.
+TEST(Midi2ScoreVoicesTest, ATupletKeepsItsVoiceSoThatTheNotesAfterItKeepTheirPlaces) {
+    struct Case {
+        const char* name;
+        int voiceLimit;
+        std::vector<FileNote> file;
+        std::vector<FileNote> played;
+    } cases[] = {
+        {"a triplet, then a note held over the barline, a note held over it in another voice, two voices",
+         1,
+         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}},
+         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}}},
+        {"the same, four voices",
+         3,
+         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}},
+         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}}},
+        // Chords of three voices around the triplet, and on the last thirty-second a key struck twice at one tick
+        // (the first stroke of no length keeps one step of the grid) with a note under it, held over the barline.
+        {"a triplet among chords and a key struck twice at once, two voices",
+         1,
+         {{480, 57, 360},
+          {480, 69, 0},
+          {480, 69, 960},
+          {840, 57, 600},
+          {840, 64, 600},
+          {1440, 57, 300},
+          {1440, 64, 1260},
+          {1440, 69, 960},
+          {1800, 48, 600},
+          {1800, 60, 0},
+          {1800, 60, 600}},
+         // Where both voices are busy the notes struck together end with the first of them, as in one voice.
+         {{480, 57, 360},
+          {480, 69, 60},
+          {480, 69, 60},
+          {840, 57, 600},
+          {840, 64, 600},
+          {1440, 57, 300},
+          {1440, 64, 960},
+          {1440, 69, 960},
+          {1800, 48, 60},
+          {1800, 60, 60},
+          {1800, 60, 60}}},
+        {"the same, four voices",
+         3,
+         {{480, 57, 360},
+          {480, 69, 0},
+          {480, 69, 960},
+          {840, 57, 600},
+          {840, 64, 600},
+          {1440, 57, 300},
+          {1440, 64, 1260},
+          {1440, 69, 960},
+          {1800, 48, 600},
+          {1800, 60, 0},
+          {1800, 60, 600}},
+         {{480, 57, 360},
+          {480, 69, 60},
+          {480, 69, 960},
+          {840, 57, 600},
+          {840, 64, 600},
+          {1440, 57, 300},
+          {1440, 64, 1260},
+          {1440, 69, 960},
+          {1800, 48, 600},
+          {1800, 60, 60},
+          {1800, 60, 600}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted(c.file, c.voiceLimit, kThirtySeconds);
+        ASSERT_TRUE(converted.converted);
+        EXPECT_EQ(converted.Played(), c.played);
     }
 }
 
