@@ -433,7 +433,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             else
                 chunk =
                     measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, value, voice);
+            // A member is one head, its first and last piece in the measure: a held member is tied on from it.
             m->SetFirstScoreNote(chunk);
+            m->SetLastScoreNote(chunk);
             ConvertNoteProperties(m, op);
             all = all && chunk;
             chunks.push_back(chunk);

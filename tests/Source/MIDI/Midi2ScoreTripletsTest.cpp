@@ -281,6 +281,36 @@ TEST(Midi2ScoreTripletsTest, ANoteHeldOverTheBarlineFromATripletIsTiedAndStruckO
     }
 }
 
+TEST(Midi2ScoreTripletsTest, ANoteHeldOverSeveralBarlinesFromATripletIsTiedThroughAndStruckOnce) {
+    // The held note is the last member of a triplet and goes on for more than a bar: its piece in the full bar
+    // between is tied on as well, so the chain runs unbroken from the triplet to its end.
+    struct Case {
+        const char* name;
+        int grid;
+        std::vector<Played> notes;
+        std::vector<Played> expected;
+    } cases[] = {
+        {"swung eighths, the last held for two bars",
+         k8thTriplet,
+         {{960, 69, 355}, {1320, 67, 115}, {1440, 65, 355}, {1800, 67, 3840}},
+         {{960, 69, 320}, {1280, 67, 160}, {1440, 65, 320}, {1760, 67, 3840}}},
+        {"a chord held for two bars",
+         k8thTriplet,
+         {{1440, 65, 355}, {1800, 60, 3840}, {1800, 67, 3840}},
+         {{1440, 65, 320}, {1760, 60, 3840}, {1760, 67, 3840}}},
+        {"a sixteenth of a triplet held for two bars",
+         k16thTriplet,
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 2240}},
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 2240}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, 4 * kBar, c.grid, false));
+        ExpectStruck(converted.Struck(), c.expected, 4, 15);
+    }
+}
+
 TEST(Midi2ScoreTripletsTest, NotesOfLengthsATupletCannotWriteStayPlainAndEveryNoteIsStruckOnce) {
     // On the 128th grid of a file of 192 ticks a beat, a chord of ten 128ths and then one of five, in every beat,
     // the last chord held over the barline: as a triplet they would be written as values of fifteen and seven and
