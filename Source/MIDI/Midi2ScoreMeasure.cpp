@@ -464,7 +464,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     auto flushGroup = [&] {
         if (!group.empty() && ratio.normal >= 1 && ratio.actual >= 1 && shortest >= 1 &&
             span == ratio.actual * shortest &&
-            ratio.normal * shortest == WritablePosition(midiMeasure, groupEnd) - WritablePosition(midiMeasure, groupStart))
+            ratio.normal * shortest ==
+                WritablePosition(midiMeasure, groupEnd) - WritablePosition(midiMeasure, groupStart))
             writeTuplet();
         else
             for (CMidiNote* member : group)

@@ -320,14 +320,15 @@ TEST(Midi2ScoreTripletsTest, NotesThatATupletWouldWriteShortStayPlainAndTheNoteH
         const char* name;
         std::vector<Played> notes; // at this file's division
         long lengthSlack;
+        bool octaves = false; // each note doubled an octave higher
     } cases[] = {
         {"a run, then a note from a 128th before the barline",
          {{540, 83, 30}, {570, 83, 30}, {600, 83, 30}, {630, 83, 30}, {660, 83, 30}, {762, 83, 30}},
          15},
         {"a run of chords, then a chord from a 128th before the barline",
-         {{540, 83, 30}, {540, 95, 30}, {570, 83, 30}, {570, 95, 30}, {600, 83, 30}, {600, 95, 30}, {630, 83, 30},
-          {630, 95, 30}, {660, 83, 30}, {660, 95, 30}, {762, 83, 30}, {762, 95, 30}},
-         15},
+         {{540, 83, 30}, {570, 83, 30}, {600, 83, 30}, {630, 83, 30}, {660, 83, 30}, {762, 83, 30}},
+         15,
+         true},
         // Its tones are written in one voice, each cut where the next comes in: only the strikes count here.
         {"a spread chord held over the barline",
          {{576, 52, 378}, {606, 58, 348}, {636, 63, 318}, {666, 67, 288}, {696, 73, 258}, {726, 76, 228}},
@@ -335,13 +336,17 @@ TEST(Midi2ScoreTripletsTest, NotesThatATupletWouldWriteShortStayPlainAndTheNoteH
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<Played> notes = c.notes;
+        if (c.octaves)
+            for (const auto& [tick, key, length] : c.notes)
+                notes.emplace_back(tick, key + 12, length);
         std::vector<Played> expected; // on the grid already: as played, at the test's division
-        for (const auto& [tick, key, length] : c.notes)
+        for (const auto& [tick, key, length] : notes)
             expected.emplace_back(tick * kDivision / kFileDivision, key, length * kDivision / kFileDivision);
         std::sort(expected.begin(), expected.end());
         CConverted converted;
-        ASSERT_TRUE(converted.Convert(c.notes, 2 * 4 * kFileDivision, CMidi2ScoreDialog::kResolution128th, false,
-                                      kFileDivision));
+        ASSERT_TRUE(
+            converted.Convert(notes, 2 * 4 * kFileDivision, CMidi2ScoreDialog::kResolution128th, false, kFileDivision));
         ExpectStruck(converted.Struck(), expected, 4, c.lengthSlack);
     }
 }
