@@ -428,6 +428,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     int unit = 0;     // the value of the onset collected last
     int shortest = 0; // the shortest value of the group
     int span = 0;     // the values of the group's onsets added up
+    long groupStart = 0;
     long lastOnset = 0;
     long groupEnd = 0;
     long position = 0;
@@ -448,7 +449,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             else
                 chunk =
                     measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, value, voice);
+            // A member is one head, its first and last piece in the measure: a held member is tied on from it.
             m->SetFirstScoreNote(chunk);
+            m->SetLastScoreNote(chunk);
             ConvertNoteProperties(m, op);
             all = all && chunk;
             chunks.push_back(chunk);
@@ -469,10 +472,15 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 measure->SetupTimePositions(false);
             }
     };
-    // A full group becomes a tuplet; anything less is written note by note, as plain lengths.
+    // A full group becomes a tuplet; anything less is written note by note, as plain lengths. So does a group whose
+    // tuplet would not fill the 128ths it covers in the file: a member's value was brought to a note value by
+    // cutting off a remainder (five notes of five 128ths as five dotted 32nds of a 5:4, a 128th short in all), and
+    // every later note of the bar would move earlier, a note held over the barline missing its piece beyond it.
     auto flushGroup = [&] {
         if (!group.empty() && ratio.normal >= 1 && ratio.actual >= 1 && shortest >= 1 &&
-            span == ratio.actual * shortest)
+            span == ratio.actual * shortest &&
+            ratio.normal * shortest ==
+                WritablePosition(midiMeasure, groupEnd) - WritablePosition(midiMeasure, groupStart))
             writeTuplet();
         else
             for (CMidiNote* member : group)
@@ -538,7 +546,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 unit = shortest = span = foundUnit;
                 group.push_back(note);
                 units.push_back(foundUnit);
-                lastOnset = onset;
+                groupStart = lastOnset = onset;
                 groupEnd = end;
             } else {
                 flushGroup();

@@ -281,6 +281,76 @@ TEST(Midi2ScoreTripletsTest, ANoteHeldOverTheBarlineFromATripletIsTiedAndStruckO
     }
 }
 
+TEST(Midi2ScoreTripletsTest, ANoteHeldOverSeveralBarlinesFromATripletIsTiedThroughAndStruckOnce) {
+    // The held note is the last member of a triplet and goes on for more than a bar: its piece in the full bar
+    // between is tied on as well, so the chain runs unbroken from the triplet to its end.
+    struct Case {
+        const char* name;
+        int grid;
+        std::vector<Played> notes;
+        std::vector<Played> expected;
+    } cases[] = {
+        {"swung eighths, the last held for two bars",
+         k8thTriplet,
+         {{960, 69, 355}, {1320, 67, 115}, {1440, 65, 355}, {1800, 67, 3840}},
+         {{960, 69, 320}, {1280, 67, 160}, {1440, 65, 320}, {1760, 67, 3840}}},
+        {"a chord held for two bars",
+         k8thTriplet,
+         {{1440, 65, 355}, {1800, 60, 3840}, {1800, 67, 3840}},
+         {{1440, 65, 320}, {1760, 60, 3840}, {1760, 67, 3840}}},
+        {"a sixteenth of a triplet held for two bars",
+         k16thTriplet,
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 2240}},
+         {{1680, 60, 80}, {1760, 62, 80}, {1840, 64, 2240}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, 4 * kBar, c.grid, false));
+        ExpectStruck(converted.Struck(), c.expected, 4, 15);
+    }
+}
+
+TEST(Midi2ScoreTripletsTest, NotesThatATupletWouldWriteShortStayPlainAndTheNoteHeldOverTheBarlineIsStruckOnce) {
+    // On the 128th grid of a file of 192 ticks a beat, notes that start five 128ths apart: as a 5:4 they would be
+    // dotted 32nds, a fifth of a 128th short each, so the tuplet came out a 128th short, and a note held over the
+    // barline after it moved off the time its tie is looked up at and was struck again in the next bar.
+    constexpr int kFileDivision = 192;
+    struct Case {
+        const char* name;
+        std::vector<Played> notes; // at this file's division
+        long lengthSlack;
+        bool octaves = false; // each note doubled an octave higher
+    } cases[] = {
+        {"a run, then a note from a 128th before the barline",
+         {{540, 83, 30}, {570, 83, 30}, {600, 83, 30}, {630, 83, 30}, {660, 83, 30}, {762, 83, 30}},
+         15},
+        {"a run of chords, then a chord from a 128th before the barline",
+         {{540, 83, 30}, {570, 83, 30}, {600, 83, 30}, {630, 83, 30}, {660, 83, 30}, {762, 83, 30}},
+         15,
+         true},
+        // Its tones are written in one voice, each cut where the next comes in: only the strikes count here.
+        {"a spread chord held over the barline",
+         {{576, 52, 378}, {606, 58, 348}, {636, 63, 318}, {666, 67, 288}, {696, 73, 258}, {726, 76, 228}},
+         2 * kBar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Played> notes = c.notes;
+        if (c.octaves)
+            for (const auto& [tick, key, length] : c.notes)
+                notes.emplace_back(tick, key + 12, length);
+        std::vector<Played> expected; // on the grid already: as played, at the test's division
+        for (const auto& [tick, key, length] : notes)
+            expected.emplace_back(tick * kDivision / kFileDivision, key, length * kDivision / kFileDivision);
+        std::sort(expected.begin(), expected.end());
+        CConverted converted;
+        ASSERT_TRUE(
+            converted.Convert(notes, 2 * 4 * kFileDivision, CMidi2ScoreDialog::kResolution128th, false, kFileDivision));
+        ExpectStruck(converted.Struck(), expected, 4, c.lengthSlack);
+    }
+}
+
 TEST(Midi2ScoreTripletsTest, NotesOfLengthsATupletCannotWriteStayPlainAndEveryNoteIsStruckOnce) {
     // On the 128th grid of a file of 192 ticks a beat, a chord of ten 128ths and then one of five, in every beat,
     // the last chord held over the barline: as a triplet they would be written as values of fifteen and seven and
