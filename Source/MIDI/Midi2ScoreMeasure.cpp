@@ -436,12 +436,25 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     auto writeTuplet = [&] {
         std::vector<CNoteBaseChunk*> chunks;
         bool all = true;
+        // The voice before the tuplet is written on 128ths, so a tuplet struck between two of them starts on the
+        // nearer one, and its members sound that much off their file times. They are put where they sound: at
+        // their file times they would share an event with another voice's notes struck there, which then sound
+        // where the tuplet's member does, and every later note of that voice moves with them.
+        const double width = static_cast<double>(measure->GetTimeWidth());
+        const auto exactTime = [&](const CMidiNote* m) {
+            return static_cast<long long>(
+                std::ceil(width * static_cast<double>(m->GetDisplayTime()) / static_cast<double>(measureDuration)));
+        };
+        const long long shift =
+            static_cast<long long>(WritablePosition(midiMeasure, group.front()->GetDisplayTime())) * kUnitsPerCode -
+            exactTime(group.front());
         for (size_t k = 0; k < group.size(); ++k) {
             CMidiNote* m = group[k];
             const int value = units[k];
             m->SetFirstScoreNote(nullptr);
             m->SetLastScoreNote(nullptr);
-            const double fraction = static_cast<double>(m->GetDisplayTime()) / measureDuration;
+            const double fraction = shift == 0 ? static_cast<double>(m->GetDisplayTime()) / measureDuration
+                                               : FractionForScoreTime(measure, static_cast<int>(exactTime(m) + shift));
             CNoteBaseChunk* chunk = nullptr;
             if (measure->IsTabulatureMeasure())
                 chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -41,8 +42,9 @@ using smf_bytes::Bytes;
 // A 4/4 bar in the score's time units.
 constexpr int kBarTime = 172032;
 
-// The dialog's grid entry of thirty-seconds.
+// The dialog's grid entries of thirty-seconds and of eighth triplets.
 constexpr int kThirtySeconds = 8;
+constexpr int kEighthTriplets = 5;
 
 // A note of a file: start tick, key, length in ticks.
 using FileNote = std::tuple<long, int, long>;
@@ -318,6 +320,94 @@ TEST(Midi2ScoreVoicesTest, ATupletKeepsItsVoiceSoThatTheNotesAfterItKeepTheirPla
         CConverted converted(c.file, c.voiceLimit, kThirtySeconds);
         ASSERT_TRUE(converted.converted);
         EXPECT_EQ(converted.Played(), c.played);
+    }
+}
+
+// The notes of played that are not within a 128th (15 ticks) of a note of the same key in expected, at both ends,
+// and the reverse: a tuplet struck between two 128ths sounds on the nearer one.
+std::vector<FileNote> UnmatchedWithinA128th(std::vector<FileNote> played, std::vector<FileNote> expected) {
+    std::vector<FileNote> out;
+    for (const FileNote& want : expected) {
+        const auto near = std::find_if(played.begin(), played.end(), [&want](const FileNote& got) {
+            return std::get<1>(got) == std::get<1>(want) && std::abs(std::get<0>(got) - std::get<0>(want)) <= 15 &&
+                   std::abs(std::get<0>(got) + std::get<2>(got) - std::get<0>(want) - std::get<2>(want)) <= 15;
+        });
+        if (near == played.end())
+            out.push_back(want);
+        else
+            played.erase(near);
+    }
+    out.insert(out.end(), played.begin(), played.end());
+    return out;
+}
+
+// On a grid of eighth triplets an eighth off the beat lands on a third of it, and a triplet struck there starts
+// between two 128ths, where the rests before it end. Its members sound on the 128th, a hair after their file
+// times; another voice's notes struck at those file times keep their own places, and every note of both voices
+// sounds where the grid put it.
+TEST(Midi2ScoreVoicesTest, ATupletStruckBetweenTwo128thsLeavesTheOtherVoiceInPlace) {
+    struct Case {
+        const char* name;
+        int voiceLimit;
+        std::vector<FileNote> file;
+        std::vector<FileNote> played; // as snapped to the grid
+    } cases[] = {
+        // A quarter under chords of eighths off the beat: the chords snap to triplets a third of a beat late, and
+        // the quarter's voice takes the upper tones once it has ended.
+        {"chords of eighths off the beat over a quarter, two voices",
+         1,
+         {{0, 50, 480},
+          {240, 52, 240},
+          {240, 57, 240},
+          {480, 57, 240},
+          {480, 61, 240},
+          {720, 52, 240},
+          {720, 57, 240},
+          {960, 57, 240},
+          {960, 61, 240},
+          {1200, 52, 240},
+          {1200, 57, 240}},
+         {{0, 50, 480},
+          {160, 52, 320},
+          {160, 57, 320},
+          {480, 57, 160},
+          {480, 61, 160},
+          {640, 52, 320},
+          {640, 57, 320},
+          {960, 57, 160},
+          {960, 61, 160},
+          {1120, 52, 320},
+          {1120, 57, 320}}},
+        {"the same, four voices",
+         3,
+         {{0, 50, 480},
+          {240, 52, 240},
+          {240, 57, 240},
+          {480, 57, 240},
+          {480, 61, 240},
+          {720, 52, 240},
+          {720, 57, 240},
+          {960, 57, 240},
+          {960, 61, 240},
+          {1200, 52, 240},
+          {1200, 57, 240}},
+         {{0, 50, 480},
+          {160, 52, 320},
+          {160, 57, 320},
+          {480, 57, 160},
+          {480, 61, 160},
+          {640, 52, 320},
+          {640, 57, 320},
+          {960, 57, 160},
+          {960, 61, 160},
+          {1120, 52, 320},
+          {1120, 57, 320}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted(c.file, c.voiceLimit, kEighthTriplets);
+        ASSERT_TRUE(converted.converted);
+        EXPECT_EQ(UnmatchedWithinA128th(converted.Played(), c.played), std::vector<FileNote>{});
     }
 }
 
