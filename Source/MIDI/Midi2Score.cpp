@@ -1222,16 +1222,8 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
         CMidiMeasure* midiMeasure = note->GetMeasure();
         if (!midiMeasure || !measure)
             return nullptr;
-        // Where the note was written: the same rounding, in whole score units; a tuplet's member stands at its
-        // exact share of the bar instead, which the nearest 128th misses (a triplet sixteenth at 1760 of 1920
-        // ticks), and a held note written there would be struck again in the next bar.
-        CVerticalEventChunk* event =
-            measure->FindVEforTime(GetWrittenScoreTime(midiMeasure, note->GetDisplayTime()), fromEnd);
-        if (!event)
-            event = measure->FindVEforPercentTime(
-                static_cast<double>(note->GetDisplayTime()) / std::max(1L, midiMeasure->GetMeasureDuration()), fromEnd);
         const int voice = note->GetVoice();
-        if (!event || voice < 0 || voice > 3)
+        if (voice < 0 || voice > 3)
             return nullptr;
         // The note's own voice first; the measure's automatic voices may have moved its stem to another slot
         // (a chord above it takes the first voice), and a held note is tied wherever its piece stands. The chunk
@@ -1254,24 +1246,37 @@ void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pen
             }
             return true;
         };
-        CNoteBaseChunk* free = nullptr;
-        CNoteBaseChunk* taken = nullptr;
-        for (int k = 0; k < 4; ++k) {
-            const int slot = (voice + k) % 4;
-            auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot));
-            if (!stem)
-                continue;
-            for (CNoteChunk* head : stem->GetNotes()) {
-                if (head == own)
-                    return head;
-                if (head->GetMidiPitch(false) != written)
+        auto inEvent = [&](const CVerticalEventChunk* event) -> CNoteBaseChunk* {
+            CNoteBaseChunk* free = nullptr;
+            CNoteBaseChunk* taken = nullptr;
+            for (int k = 0; event && k < 4; ++k) {
+                const int slot = (voice + k) % 4;
+                auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot));
+                if (!stem)
                     continue;
-                CNoteBaseChunk*& slotFor = isFree(head) ? free : taken;
-                if (!slotFor)
-                    slotFor = head;
+                for (CNoteChunk* head : stem->GetNotes()) {
+                    if (head == own)
+                        return head;
+                    if (head->GetMidiPitch(false) != written)
+                        continue;
+                    CNoteBaseChunk*& slotFor = isFree(head) ? free : taken;
+                    if (!slotFor)
+                        slotFor = head;
+                }
             }
-        }
-        return free ? free : taken;
+            return free ? free : taken;
+        };
+        // Where the note was written: the same rounding, in whole score units; a tuplet's member stands at its
+        // exact share of the bar instead, which the nearest 128th misses (a triplet sixteenth at 1760 of 1920
+        // ticks), and a held note written there would be struck again in the next bar. Another voice's note may
+        // stand on that 128th while the member stands beside it: the note is sought at both, its own head first.
+        const CVerticalEventChunk* rounded =
+            measure->FindVEforTime(GetWrittenScoreTime(midiMeasure, note->GetDisplayTime()), fromEnd);
+        const CVerticalEventChunk* exact = measure->FindVEforPercentTime(
+            static_cast<double>(note->GetDisplayTime()) / std::max(1L, midiMeasure->GetMeasureDuration()), fromEnd);
+        CNoteBaseChunk* atRounded = inEvent(rounded);
+        CNoteBaseChunk* atExact = exact && exact != rounded ? inEvent(exact) : nullptr;
+        return atExact && (atExact == own || !atRounded) ? atExact : atRounded;
     };
     for (const auto& [a, b] : pending) {
         if (!a || !b || !a->GetMeasure() || !b->GetMeasure())

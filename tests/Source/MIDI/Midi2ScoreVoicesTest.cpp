@@ -411,4 +411,21 @@ TEST(Midi2ScoreVoicesTest, ATupletStruckBetweenTwo128thsLeavesTheOtherVoiceInPla
     }
 }
 
+// A triplet's member held over the barline is tied on from where the triplet puts it, at its exact third of the
+// beat; another voice's note struck with it is written on the nearest 128th, a hair earlier, and the held note
+// must still be found beside it, or it is struck again in the next bar. Here the last member is a chord of a key
+// struck twice at once (the second stroke takes the other voice) and a note held into the next bar.
+TEST(Midi2ScoreVoicesTest, ATripletMemberHeldOverTheBarlineBesideAnotherVoicesNoteStaysTied) {
+    const std::vector<FileNote> file = {
+        {1444, 80, 120}, {1564, 76, 124}, {1684, 71, 120}, {1804, 71, 4}, {1804, 76, 484}};
+    const std::vector<FileNote> played = {
+        {1440, 80, 160}, {1600, 76, 160}, {1760, 71, 160}, {1760, 71, 160}, {1760, 76, 480}};
+    for (const int voiceLimit : {1, 3}) {
+        SCOPED_TRACE(voiceLimit + 1);
+        CConverted converted(file, voiceLimit, kEighthTriplets);
+        ASSERT_TRUE(converted.converted);
+        EXPECT_EQ(UnmatchedWithinA128th(converted.Played(), played), std::vector<FileNote>{});
+    }
+}
+
 } // namespace midi2_score_voices_test
