@@ -249,35 +249,25 @@ TEST(Midi2ScoreVoicesTest, ANoteTiedIntoAnotherVoiceIsEndedOnTheChannelThatStruc
 // On a grid of thirty-seconds a note of 5/16 followed by one of 5/32 is such a triplet (a triple-dotted quarter and
 // a triple-dotted eighth); the notes around it start and end on the grid, so the score plays the file as it is.
 TEST(Midi2ScoreVoicesTest, ATupletKeepsItsVoiceSoThatTheNotesAfterItKeepTheirPlaces) {
+    // A triplet, then a note held over the barline, and a note of another voice held over it: it plays as it is.
+    const std::vector<FileNote> triplet = {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}};
+    // Chords of three voices around the triplet, and on the last thirty-second a key struck twice at one tick (the
+    // first stroke of no length keeps one step of the grid) with a note under it, held over the barline.
+    const std::vector<FileNote> amongChords = {{480, 57, 360},  {480, 69, 0},    {480, 69, 960},   {840, 57, 600},
+                                               {840, 64, 600},  {1440, 57, 300}, {1440, 64, 1260}, {1440, 69, 960},
+                                               {1800, 48, 600}, {1800, 60, 0},   {1800, 60, 600}};
     struct Case {
         const char* name;
         int voiceLimit;
         std::vector<FileNote> file;
         std::vector<FileNote> played;
     } cases[] = {
-        {"a triplet, then a note held over the barline, a note held over it in another voice, two voices",
-         1,
-         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}},
-         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}}},
-        {"the same, four voices",
-         3,
-         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}},
-         {{840, 57, 600}, {1440, 57, 300}, {1440, 69, 960}, {1800, 48, 600}}},
-        // Chords of three voices around the triplet, and on the last thirty-second a key struck twice at one tick
-        // (the first stroke of no length keeps one step of the grid) with a note under it, held over the barline.
+        {"a triplet, then a note held over the barline, a note held over it in another voice, two voices", 1, triplet,
+         triplet},
+        {"the same, four voices", 3, triplet, triplet},
         {"a triplet among chords and a key struck twice at once, two voices",
          1,
-         {{480, 57, 360},
-          {480, 69, 0},
-          {480, 69, 960},
-          {840, 57, 600},
-          {840, 64, 600},
-          {1440, 57, 300},
-          {1440, 64, 1260},
-          {1440, 69, 960},
-          {1800, 48, 600},
-          {1800, 60, 0},
-          {1800, 60, 600}},
+         amongChords,
          // Where both voices are busy the notes struck together end with the first of them, as in one voice.
          {{480, 57, 360},
           {480, 69, 60},
@@ -292,17 +282,7 @@ TEST(Midi2ScoreVoicesTest, ATupletKeepsItsVoiceSoThatTheNotesAfterItKeepTheirPla
           {1800, 60, 60}}},
         {"the same, four voices",
          3,
-         {{480, 57, 360},
-          {480, 69, 0},
-          {480, 69, 960},
-          {840, 57, 600},
-          {840, 64, 600},
-          {1440, 57, 300},
-          {1440, 64, 1260},
-          {1440, 69, 960},
-          {1800, 48, 600},
-          {1800, 60, 0},
-          {1800, 60, 600}},
+         amongChords,
          {{480, 57, 360},
           {480, 69, 60},
           {480, 69, 960},
@@ -346,62 +326,22 @@ std::vector<FileNote> UnmatchedWithinA128th(std::vector<FileNote> played, std::v
 // times; another voice's notes struck at those file times keep their own places, and every note of both voices
 // sounds where the grid put it.
 TEST(Midi2ScoreVoicesTest, ATupletStruckBetweenTwo128thsLeavesTheOtherVoiceInPlace) {
+    // A quarter under chords of eighths off the beat: the chords snap to triplets a third of a beat late, and the
+    // quarter's voice takes the upper tones once it has ended.
+    const std::vector<FileNote> file = {{0, 50, 480},   {240, 52, 240},  {240, 57, 240}, {480, 57, 240},
+                                        {480, 61, 240}, {720, 52, 240},  {720, 57, 240}, {960, 57, 240},
+                                        {960, 61, 240}, {1200, 52, 240}, {1200, 57, 240}};
+    const std::vector<FileNote> snapped = {{0, 50, 480},   {160, 52, 320},  {160, 57, 320}, {480, 57, 160},
+                                           {480, 61, 160}, {640, 52, 320},  {640, 57, 320}, {960, 57, 160},
+                                           {960, 61, 160}, {1120, 52, 320}, {1120, 57, 320}};
     struct Case {
         const char* name;
         int voiceLimit;
         std::vector<FileNote> file;
         std::vector<FileNote> played; // as snapped to the grid
     } cases[] = {
-        // A quarter under chords of eighths off the beat: the chords snap to triplets a third of a beat late, and
-        // the quarter's voice takes the upper tones once it has ended.
-        {"chords of eighths off the beat over a quarter, two voices",
-         1,
-         {{0, 50, 480},
-          {240, 52, 240},
-          {240, 57, 240},
-          {480, 57, 240},
-          {480, 61, 240},
-          {720, 52, 240},
-          {720, 57, 240},
-          {960, 57, 240},
-          {960, 61, 240},
-          {1200, 52, 240},
-          {1200, 57, 240}},
-         {{0, 50, 480},
-          {160, 52, 320},
-          {160, 57, 320},
-          {480, 57, 160},
-          {480, 61, 160},
-          {640, 52, 320},
-          {640, 57, 320},
-          {960, 57, 160},
-          {960, 61, 160},
-          {1120, 52, 320},
-          {1120, 57, 320}}},
-        {"the same, four voices",
-         3,
-         {{0, 50, 480},
-          {240, 52, 240},
-          {240, 57, 240},
-          {480, 57, 240},
-          {480, 61, 240},
-          {720, 52, 240},
-          {720, 57, 240},
-          {960, 57, 240},
-          {960, 61, 240},
-          {1200, 52, 240},
-          {1200, 57, 240}},
-         {{0, 50, 480},
-          {160, 52, 320},
-          {160, 57, 320},
-          {480, 57, 160},
-          {480, 61, 160},
-          {640, 52, 320},
-          {640, 57, 320},
-          {960, 57, 160},
-          {960, 61, 160},
-          {1120, 52, 320},
-          {1120, 57, 320}}},
+        {"chords of eighths off the beat over a quarter, two voices", 1, file, snapped},
+        {"the same, four voices", 3, file, snapped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
