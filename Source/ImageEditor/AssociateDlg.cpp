@@ -1,17 +1,23 @@
 #include "Source/ImageEditor/AssociateDlg.h"
+#include "Source/ImageEditor/BmpMgr.h"
 
 #include "Source/ImageEditor/Gear.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +99,29 @@ CString AssociatePageText(const CString& path, int filePage, int filePages) {
     else
         text.Format("%s, p. %hd", static_cast<const char*>(AssociateFileName(path)), static_cast<short>(filePage));
     return text;
+}
+
+} // namespace
+
+namespace {
+
+// The sentence that says why a file gives no page image.
+unsigned PageFileRefusalId(const char* path) {
+    if (!IsImgFileReadable(path) || !QFile(QString::fromUtf8(path)).open(QIODevice::ReadOnly))
+        return IDS_PAGE_IMAGE_FILE_UNREADABLE;
+    switch (BmpFileRefusal(path)) {
+    case BmpRefusal::Damaged:
+        return IDS_PAGE_IMAGE_BMP_DAMAGED;
+    case BmpRefusal::Compression:
+        return IDS_PAGE_IMAGE_BMP_COMPRESSION;
+    case BmpRefusal::BitCount:
+        return IDS_PAGE_IMAGE_BMP_BIT_COUNT;
+    case BmpRefusal::TopDown:
+        return IDS_PAGE_IMAGE_BMP_TOP_DOWN;
+    case BmpRefusal::None:
+        break;
+    }
+    return IDS_PAGE_IMAGE_KIND_NOT_READ;
 }
 
 } // namespace
@@ -200,10 +229,25 @@ void CAssociateDlg::OnOther() {
     if (files.isEmpty())
         return;
     const int first = m_listImages.GetCount();
-    for (const QString& file : files)
-        AddToListBox(file.toUtf8().constData());
+    // A file that adds no page is named with the reason, so that the user knows it was not simply missed.
+    CString refused;
+    for (const QString& file : files) {
+        const QByteArray path = file.toUtf8();
+        if (AddToListBox(path.constData()) > 0)
+            continue;
+        CString reason;
+        reason.LoadString(PageFileRefusalId(path.constData()));
+        refused += CString(QDir::toNativeSeparators(file).toUtf8().constData()) + "\n" + reason + "\n\n";
+    }
     m_listImages.SetCurSel(first);
     OnPreview();
+    if (!refused.IsEmpty()) {
+        CString text;
+        const char* const args[] = {refused.GetString()};
+        AfxFormatStrings(text, IDS_PAGE_IMAGES_NOT_READ, args, 1);
+        text.TrimRight();
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
 }
 
 void CAssociateDlg::OnAssociate() {

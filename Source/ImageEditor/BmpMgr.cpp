@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -50,6 +52,84 @@ IMGSTRUCT* CheckedDibToImg(const BITMAPINFOHEADER& header, const unsigned char* 
     return img;
 }
 
+// The grey of each palette index: the mean of the entry's blue, green and red, as colour pages are made grey. An
+// index past the entries the file holds is black.
+std::array<unsigned char, 256> BmpPaletteGreys(const unsigned char* palette, uint32_t entries) {
+    std::array<unsigned char, 256> greys{};
+    for (uint32_t i = 0; i < entries && i < greys.size(); ++i)
+        greys[i] = static_cast<unsigned char>((palette[4 * i] + palette[4 * i + 1] + palette[4 * i + 2]) / 3);
+    return greys;
+}
+
+// Index x of a row of 4 or 8 bits a pixel (4-bit pixels high nibble first).
+unsigned BmpRowIndex(const unsigned char* row, int64_t x, int bitCount) {
+    if (bitCount == 8)
+        return row[x];
+    return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+}
+
+// The rows of indices, stored bottom-up as the image's, as the greys of their palette entries.
+void UnpackBmpIndexRows(const unsigned char* pixels, int bitCount, const std::array<unsigned char, 256>& greys,
+                        IMGSTRUCT* img) {
+    const int64_t width = GetWidth(img);
+    const int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
+    for (int64_t y = 0; y < GetHeight(img); ++y) {
+        const unsigned char* from = pixels + y * rowBytes;
+        unsigned char* to = img->bits + y * img->rowSize;
+        for (int64_t x = 0; x < width; ++x)
+            to[x] = greys[BmpRowIndex(from, x, bitCount)];
+    }
+}
+
+// Runs of 8-bit (RLE8) or 4-bit (RLE4) indices as greys into the image, whose stored rows run bottom-up as the
+// file's. The runs' counts and moves come from the file: pixels past a row's end and rows past the last are
+// dropped, and data that ends early, or an absolute run longer than what is left, ends the bitmap there. What no
+// run reaches keeps the grey of index 0, as the file's writer meant for skipped pixels.
+void DecodeBmpRuns(const unsigned char* data, size_t size, int bitCount, const std::array<unsigned char, 256>& greys,
+                   IMGSTRUCT* img) {
+    const int64_t width = GetWidth(img);
+    const int64_t height = GetHeight(img);
+    std::memset(img->bits, greys[0], static_cast<size_t>(GetImgBitmapSize(img)));
+    int64_t x = 0;
+    int64_t y = 0; // stored row, from the bottom
+    const auto put = [&](unsigned index) {
+        if (x < width && y < height)
+            img->bits[y * img->rowSize + x] = greys[index];
+        ++x;
+    };
+    size_t at = 0;
+    while (at + 2 <= size && y < height) {
+        const unsigned count = data[at];
+        const unsigned value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            // One index (RLE8) or two alternating ones (RLE4), count times.
+            for (unsigned i = 0; i < count && x < width; ++i)
+                put(bitCount == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of bitmap
+            return;
+        } else if (value == 2) { // move right and up
+            if (size - at < 2)
+                return;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+        } else { // `value` indices as they stand, padded to a 16-bit word
+            const size_t bytes = bitCount == 8 ? value : (value + 1) / 2;
+            if (bytes > size - at)
+                return;
+            for (unsigned i = 0; i < value && x < width; ++i)
+                put(BmpRowIndex(data + at, i, bitCount));
+            at += bytes + bytes % 2;
+        }
+    }
+}
+
 void AppendLittleEndian(std::vector<unsigned char>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
@@ -65,6 +145,7 @@ void CBmpMgr::FreeBuffer() {
 
 int CBmpMgr::LoadBitmapA(const char* path) {
     FreeBuffer();
+    m_nRefusal = BmpRefusal::None;
     if (!IsImgFileReadable(path))
         return 0;
     QFile file(QString::fromUtf8(path));
@@ -90,8 +171,12 @@ int CBmpMgr::LoadBmpFileData(QFile& file) {
 
 int CBmpMgr::CheckBmpData() {
     m_bChecked = false;
+    m_nRefusal = BmpRefusal::None;
     const size_t size = m_Data.size();
-    if (size < 20 || LittleEndian(m_Data, 0, 2) != kBmpMagic || LittleEndian(m_Data, 2, 4) > size)
+    if (size >= 2 && LittleEndian(m_Data, 0, 2) != kBmpMagic)
+        return 0;
+    m_nRefusal = BmpRefusal::Damaged;
+    if (size < 20 || LittleEndian(m_Data, 2, 4) > size)
         return 0;
     const uint32_t offBits = LittleEndian(m_Data, 10, 4);
     if (size < kFileHeaderBytes + sizeof(BITMAPINFOHEADER))
@@ -100,33 +185,75 @@ int CBmpMgr::CheckBmpData() {
     const uint64_t paletteStart = uint64_t{kFileHeaderBytes} + m_InfoHeader.biSize;
     if (m_InfoHeader.biSize < sizeof(BITMAPINFOHEADER) || paletteStart > offBits || offBits >= size)
         return 0;
+    const int bitCount = m_InfoHeader.biBitCount;
+    const bool runs = (m_InfoHeader.biCompression == kCompressionRle8 && bitCount == 8) ||
+                      (m_InfoHeader.biCompression == kCompressionRle4 && bitCount == 4);
     if (m_InfoHeader.biCompression != 0) {
         m_nStatus = kStatusCompressedBmp;
+        if (!runs) {
+            m_nRefusal = BmpRefusal::Compression;
+            return 0;
+        }
+    }
+    if (m_InfoHeader.biHeight < 0) {
+        m_nRefusal = BmpRefusal::TopDown;
         return 0;
     }
+    if (TypeOfBitCount(bitCount) < 0) {
+        m_nRefusal = BmpRefusal::BitCount;
+        return 0;
+    }
+    if (m_InfoHeader.biWidth <= 0 || m_InfoHeader.biHeight == 0)
+        return 0;
     // The rows the header declares must all be in the file, before any memory is asked for them: a header of a
-    // few bytes may declare half a gigabyte of pixels.
+    // few bytes may declare half a gigabyte of pixels. Runs are decoded within the rows declared instead, whatever
+    // their length.
     // A row is below 2^46 bytes and the pixels below 2^32, so one row within them times the height stays in range.
-    const int64_t rowBytes = (int64_t{m_InfoHeader.biWidth} * m_InfoHeader.biBitCount + 31) / 32 * 4;
+    const int64_t rowBytes = (int64_t{m_InfoHeader.biWidth} * bitCount + 31) / 32 * 4;
     const auto pixelBytes = static_cast<int64_t>(size - offBits);
-    if (m_InfoHeader.biWidth <= 0 || m_InfoHeader.biHeight <= 0 || rowBytes > pixelBytes ||
-        rowBytes * m_InfoHeader.biHeight > pixelBytes)
+    if (!runs && (rowBytes > pixelBytes || rowBytes * m_InfoHeader.biHeight > pixelBytes))
         return 0;
     m_nPaletteOffset = static_cast<uint32_t>(paletteStart);
     m_nPaletteSize = offBits - m_nPaletteOffset;
     m_nBitsOffset = offBits;
     m_nBitsSize = static_cast<uint32_t>(size - offBits);
     m_bChecked = true;
+    m_nRefusal = BmpRefusal::None;
     return 1;
 }
 
 IMGSTRUCT* CBmpMgr::ConvertToImgStruct() const {
     if (!m_bChecked)
         return nullptr;
+    const int bitCount = m_InfoHeader.biBitCount;
+    if (bitCount == 4 || bitCount == 8)
+        return ConvertIndexedToGray();
     const unsigned char* palette = m_nPaletteSize >= 8 ? m_Data.data() + m_nPaletteOffset : nullptr;
     IMGSTRUCT* img = CheckedDibToImg(m_InfoHeader, palette, m_Data.data() + m_nBitsOffset, m_nBitsSize);
-    if (img && m_InfoHeader.biBitCount > 1)
+    if (img && bitCount > 1)
         Invert(img);
+    return img;
+}
+
+IMGSTRUCT* CBmpMgr::ConvertIndexedToGray() const {
+    const int bitCount = m_InfoHeader.biBitCount;
+    // The entries the file holds, no more than its depth can index nor than its header says it uses.
+    uint32_t entries = std::min<uint32_t>(m_nPaletteSize / 4, 1u << bitCount);
+    if (m_InfoHeader.biClrUsed != 0)
+        entries = std::min(entries, m_InfoHeader.biClrUsed);
+    const std::array<unsigned char, 256> greys = BmpPaletteGreys(m_Data.data() + m_nPaletteOffset, entries);
+    IMGSTRUCT* img = CreateImg();
+    if (!img || AllocImgstruct(img, m_InfoHeader.biHeight, m_InfoHeader.biWidth, GRAY) != 0) {
+        FreeImg(img);
+        return nullptr;
+    }
+    GetImgBitmapInfo(img)->biXPelsPerMeter = m_InfoHeader.biXPelsPerMeter;
+    GetImgBitmapInfo(img)->biYPelsPerMeter = m_InfoHeader.biYPelsPerMeter;
+    const unsigned char* pixels = m_Data.data() + m_nBitsOffset;
+    if (m_InfoHeader.biCompression == 0)
+        UnpackBmpIndexRows(pixels, bitCount, greys, img);
+    else
+        DecodeBmpRuns(pixels, m_nBitsSize, bitCount, greys, img);
     return img;
 }
 
@@ -238,6 +365,17 @@ int CBmpMgr::SaveSetOfImgStruct(const char* path, const tagSETOFIMGSTRUCT* set) 
     if (file.write(reinterpret_cast<const char*>(m_SaveData.data()), bytes) != bytes)
         return 0;
     return file.commit() ? 1 : 0;
+}
+
+BmpRefusal BmpFileRefusal(const char* path) {
+    CBmpMgr manager;
+    IMGSTRUCT* img = manager.LoadImgStruct(path, nullptr, false);
+    if (!img)
+        return manager.GetRefusal();
+    // Pixels of 16 bits are colour in a BMP file, of no grey the pages are made black and white from.
+    const bool greyless = GetType(img) == GRAY16;
+    FreeImg(img);
+    return greyless ? BmpRefusal::BitCount : BmpRefusal::None;
 }
 
 tagSETOFIMGSTRUCT* LoadBmpImageBW(const char* path, unsigned short* status) {

@@ -2,7 +2,12 @@
 // is not a usable BMP file goes on to the TIFF reader.
 //
 // A file is untrusted: every header field is checked against the bytes read before it is used, and pixel data
-// shorter than the header declares rejects the file.
+// shorter than the header declares rejects the file. Run-length data (RLE8, RLE4) is decoded only into the rows
+// and columns the header declares, whatever its runs and moves say, and a palette index the file's palette does
+// not hold reads as black.
+//
+// Indexed files (4 and 8 bits a pixel) are read as GRAY images of their palette's colours, each the mean of its
+// red, green and blue as colour pages are made grey.
 #pragma once
 
 #include "Source/ImageEditor/ImgStruct.h"
@@ -16,11 +21,23 @@ class QFile;
 
 namespace nv {
 
+// Why a file that starts as a BMP file gives no image.
+enum class BmpRefusal {
+    None,        // it gives one, or it is no BMP file
+    Damaged,     // a header, palette or pixel data that the file does not hold
+    Compression, // a compression other than RLE8 and RLE4 (bit fields, JPEG, PNG), or one its bit count has not
+    BitCount,    // 16 bits a pixel, or a depth no BMP file has
+    TopDown,     // rows stored from the top down (a negative height)
+};
+
 class CBmpMgr {
 public:
     // 1024 for a plain BMP file; 1025 once a compressed one has been seen.
     static constexpr unsigned short kStatusBmp = 1024;
     static constexpr unsigned short kStatusCompressedBmp = 1025;
+    // The compressions read: runs of 8-bit and of 4-bit indices.
+    static constexpr uint32_t kCompressionRle8 = 1;
+    static constexpr uint32_t kCompressionRle4 = 2;
 
     CBmpMgr() = default;
     CBmpMgr(const CBmpMgr&) = delete;
@@ -32,8 +49,8 @@ public:
     // Reads the whole of an open file (as long as its size says) into the data; 1 when every byte came, else the
     // data is freed and 0.
     int LoadBmpFileData(QFile& file);
-    // Validates the data read and sets the offsets and sizes; 1 for a usable file, else 0 (status 1025 for a
-    // compressed one).
+    // Validates the data read and sets the offsets and sizes; 1 for a usable file, else 0. A compressed file sets
+    // the status to 1025, whether or not it is one of the compressions read.
     int CheckBmpData();
     // The image of the data read; null when nothing usable was read.
     IMGSTRUCT* ConvertToImgStruct() const;
@@ -61,8 +78,13 @@ public:
     int SaveSetOfImgStruct(const char* path, const tagSETOFIMGSTRUCT* set);
 
     unsigned short GetStatus() const { return m_nStatus; }
+    // Why the last file read or checked gave no image (None once it did, or when it was no BMP file).
+    BmpRefusal GetRefusal() const { return m_nRefusal; }
 
 private:
+    // The image of a checked file of 4 or 8 bits a pixel, plain or in runs, as the greys of its palette.
+    IMGSTRUCT* ConvertIndexedToGray() const;
+
     std::vector<unsigned char> m_Data;
     BITMAPINFOHEADER m_InfoHeader{};
     uint32_t m_nPaletteOffset = 0;
@@ -73,7 +95,12 @@ private:
     bool m_bFileRead = false; // the file could be opened
     std::vector<unsigned char> m_SaveData;
     unsigned short m_nStatus = kStatusBmp;
+    BmpRefusal m_nRefusal = BmpRefusal::None;
 };
+
+// Why the file gives no page image as a BMP file: None when it gives one (of a type pages are made black and white
+// from) or when it is no BMP file, which other readers then try.
+BmpRefusal BmpFileRefusal(const char* path);
 
 // A new set with the file's image in its own type; null on failure.
 tagSETOFIMGSTRUCT* LoadBmpImage(const char* path, unsigned short* status);

@@ -181,11 +181,12 @@ int CGear::NumberOfPages(const char* path, unsigned* count) {
     *count = 0;
     unsigned short status = 0;
     GearSetPtr set(LoadMultipleImgCompBW(path, 0, &status));
-    if (set)
+    if (set) {
+        // A compressed BMP file that was read (its runs) counts as any other.
         *count = static_cast<unsigned>(GetNbImages(set.get()));
-    if (status == 1025)
-        return -2040;
-    return set ? 0 : -1;
+        return 0;
+    }
+    return status == 1025 ? -2040 : -1;
 }
 
 int CGear::CreateEmpty(int width, int height, int bitsPerPixel) {

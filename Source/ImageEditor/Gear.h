@@ -9,7 +9,7 @@
 // palette entry 0 white and entry 1 black. The pixels are inverted around every save and library rotation.
 //
 // Codes besides the library's: -2010 no image set could be read from the file, -2006 no such page, -2040 a
-// compressed BMP file.
+// compressed BMP file of a compression that is not read.
 #pragma once
 
 #include "Source/ImageEditor/ImgStruct.h"
@@ -82,6 +82,8 @@ public:
     // Writes the image as a new one-page file, or appends it as a further page when page > 0 and the file reads as
     // a set. The file is written beside the target and renamed over it. The holder's pixels are left as they were.
     int SaveImage(const char* path, unsigned compression, int page);
+    // The number of pages the file gives in black and white: 0 with the count, else -2040 for a BMP file of a
+    // compression not read or -1 for any other file that gives none (count 0).
     static int NumberOfPages(const char* path, unsigned* count);
     // The image information dialog over this holder, with the name, folder ("Current" without one) and type taken
     // from the path and the page shown as given; the dialog's result.

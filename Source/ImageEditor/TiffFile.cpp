@@ -770,13 +770,13 @@ tagSETOFIMGSTRUCT* LoadMultipleImg(const char* path, int ask) {
 
 namespace {
 
-// A BMP file's image in black and white as a TIFF page is made so: a colour one through grey, at the threshold
-// asked for. Pixels of 16 bits are colour in a BMP file, not 16-bit grey, and indexed ones have no grey levels
-// of their own: those files are not read.
+// A BMP file's image in black and white as a TIFF page is made so: a colour one through grey, and an indexed one
+// from the greys of its palette (the reader gives it as a GRAY image), at the threshold asked for. Pixels of 16
+// bits are colour in a BMP file, not 16-bit grey: those files are not read.
 tagSETOFIMGSTRUCT* BmpToBlackAndWhite(tagSETOFIMGSTRUCT* set, int ask) {
     for (int i = 0; set && i < GetNbImages(set); ++i) {
         const int type = GetType(GetImage(set, i));
-        if (type != BINARY && type != COLOR24 && type != COLOR32) {
+        if (type != BINARY && type != GRAY && type != COLOR24 && type != COLOR32) {
             FreeMultipleImg(set);
             return nullptr;
         }

@@ -148,10 +148,13 @@ bool CAssociatedImagePage::UpdateBitmap(void* image) {
 }
 
 double CAssociatedImagePage::GetScale(const CSize& imageSize, const CSize& pageSize, double dpi) {
-    if (!(dpi > 0))
+    // An image without a resolution (BMP files often have none) says nothing of its size on paper: it is fitted
+    // into its page as one whose resolution is not trusted, not shown at a size assumed for it.
+    const bool known = dpi > 0;
+    if (!known)
         dpi = kDefaultResolution;
     const double scale = kLayoutUnitsPerInch / dpi;
-    if (dpi >= kTrustedResolution)
+    if (known && dpi >= kTrustedResolution)
         return scale;
     // An untrusted resolution: the image is fitted into the page, if both have a size to fit.
     if (imageSize.cx <= 0 || imageSize.cy <= 0 || pageSize.cx <= 0 || pageSize.cy <= 0)

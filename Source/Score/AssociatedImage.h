@@ -26,7 +26,7 @@ class CAssociatedImagePage {
 public:
     // Layout units per inch.
     static constexpr double kLayoutUnitsPerInch = 9144.0;
-    // The resolution assumed until an image is read, and in place of a missing one.
+    // The resolution assumed until an image is read, and in place of a missing one where there is no page to fit.
     static constexpr double kDefaultResolution = 300.0;
     // Below this the resolution of a scan is not trusted and the image is fitted to the page.
     static constexpr double kTrustedResolution = 200.0;
@@ -43,8 +43,9 @@ public:
     // A new black-and-white bitmap of the page at the zoom (a percentage; the page size in layout units), which
     // the caller owns. Not loaded: the message tells which file and page are missing, and the answer is null.
     CBitmap* GetZoomed(double zoom, int pageWidth, int pageHeight, CString& message) const;
-    // Layout units per image pixel. A resolution of 200 dots per inch or more is trusted; a lower one fits the
-    // image into the page. A resolution of 0 or less counts as 300; an empty image or page is not fitted.
+    // Layout units per image pixel. A resolution of 200 dots per inch or more is trusted; a lower one, and none
+    // (0 or less), fits the image into the page. An empty image or page is not fitted: the image is then taken
+    // at its resolution, 300 when it has none.
     static double GetScale(const CSize& imageSize, const CSize& pageSize, double dpi);
     // Takes the bits and size of an image record of the image library; answers whether it had bits.
     bool UpdateBitmap(void* image);

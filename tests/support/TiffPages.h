@@ -44,6 +44,15 @@ TiffPage ColourPage(const ColourPicture& picture);
 // information header, no palette, then the rows bottom-up in blue, green, red order, each padded to 4 bytes.
 std::vector<uint8_t> ColourBmp(const ColourPicture& picture, int bitCount);
 
+// The picture as an indexed BMP file of 4 or 8 bits a pixel, as paint programs and scanners write them. The palette
+// holds entries colours: black at index 0 and white at 1 (so that taking an index for a grey level would show),
+// the paper's colour at index 3, the ink's at index entries - 2, the others a bright green. compression 0 writes the
+// rows as they are; 1 (RLE8, 8 bits) and 2 (RLE4, 4 bits) write each row's first three pixels as an absolute run
+// and the rest as encoded runs, with the end-of-line and end-of-bitmap escapes. pelsPerMeter 0 writes no
+// resolution.
+std::vector<uint8_t> IndexedBmp(const ColourPicture& picture, int bitCount, int entries, int compression,
+                                uint32_t pelsPerMeter = 11811);
+
 // Writes the pages, in order, as one TIFF file, each page compressed as it says; false when it can't.
 bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages);
 

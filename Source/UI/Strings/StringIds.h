@@ -28,7 +28,14 @@
 // Told when a score opens and some of its page-image files cannot be found.
 #define NV_STRING_IDS_PAGE_IMAGES(X)                                                                                   \
     X(IDS_PAGE_IMAGES_NOT_FOUND, 360)                                                                                  \
-    X(IDS_PAGE_IMAGES_NOT_FOUND_CAPTION, 361)
+    X(IDS_PAGE_IMAGES_NOT_FOUND_CAPTION, 361)                                                                          \
+    X(IDS_PAGE_IMAGES_NOT_READ, 380)                                                                                   \
+    X(IDS_PAGE_IMAGE_FILE_UNREADABLE, 381)                                                                             \
+    X(IDS_PAGE_IMAGE_BMP_DAMAGED, 382)                                                                                 \
+    X(IDS_PAGE_IMAGE_BMP_COMPRESSION, 383)                                                                             \
+    X(IDS_PAGE_IMAGE_BMP_BIT_COUNT, 384)                                                                               \
+    X(IDS_PAGE_IMAGE_BMP_TOP_DOWN, 385)                                                                                \
+    X(IDS_PAGE_IMAGE_KIND_NOT_READ, 386)
 
 // What the program says when a score or the settings cannot be kept where they belong.
 #define NV_STRING_IDS_KEEPING_FILES(X)                                                                                 \

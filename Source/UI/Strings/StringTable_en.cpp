@@ -76,6 +76,14 @@ constexpr CStringTableEntry kEnglish[] = {
     {369, "the file is damaged or is not a settings file"},
     {370, "cause unknown"},
     {375, "Zoom In/Out\nZoom In/Out"},
+    {380, "No page image could be read from these files:\n\n%1"},
+    {381, "The file cannot be opened or read."},
+    {382, "The BMP file is damaged or cut short: its header declares more than the file holds."},
+    {383, "The BMP file is compressed in a way the program does not read. BMP files are read uncompressed or "
+          "run-length compressed (RLE8, RLE4)."},
+    {384, "The BMP file has 16 bits a pixel. BMP files are read with 1, 4, 8, 24 or 32 bits a pixel."},
+    {385, "The BMP file stores its rows from the top down, which the program does not read."},
+    {386, "It is not a TIFF, BMP or PDF file that the program reads, or it is damaged."},
     {390, "The file %1 has changed on disk since it was opened or last saved here: another program, or this program "
           "in another window, has written or replaced it.\nChoose where to save your changes: the save dialog opens in "
           "its folder. A new name keeps both; its own name replaces the file that is there now."},

@@ -10,10 +10,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +205,78 @@ TEST_F(AssociateDlgTest, AColourBmpFileAddsItsPageAndIsAssociated) {
     EXPECT_EQ(row->m_strFile, bmp.c_str());
     EXPECT_EQ(row->m_nFilePage, 1);
     EXPECT_EQ(row->m_nFilePages, 1);
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray BytesOf(const std::vector<uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Load Image with indexed BMP files (4 and 8 bits, plain and run-length compressed) adds a page of each; the files
+// that still give none are named in one message with the reason, after the pages of the others were added.
+TEST_F(AssociateDlgTest, IndexedBmpFilesAddTheirPagesAndAFileThatGivesNoneIsNamedWithWhy) {
+    ColourPicture picture;
+    picture.width = 120;
+    picture.height = 160;
+    picture.paper[2] = 210;
+    picture.ink[0] = 20;
+    picture.ink[1] = 40;
+    picture.ink[2] = 120;
+    picture.x0 = 10, picture.y0 = 10, picture.x1 = 60, picture.y1 = 80;
+    const QStringList names = {"index4.bmp", "index8.bmp", "rle8.bmp", "rgb16.bmp", "notes.txt"};
+    WriteFileBytes(dir.filePath(names[0]), BytesOf(IndexedBmp(picture, 4, 16, 0)));
+    WriteFileBytes(dir.filePath(names[1]), BytesOf(IndexedBmp(picture, 8, 256, 0)));
+    WriteFileBytes(dir.filePath(names[2]), BytesOf(IndexedBmp(picture, 8, 256, 1)));
+    // A 16-bit BMP file: its header and two rows of four pixels.
+    QByteArray rgb16("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x04\0\0\0\x02\0\0\0\x01\0\x10\0", 30);
+    rgb16.append(QByteArray(24, '\0'));
+    rgb16.append(QByteArray(16, '\x7f'));
+    WriteFileBytes(dir.filePath(names[3]), rgb16);
+    WriteFileBytes(dir.filePath(names[4]), "Not a picture.");
+
+    CAssociateDlg dialog(nullptr);
+    dialog.m_imgList.AddItem("", 0, 0, 0, 0);
+    dialog.m_nParts = 1;
+    QStringList entries;
+    ModalAnswerer answerer;
+    answerer
+        .Handle([&](QWidget* widget) {
+            // Load Image runs from the dialog's own loop, so that the answerer meets the windows it opens.
+            QTimer::singleShot(0, widget, [&, widget] {
+                Widgets w(widget);
+                dialog.OnOther();
+                entries = w.Entries();
+                w.Ok();
+            });
+        })
+        .Handle([&](QWidget* widget) {
+            auto* files = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(files, nullptr);
+            files->setDirectory(dir.path());
+            QStringList quoted;
+            for (const QString& name : names)
+                quoted << '"' + name + '"';
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(quoted.join(' '));
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        })
+        .Answer(QMessageBox::Ok);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(entries, QStringList({"index4.bmp", "index8.bmp", "rle8.bmp"}));
+    ASSERT_EQ(answerer.Seen().size(), 3u);
+    const ModalAnswerer::Box& box = answerer.Seen()[2];
+    EXPECT_EQ(box.text, "No page image could be read from these files:\n\n" + dir.filePath(names[3]) +
+                            "\nThe BMP file has 16 bits a pixel. BMP files are read with 1, 4, 8, 24 or 32 bits a "
+                            "pixel.\n\n" +
+                            dir.filePath(names[4]) +
+                            "\nIt is not a TIFF, BMP or PDF file that the program reads, or it is damaged.");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 TEST_F(AssociateDlgTest, DisassociateClearsEveryRowButKeepsWhatTheCallerNeedsToWriteBack) {

@@ -2,6 +2,7 @@
 // tried first, colour BMP files made black and white as colour TIFF files are, and files that must not be read
 // (damaged, compressed BMP, not a regular file).
 #include "Source/ImageEditor/BmpMgr.h"
+#include "Source/ImageEditor/Gear.h"
 #include "Source/ImageEditor/ImgStruct.h"
 #include "Source/ImageEditor/TiffFile.h"
 #include "tests/support/QtApp.h"
@@ -202,9 +203,10 @@ void WriteBytes(const std::string& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// A colour page read in black and white: a BMP file of 24 or 32 bits a pixel gives the bits a colour TIFF file of
-// the same picture gives (dark blue ink black, pale yellow paper white). BMP files whose pixels have no grey of
-// their own (16-bit colour, indexed) are still not read.
+// A colour page read in black and white: a BMP file of 24 or 32 bits a pixel, or of palette indices of 4 or 8 bits
+// (plain or run-length compressed), gives the bits a colour TIFF file of the same picture gives (dark blue ink
+// black, pale yellow paper white), whatever the palette's first two entries. 16-bit colour BMP files are still not
+// read.
 TEST(ImageFilesTest, AColourBmpFileIsMadeBlackAndWhiteAsAColourTiffFileIs) {
     EnsureApplication();
     QTemporaryDir dir;
@@ -227,15 +229,22 @@ TEST(ImageFilesTest, AColourBmpFileIsMadeBlackAndWhiteAsAColourTiffFileIs) {
     const auto bytesOf = [](const std::vector<uint8_t>& bytes) {
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     };
+    const unsigned short plain = CBmpMgr::kStatusBmp;
+    const unsigned short compressed = CBmpMgr::kStatusCompressedBmp;
     const struct {
         const char* name;
         QByteArray bytes;
         bool read;
+        unsigned short code;
     } cases[] = {
-        {"rgb24.bmp", bytesOf(ColourBmp(picture, 24)), true},
-        {"rgb32.bmp", bytesOf(ColourBmp(picture, 32)), true},
-        {"rgb16.bmp", BmpFile(5, 3, 16, 0), false},
-        {"grey8.bmp", BmpFile(10, 5, 8, 16), false},
+        {"rgb24.bmp", bytesOf(ColourBmp(picture, 24)), true, plain},
+        {"rgb32.bmp", bytesOf(ColourBmp(picture, 32)), true, plain},
+        {"index4.bmp", bytesOf(IndexedBmp(picture, 4, 16, 0)), true, plain},
+        {"index8.bmp", bytesOf(IndexedBmp(picture, 8, 256, 0)), true, plain},
+        {"index8-short-palette.bmp", bytesOf(IndexedBmp(picture, 8, 12, 0)), true, plain},
+        {"rle8.bmp", bytesOf(IndexedBmp(picture, 8, 256, 1)), true, compressed},
+        {"rle4.bmp", bytesOf(IndexedBmp(picture, 4, 16, 2)), true, compressed},
+        {"rgb16.bmp", BmpFile(5, 3, 16, 0), false, plain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +252,8 @@ TEST(ImageFilesTest, AColourBmpFileIsMadeBlackAndWhiteAsAColourTiffFileIs) {
         WriteBytes(path, c.bytes);
         code = 0;
         SetPtr set(LoadMultipleImgCompBW(path.c_str(), 0, &code));
-        EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(BmpFileRefusal(path.c_str()), c.read ? BmpRefusal::None : BmpRefusal::BitCount);
         if (!c.read) {
             EXPECT_EQ(set, nullptr);
             continue;
@@ -266,7 +276,120 @@ TEST(ImageFilesTest, AColourBmpFileIsMadeBlackAndWhiteAsAColourTiffFileIs) {
     }
 }
 
-// A three-sample page of 8 bits a sample, the samples counting up.
+// An 8-bit BMP file of width x height whose pixel data is the given bytes, run-length compressed (RLE8) or, for
+// bitCount 4, RLE4; its palette the given greys.
+QByteArray RunLengthBmp(int width, int height, int bitCount, const std::vector<int>& greys, const QByteArray& runs) {
+    QByteArray bytes;
+    const auto put = [&bytes](uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto offBits = static_cast<uint32_t>(14 + 40 + 4 * greys.size());
+    bytes.append("BM");
+    put(offBits + static_cast<uint32_t>(runs.size()), 4);
+    put(0, 4);
+    put(offBits, 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(bitCount), 2);
+    put(bitCount == 8 ? 1 : 2, 4);
+    put(static_cast<uint32_t>(runs.size()), 4);
+    put(0, 4);
+    put(0, 4);
+    put(static_cast<uint32_t>(greys.size()), 4);
+    put(0, 4);
+    for (int grey : greys)
+        put(static_cast<uint32_t>(grey * 0x010101), 4);
+    bytes.append(runs);
+    return bytes;
+}
+
+// Runs that a damaged or hostile file may hold are decoded only into the bitmap: a run longer than its row, a move
+// past the last row, an absolute run longer than the data left, an index past the palette (black), data that ends
+// without its end-of-bitmap escape. Each picture is given as its rows from the top, one grey a pixel.
+TEST(ImageFilesTest, RunLengthDataIsDecodedOnlyIntoTheBitmap) {
+    const std::vector<int> greys = {250, 100, 180};
+    const auto rows = [](std::initializer_list<std::vector<int>> list) { return std::vector<std::vector<int>>(list); };
+    const struct {
+        const char* name;
+        int bitCount;
+        QByteArray runs;
+        std::vector<std::vector<int>> picture; // top row first
+    } cases[] = {
+        {"run past the row's end", 8, QByteArray("\x09\x01\x00\x00\x01\x02", 6),
+         rows({{180, 250, 250}, {100, 100, 100}})},
+        {"move past the last row", 8, QByteArray("\x00\x02\x01\x05\x03\x01", 6),
+         rows({{250, 250, 250}, {250, 250, 250}})},
+        {"move then run", 8, QByteArray("\x00\x02\x01\x01\x05\x02\x00\x01", 8),
+         rows({{250, 180, 180}, {250, 250, 250}})},
+        {"absolute run longer than the data", 8, QByteArray("\x01\x01\x00\xff\x02\x02", 6),
+         rows({{250, 250, 250}, {100, 250, 250}})},
+        {"absolute run, padded", 8, QByteArray("\x00\x03\x02\x01\x02\x00\x00\x00\x01\x01\x00\x01", 12),
+         rows({{100, 250, 250}, {180, 100, 180}})},
+        {"index past the palette", 8, QByteArray("\x02\x07\x00\x00\x03\xff", 6), rows({{0, 0, 0}, {0, 0, 250}})},
+        {"data cut short", 8, QByteArray("\x02\x01\x00", 3), rows({{250, 250, 250}, {100, 100, 250}})},
+        {"four bits, alternating", 4, QByteArray("\x03\x12\x00\x00\x00\x03\x21\x00\x00\x01", 10),
+         rows({{180, 100, 250}, {100, 180, 100}})},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathIn(dir, "runs.bmp");
+        WriteBytes(path, RunLengthBmp(3, 2, c.bitCount, greys, c.runs));
+        unsigned short code = 0;
+        IMGSTRUCT* img = LoadBmpSingleImage(path.c_str(), &code);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(code, CBmpMgr::kStatusCompressedBmp);
+        EXPECT_EQ(GetType(img), GRAY);
+        std::vector<std::vector<int>> seen(2, std::vector<int>(3));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                seen[static_cast<size_t>(y)][static_cast<size_t>(x)] = GetImgLine(img, y)[x];
+        EXPECT_EQ(seen, c.picture);
+        FreeImg(img);
+    }
+}
+
+// The reasons a BMP file gives no page, for the message that names it.
+TEST(ImageFilesTest, ABmpFileThatGivesNoPageTellsWhy) {
+    QTemporaryDir dir;
+    QByteArray bitFields = BmpFile(4, 2, 32, 0, 3);
+    QByteArray topDown = BmpFile(4, 2, 24, 0);
+    topDown[22] = static_cast<char>(0xFE); // a height of -2
+    topDown[23] = topDown[24] = topDown[25] = static_cast<char>(0xFF);
+    const QByteArray cut = BmpFile(40, 6, 8, 256).left(14 + 40 + 1024 + 40);
+    QByteArray shortCut = cut;
+    shortCut[2] = static_cast<char>(cut.size() & 0xFF);
+    shortCut[3] = static_cast<char>(cut.size() >> 8);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        BmpRefusal refusal;
+    } cases[] = {
+        {"bit fields", bitFields, BmpRefusal::Compression},
+        {"RLE8 of one bit a pixel", BmpFile(8, 2, 1, 2, 1), BmpRefusal::Compression},
+        {"top-down rows", topDown, BmpRefusal::TopDown},
+        {"16 bits a pixel", BmpFile(5, 3, 16, 0), BmpRefusal::BitCount},
+        {"12 bits a pixel", BmpFile(5, 3, 12, 0), BmpRefusal::BitCount},
+        {"rows cut short", shortCut, BmpRefusal::Damaged},
+        {"declares more than the file", cut, BmpRefusal::Damaged},
+        {"a TIFF file", QByteArray("II*\0", 4), BmpRefusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathIn(dir, "page.bmp");
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(BmpFileRefusal(path.c_str()), c.refusal);
+        unsigned count = 7;
+        CGear::NumberOfPages(path.c_str(), &count);
+        EXPECT_EQ(count, 0u);
+    }
+}
+
+// A three-sample page of 8 bits a sample, the samples counting up.// A three-sample page of 8 bits a sample, the
+// samples counting up.
 TiffPage RgbPage(int width, int height) {
     TiffPage page;
     page.width = width;

@@ -212,6 +212,69 @@ TEST(AssociatedImageTest, AZoomedPageFitsItsFrameAndAnEnlargedOneKeepsOneBitAPix
     EXPECT_EQ(qGray(bits.pixel(bits.width() - 10, bits.height() - 10)), 255);
 }
 
+namespace {
+
+// A picture of 64 x 48 pixels, a dark blue block at its top left on pale yellow paper, as a BMP file of the kind
+// and resolution given (0: none in its header, as paint programs often write).
+std::string WriteBmpPage(const QString& folder, const char* name, int bitCount, int compression,
+                         uint32_t pelsPerMeter) {
+    ColourPicture picture;
+    picture.width = 64;
+    picture.height = 48;
+    picture.paper[2] = 190;
+    picture.ink[0] = 20;
+    picture.ink[1] = 30;
+    picture.ink[2] = 110;
+    picture.x1 = 16;
+    picture.y1 = 12;
+    const std::vector<uint8_t> bytes =
+        IndexedBmp(picture, bitCount, bitCount == 8 ? 256 : 16, compression, pelsPerMeter);
+    const QString path = QDir(folder).filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path.toStdString();
+}
+
+} // namespace
+
+// A BMP page without a resolution fills its page's frame as the same picture at 150 dots per inch does, not half
+// of it as if it were at 300; and an indexed page, plain or in runs, shows its ink.
+TEST(AssociatedImageTest, ABmpPageWithoutAResolutionFillsItsFrameAsOneWithAResolutionDoes) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    const int pageWidth = 64 * 9144 / 150;
+    const int pageHeight = 48 * 9144 / 150;
+    const struct {
+        const char* name;
+        int bitCount;
+        int compression;
+        uint32_t pelsPerMeter;
+    } cases[] = {
+        {"at150.bmp", 8, 0, 5906},
+        {"none.bmp", 8, 0, 0},
+        {"none-rle8.bmp", 8, 1, 0},
+        {"none-rle4.bmp", 4, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAssociatedImage images;
+        ASSERT_TRUE(images.SetAssociation(
+            0, WriteBmpPage(dir.path(), c.name, c.bitCount, c.compression, c.pelsPerMeter), 0, CString(), CString()));
+        const CAssociatedImagePage& page = *images.GetPage(0);
+        ASSERT_EQ(page.GetSize(), CSize(64, 48));
+        EXPECT_TRUE(Ink(page, 15, 11));
+        EXPECT_FALSE(Ink(page, 16, 11));
+        EXPECT_FALSE(Ink(page, 15, 12));
+        EXPECT_FALSE(Ink(page, 63, 47));
+        CString message;
+        std::unique_ptr<CBitmap> zoomed(images.CreateZoomed(0, 100, pageWidth, pageHeight, message));
+        ASSERT_NE(zoomed, nullptr);
+        EXPECT_NEAR(zoomed->GetSize().cx, pageWidth, 1);
+        EXPECT_NEAR(zoomed->GetSize().cy, pageHeight, 1);
+    }
+}
+
 TEST(AssociatedImageTest, TheScaleFitsUntrustedResolutionsAndNeverDividesByZero) {
     struct Case {
         CSize image;
@@ -223,10 +286,12 @@ TEST(AssociatedImageTest, TheScaleFitsUntrustedResolutionsAndNeverDividesByZero)
         {CSize(1275, 1650), CSize(77724, 100584), 150, 60.96}, // fitted: exactly the page
         {CSize(1275, 1650), CSize(38862, 100584), 150, 30.48}, // fitted across a page of half the width
         {CSize(2550, 3300), CSize(77724, 100584), 300, 30.48}, // trusted
-        {CSize(2550, 3300), CSize(77724, 100584), 0, 30.48},   // no resolution: 300
+        {CSize(2550, 3300), CSize(77724, 100584), 0, 30.48},   // no resolution: fitted
         {CSize(2550, 3300), CSize(77724, 100584), -5, 30.48},
-        {CSize(0, 0), CSize(77724, 100584), 100, 91.44}, // an empty image is not fitted
-        {CSize(1275, 1650), CSize(0, 0), 150, 60.96},    // nor into an empty page
+        {CSize(1275, 1650), CSize(77724, 100584), 0, 60.96}, // fitted, as at 150, not taken as 300
+        {CSize(1275, 1650), CSize(0, 0), 0, 30.48},          // nothing to fit into: 300
+        {CSize(0, 0), CSize(77724, 100584), 100, 91.44},     // an empty image is not fitted
+        {CSize(1275, 1650), CSize(0, 0), 150, 60.96},        // nor into an empty page
     };
     for (const Case& c : cases)
         EXPECT_NEAR(CAssociatedImagePage::GetScale(c.image, c.page, c.dpi), c.scale, 1e-9) << c.dpi;

@@ -56,8 +56,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -261,17 +263,31 @@ TEST(Notavia4DocDeathTest, ClosingAScoreChangedOnDiskNeverWritesOverTheOtherFile
         const struct {
             const char* name;
             void (*change)(const QString& folder, const QString& file, const QByteArray& theirs);
+            // Their file is ours with one byte changed, not a score of another size.
+            bool sameSize;
         } cases[] = {
             {"replaced by another file",
              [](const QString& folder, const QString& file, const QByteArray& theirs) {
                  const QString other = folder + "/.t";
                  nvtest::WriteAll(other, theirs);
                  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
-             }},
+             },
+             false},
             {"saved by a second copy of the program",
              [](const QString&, const QString& file, const QByteArray& theirs) {
                  ASSERT_EQ(CSafeSave::WriteFile(file, theirs.constData(), theirs.size()), 0);
-             }},
+             },
+             false},
+            {"rewritten in place with its old time put back",
+             [](const QString&, const QString& file, const QByteArray& theirs) {
+                 const QByteArray name = QFile::encodeName(file);
+                 struct stat before;
+                 ASSERT_EQ(::stat(name.constData(), &before), 0);
+                 nvtest::WriteAll(file, theirs);
+                 const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                 ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+             },
+             true},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -282,7 +298,11 @@ TEST(Notavia4DocDeathTest, ClosingAScoreChangedOnDiskNeverWritesOverTheOtherFile
             ASSERT_NE(doc, nullptr);
             HideFirstMeasure(doc);
             const QByteArray edited = nvtest::SavedScoreBytes(*doc->GetScore());
-            const QByteArray theirs = nvtest::MusicScoreFile(2, 3);
+            QByteArray theirs = nvtest::MusicScoreFile(2, 3);
+            if (c.sameSize) {
+                theirs = nvtest::ReadAll(path);
+                theirs[theirs.size() / 2] = static_cast<char>(theirs[theirs.size() / 2] ^ 0x10);
+            }
             c.change(dir.path(), path, theirs);
 
             nvtest::ModalAnswerer answerer;
@@ -305,6 +325,28 @@ TEST(Notavia4DocDeathTest, ClosingAScoreChangedOnDiskNeverWritesOverTheOtherFile
             EXPECT_EQ(nvtest::ReadAll(mine), edited);
             EXPECT_EQ(answerer.UnexpectedCount(), 0);
         }
+    });
+}
+
+// A score file whose date alone changed (`touch`) holds the bytes the score read: Yes to the closing question
+// saves over it as over an untouched file, with no word of another program.
+TEST(Notavia4DocDeathTest, ClosingAScoreWhoseFileWasOnlyTouchedSavesOverIt) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(1, 4);
+        ASSERT_NE(s.doc, nullptr);
+        HideFirstMeasure(s.doc);
+        const QByteArray edited = nvtest::SavedScoreBytes(*s.doc->GetScore());
+        const QByteArray name = QFile::encodeName(s.path);
+        const struct timespec later[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Yes);
+        s.doc->OnFileClose();
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+        EXPECT_EQ(nvtest::ReadAll(s.path), edited);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -554,7 +555,7 @@ void CDocument::ReportSaveFailure(const CString& target, int nErrno) {
 
 // ---- The file on disk
 
-CDocument::SFileOnDisk CDocument::FileOnDisk(const CString& path) {
+CDocument::SFileOnDisk CDocument::FileOnDisk(const CString& path, bool withDigest) {
     SFileOnDisk file;
     struct stat st;
     const QByteArray name = QFile::encodeName(QString(path));
@@ -566,18 +567,37 @@ CDocument::SFileOnDisk CDocument::FileOnDisk(const CString& path) {
     file.nSize = static_cast<long long>(st.st_size);
     file.nModifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
     file.nModifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    if (withDigest) {
+        // Read in pieces by the hash itself, so a large score costs no memory of its size.
+        QFile bytes{QString(path)};
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (bytes.open(QIODevice::ReadOnly) && hash.addData(&bytes))
+            file.digest = hash.result();
+    }
     return file;
 }
 
 void CDocument::RememberFileOnDisk() {
-    m_fileOnDisk = FileOnDisk(m_strPathName);
+    m_fileOnDisk = FileOnDisk(m_strPathName, true);
 }
 
 bool CDocument::HasFileChangedOnDisk() const {
     if (!m_fileOnDisk.bKnown)
         return false;
-    const SFileOnDisk now = FileOnDisk(m_strPathName);
-    return now.bKnown && !(now == m_fileOnDisk);
+    // The size tells most changes without reading a byte.
+    SFileOnDisk now = FileOnDisk(m_strPathName, false);
+    if (!now.bKnown)
+        return false;
+    if (now.nSize != m_fileOnDisk.nSize)
+        return true;
+    if (!m_fileOnDisk.digest.isEmpty()) {
+        now = FileOnDisk(m_strPathName, true);
+        if (!now.digest.isEmpty())
+            return now.digest != m_fileOnDisk.digest;
+    }
+    return now.nDevice != m_fileOnDisk.nDevice || now.nInode != m_fileOnDisk.nInode ||
+           now.nModifiedSeconds != m_fileOnDisk.nModifiedSeconds ||
+           now.nModifiedNanoseconds != m_fileOnDisk.nModifiedNanoseconds;
 }
 
 // ---- Commands

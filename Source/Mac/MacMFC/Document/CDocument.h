@@ -8,6 +8,8 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Lists.h"
 
+#include <QByteArray>
+
 namespace nv {
 
 class CDocTemplate;
@@ -132,10 +134,13 @@ private:
     // Tells the user that target was not saved, naming the file and the cause (errno 0: the writer's cause, when
     // it gave one, otherwise unknown).
     void ReportSaveFailure(const CString& target, int nErrno);
-    // Keeps the identity of the file now at the document's path (none when there is no file).
+    // Keeps the identity and the checksum of the file now at the document's path (none when there is no file).
     void RememberFileOnDisk();
-    // True when the document's path holds a file other than the one remembered, or the remembered one with
-    // another size or modification time. A missing file counts as unchanged here: it is told apart elsewhere.
+    // True when the document's path holds other bytes than the file remembered: another size or another
+    // checksum. Dates alone do not count, for a program may put an old date back on new bytes and `touch` may
+    // put a new one on the same bytes. When either file could not be read for its checksum, a file other than
+    // the one remembered, or the remembered one with another modification time, counts as changed. A missing
+    // file counts as unchanged here: it is told apart elsewhere.
     bool HasFileChangedOnDisk() const;
 
     // What the file at the document's path was when the document last read or wrote it.
@@ -146,9 +151,11 @@ private:
         long long nSize = 0;
         long long nModifiedSeconds = 0;
         long long nModifiedNanoseconds = 0;
-        bool operator==(const SFileOnDisk&) const = default;
+        // SHA-256 of the bytes; empty when they could not be read.
+        QByteArray digest;
     };
-    static SFileOnDisk FileOnDisk(const CString& path);
+    // The file at path; with its checksum when withDigest is set.
+    static SFileOnDisk FileOnDisk(const CString& path, bool withDigest);
     SFileOnDisk m_fileOnDisk;
     CString m_strSaveFailureCause;
 

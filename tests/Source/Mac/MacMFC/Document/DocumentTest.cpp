@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nv {
@@ -397,6 +399,21 @@ void RewriteSameSizeLater(const QString&, const QString& file) {
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.setFileTime(modified.addSecs(3600), QFileDevice::FileModificationTime));
 }
+// Other bytes of the same size with the very modification time put back, to the nanosecond, as copying tools
+// do: only the bytes tell the change.
+void RewriteSameSizeTimeRestored(const QString&, const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat before;
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    WriteAll(file, "OLD CONTENT");
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
 void SaveInAnotherWindow(const QString&, const QString& file) {
     CFakeDocument other;
     other.SetPathName(file.toUtf8().constData(), false);
@@ -422,6 +439,7 @@ const SSaveStartCase kSaveStartCases[] = {
     {"ReplacedByAnotherFile", ReplaceByAnotherFile, false, true, true},
     {"RewrittenInPlace", RewriteInPlace, false, true, true},
     {"RewrittenSameSizeLater", RewriteSameSizeLater, false, true, true},
+    {"RewrittenSameSizeTimeRestored", RewriteSameSizeTimeRestored, false, true, true},
     {"SavedInAnotherWindow", SaveInAnotherWindow, false, true, true},
 };
 
@@ -430,6 +448,7 @@ const SSaveStartCase kChangedOnDiskCases[] = {
     {"ReplacedByAnotherFile", ReplaceByAnotherFile, false, true, true},
     {"RewrittenInPlace", RewriteInPlace, false, true, true},
     {"RewrittenSameSizeLater", RewriteSameSizeLater, false, true, true},
+    {"RewrittenSameSizeTimeRestored", RewriteSameSizeTimeRestored, false, true, true},
     {"SavedInAnotherWindow", SaveInAnotherWindow, false, true, true},
 };
 
@@ -555,6 +574,27 @@ TEST_P(DocumentChangedOnDiskTest, ClosingWithYesNeverWritesOverTheOtherFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentChangedOnDiskTest, ::testing::ValuesIn(document_test::kChangedOnDiskCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A file whose date alone changed (`touch`, a backup tool setting dates) holds the bytes the score read: the save
+// writes over it as over an untouched file, without a word and without the dialog.
+TEST_F(DocumentTest, AFileWhoseDateAloneChangedIsSavedOverAsUsual) {
+    const QString path = m_dir.filePath("Song.enf");
+    WriteAll(path, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetPathName(path.toUtf8().constData(), false);
+    pDoc->SetModifiedFlag(true);
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), nullptr, 0), 0);
+    const struct timespec later[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+
+    nvtest::ModalAnswerer answerer;
+    EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadAll(path), "new content");
+    EXPECT_EQ(CFakeDocument::s_savedPaths.size(), 1u);
+    EXPECT_TRUE(answerer.Seen().empty());
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
 
 TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheTemplatesExtension) {
     CDocument* pDoc = NewDocument();
