@@ -153,7 +153,11 @@ CString CMidiLyricText::GetClearText() const {
     const CString& text = GetOwnText();
     if (text.IsEmpty())
         return CString("_");
-    return text.GetLength() > 1 ? text.Left(text.GetLength() - 1) : text;
+    // Only a connector that the text carries goes: the blank that ends a word, or the hyphen that joins a syllable
+    // to the next. A syllable written without either keeps every letter.
+    const char last = text.GetAt(text.GetLength() - 1);
+    const bool connector = last == ' ' || last == '\r' || last == '\n' || last == '-';
+    return text.GetLength() > 1 && connector ? text.Left(text.GetLength() - 1) : text;
 }
 
 CString CMidiLyricText::FileTextOf(const CLyricSyllabe& syllable) {
