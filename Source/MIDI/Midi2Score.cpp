@@ -1103,17 +1103,37 @@ enum class EWordMarks {
     kStarts,  // a blank, "/" or "\\" at a syllable's start opens a word, any other goes on with the word before
 };
 
+// A syllable of a track as read from its event: the event, its place among the event's verses, the event's tick,
+// its text and what it is.
+struct CLyricPiece {
+    const CMidiTrackEvent* event;
+    size_t piece;
+    long tick;
+    std::string raw;
+    ELyricKind kind;
+};
+
+// A track ends its words with a blank when one syllable does; else it marks them with hyphens when one ends in a
+// hyphen; else by their starts when one opens a word, unless a lone hyphen shows one event a word.
+EWordMarks WordMarksOf(const std::vector<CLyricPiece>& items) {
+    const auto anySyllable = [&items](auto&& test) {
+        return std::any_of(items.begin(), items.end(), [&test](const CLyricPiece& item) {
+            return item.kind == ELyricKind::kSyllable && test(item.raw);
+        });
+    };
+    if (anySyllable([](const std::string& raw) { return IsLyricBlank(raw.back()); }))
+        return EWordMarks::kEnds;
+    if (anySyllable([](const std::string& raw) { return raw.back() == '-'; }))
+        return EWordMarks::kHyphens;
+    const bool loneHyphens = std::any_of(items.begin(), items.end(),
+                                         [](const CLyricPiece& item) { return item.kind == ELyricKind::kHyphen; });
+    return !loneHyphens && anySyllable(OpensWord) ? EWordMarks::kStarts : EWordMarks::kNone;
+}
+
 } // namespace
 
 void CMidi2Score::ReadTrackLyrics(CMidiTrack* track, long firstSung) {
-    struct CItem {
-        const CMidiTrackEvent* event;
-        size_t piece;
-        long tick;
-        std::string raw;
-        ELyricKind kind;
-    };
-    std::vector<CItem> items;
+    std::vector<CLyricPiece> items;
     for (CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = track->GetNextMeasure(m))
         for (CMidiTrackEvent* event : m->GetEvents())
             if (const CMidiMetaText* lyric = LyricTextEvent(event)) {
@@ -1127,19 +1147,7 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track, long firstSung) {
                 for (size_t k = 0; k < pieces.size(); ++k)
                     items.push_back({event, k, event->GetAbsTime(), pieces[k], KindOfLyric(pieces[k])});
             }
-    const auto anySyllable = [&items](auto&& test) {
-        return std::any_of(items.begin(), items.end(),
-                           [&test](const CItem& item) { return item.kind == ELyricKind::kSyllable && test(item.raw); });
-    };
-    const bool loneHyphens =
-        std::any_of(items.begin(), items.end(), [](const CItem& item) { return item.kind == ELyricKind::kHyphen; });
-    EWordMarks marks = EWordMarks::kNone;
-    if (anySyllable([](const std::string& raw) { return IsLyricBlank(raw.back()); }))
-        marks = EWordMarks::kEnds;
-    else if (anySyllable([](const std::string& raw) { return raw.back() == '-'; }))
-        marks = EWordMarks::kHyphens;
-    else if (!loneHyphens && anySyllable(OpensWord))
-        marks = EWordMarks::kStarts;
+    const EWordMarks marks = WordMarksOf(items);
     // Tracks that mark word ends or starts join a syllable to the next unless a mark ends the word.
     const bool marked = marks == EWordMarks::kEnds || marks == EWordMarks::kStarts;
 
@@ -1162,7 +1170,7 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track, long firstSung) {
             it->second.text = CString(text.c_str());
         }
     };
-    const auto sings = [marked](const CItem& item) {
+    const auto sings = [marked](const CLyricPiece& item) {
         return item.kind == ELyricKind::kSyllable || item.kind == ELyricKind::kHeld ||
                (marked && item.kind == ELyricKind::kHyphen);
     };
@@ -1206,7 +1214,7 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track, long firstSung) {
         int verse = 0;
         std::vector<std::pair<int, CKey>> thisTime;
         for (size_t n = i; n < end; ++n) {
-            const CItem& item = items[n];
+            const CLyricPiece& item = items[n];
             const CKey key{item.event, item.piece};
             if (!sings(item)) {
                 // A lone mark sings nothing. A hyphen joins the syllables on either side; a blank ends the word
