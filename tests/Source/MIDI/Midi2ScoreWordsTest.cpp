@@ -151,16 +151,34 @@ std::vector<std::string> LyricTexts(const Bytes& bytes) {
 }
 
 // A music toolkit and a typesetter end a syllable with a hyphen where the word goes on; every other syllable ends
-// its word. The hyphen is the join and no letter of the syllable, which keeps its accented letters.
+// its word. The hyphen is the join and no letter of the syllable, which keeps its accented letters; so it is in a
+// karaoke track, whose words end in a blank.
 TEST(Midi2ScoreWordsTest, ASyllableEndingInAHyphenIsJoinedToTheNextAndAnyOtherEndsItsWord) {
-    const std::vector<std::vector<std::string>> notes = {{"\xC3\x80"}, {"la"},   {"clai-"}, {"re"},
-                                                         {"fon-"},     {"tai-"}, {"ne,"},   {"\xC3\xA9t\xC3\xA9"}};
-    CConverted c(File(1, 480, {Conductor(2 * kBar), Body(SungMelody(notes), 2 * kBar)}));
-    ASSERT_TRUE(c.converted);
-    EXPECT_EQ(Syllables(c.Staff(0)), (std::vector<std::string>{"\xC3\x80 ", "la ", "clai-", "re ", "fon-", "tai-",
-                                                               "ne, ", "\xC3\xA9t\xC3\xA9 "}));
-    EXPECT_EQ(LyricTexts(Written(c.score)), (std::vector<std::string>{"\xC3\x80 ", "la ", "clai", "re ", "fon", "tai",
-                                                                      "ne, ", "\xC3\xA9t\xC3\xA9 "}));
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<std::string> expected;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"hyphens mark the joins",
+         {"\xC3\x80", "la", "clai-", "re", "fon-", "tai-", "ne,", "\xC3\xA9t\xC3\xA9"},
+         {"\xC3\x80 ", "la ", "clai-", "re ", "fon-", "tai-", "ne, ", "\xC3\xA9t\xC3\xA9 "},
+         {"\xC3\x80 ", "la ", "clai", "re ", "fon", "tai", "ne, ", "\xC3\xA9t\xC3\xA9 "}},
+        {"blanks mark the word ends",
+         {"Up ", "a-", "bove ", "the ", "world "},
+         {"Up ", "a-", "bove ", "the ", "world "},
+         {"Up ", "a", "bove ", "the ", "world "}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::vector<std::string>> notes;
+        for (const std::string& text : test.texts)
+            notes.push_back({text});
+        CConverted c(File(1, 480, {Conductor(2 * kBar), Body(SungMelody(notes), 2 * kBar)}));
+        ASSERT_TRUE(c.converted);
+        EXPECT_EQ(Syllables(c.Staff(0)), test.expected);
+        EXPECT_EQ(LyricTexts(Written(c.score)), test.written);
+    }
 }
 
 // Sequencers mark where a word starts, by a space, a karaoke line's "/" or paragraph's "\", and nothing where it
