@@ -9,7 +9,10 @@ listener hears:
   - the tempo in force at the first note, and at every sixteenth up to the last note, to the nearest beat a minute
     (the score keeps tempos so);
   - the lyrics: the syllables of each file, and the letters sung as a multiset (syllables that the snapping brings
-    onto one chord are joined there, so a letter lost is a syllable or part of one lost).
+    onto one chord are joined there, so a letter lost is a syllable or part of one lost);
+  - the words sung, as a multiset per file: each track's words read by the rule the conversion follows for it (word
+    ends marked by a blank as in karaoke files, word starts marked by a space, "/" or "\", syllables marked by a
+    trailing hyphen, or one event a word with lone "-" joins), verses apart, credits before the first note left out.
 Prints one line a file, the totals, and the files that differ.
 
     tools/midi_roundtrip_run.py MIDI_TO_ENF SCORE_TO_SMF [FILE_OR_FOLDER ...] [--generated] [--workers N]
@@ -19,7 +22,9 @@ Prints one line a file, the totals, and the files that differ.
 neighbours, a note on the barline under a held note, a note held over three bars, a bar of 300 notes, files timed
 in frames, a track on three channels with drums, a program change in bar 9, two program changes before the first
 note, a file without a tempo, lyrics on a note-less track, a half note over a barline at 89 ticks a quarter, 5/4
-bars, a tempo change on every sixteenth, 48 drum keys, syllables on notes that merge into one chord).
+bars, a tempo change on every sixteenth, 48 drum keys, syllables on notes that merge into one chord), and songs of
+several verses by each convention of words (hyphen-marked verses at one time, word starts, a word track a verse,
+every verse in one event split by line breaks, a karaoke song with credits before its first note).
 
 A file that midi_to_enf refuses is listed with its message and counted apart. The exit code is 0 when every
 converted file sounds as its source by these measures, else 1."""
@@ -127,8 +132,15 @@ class Listing:
                 # written file is every letter sung, not every syllable as it was cut.
                 text = unescape(','.join(row[3:]))
                 self.sung[row[0]].append((tick, text))
+        # Credits before the first note are no lyrics of the song: the conversion leaves them out of the score.
+        for tick, text in (e for events in self.sung.values() for e in events):
+            if tick >= self.song_start():
                 self.syllables += bool(text.strip())
                 self.lyrics.update(c for c in text if not c.isspace() and c != '-')
+
+    def song_start(self):
+        """Where the song's words begin: a sixteenth before the first note (earlier lyrics are credits)."""
+        return -1 if self.first_note is None else self.first_note - self.division // 4
 
     def tempo_at(self, quarter):
         """Beats a minute in force at a time given in quarters (120 before any tempo, the file format's rule)."""
@@ -175,65 +187,127 @@ def several_tempo_differences(src, back):
 
 def lone(text):
     """A lyric event that is only a hyphen or only spaces and line breaks: it is sung on no note."""
-    return text.strip(' \r\n') in ('', '-')
+    return text.strip(' \t\r\n') in ('', '-')
+
+
+def verse_pieces(text):
+    """The verses of one event: a line break between two syllables ("dream\\nlong") splits them, one at the text's
+    start or end (a karaoke line's) does not."""
+    core = text.strip(' \t\r\n')
+    if not core:
+        return [text]
+    start = text.index(core[0])
+    end = start + len(core)
+    pieces = re.split(r'[\r\n]+', core)
+    pieces[0] = text[:start] + pieces[0]
+    pieces[-1] += text[end:]
+    return pieces
+
+
+def opens_word(text):
+    return text[:1] in (' ', '\t', '\r', '\n', '/', '\\')
+
+
+def word_marks(texts):
+    """How a track marks its words, by the program's rule: 'ends' when a syllable ends in a blank (karaoke files),
+    else 'hyphens' when one ends in a hyphen, else 'starts' when one opens with a blank, "/" or "\\" and no lone
+    "-" stands between syllables, else 'none' (one event a word)."""
+    sung = [t for t in texts if not lone(t) and t]
+    if any(t[-1] in ' \t\r\n' for t in sung):
+        return 'ends'
+    if any(t.endswith('-') for t in sung):
+        return 'hyphens'
+    if any(opens_word(t) for t in sung) and not any(t.strip(' \t\r\n') == '-' for t in texts):
+        return 'starts'
+    return 'none'
+
+
+def track_rules(listing):
+    """How many of a file's tracks that sing follow each rule of word_marks."""
+    start = listing.song_start()
+    rules = collections.Counter()
+    for events in listing.sung.values():
+        texts = [piece for tick, text in events if tick >= start for piece in verse_pieces(text)]
+        if any(not lone(t) for t in texts):
+            rules[word_marks(texts)] += 1
+    return rules
 
 
 def words(listing):
-    """The words sung, as a multiset, read by the conversion's rules. Syllables of one track at one time are verses
-    (the n-th sung syllable at a time is verse n); each verse is read on its own. A track that marks word ends (one
-    of its sung syllables ends in a space, a hyphen or a line break) is read as karaoke files are: a trailing space
-    or line break ends the word, a trailing hyphen or none joins the next syllable, a space, "/" or "\" at the
-    start ends the word before, and a lone space or line break ends it too. In a track that marks none, each
-    syllable is a word, but a lone "-" joins the syllables on either side."""
+    """The words sung, as a multiset, read track by track by the rule the program follows for the track (see
+    word_marks). Lyrics before a sixteenth ahead of the file's first note are credits and sing nothing. An event's
+    line breaks between syllables split it into verses; syllables of one track at one time are verses (the n-th
+    sung one is verse n, and a lone blank before a later one holds its place where the track marks no word ends or
+    sings several verses); each verse is read on its own: a word ends where a syllable's text ends in a blank, and
+    at a syllable that opens a word (where starts or ends are marked); a trailing hyphen joins (where marks are
+    written); in a track of one event a word a lone "-" joins the syllables on either side."""
     found = collections.Counter()
+    start = listing.song_start()
     for events in listing.sung.values():
-        marked = any(not lone(t) and t.endswith((' ', '-', '\r', '\n')) for _, t in events)
-        verses = collections.defaultdict(list)
-        index = collections.Counter()  # (tick, lone) -> events seen at that time
+        items = []  # (tick, text)
         for tick, text in events:
-            # A verse's number written at the time of its first word is sung with that word, on its line.
-            number = re.fullmatch(r'\s*\d+[.)]?\s*', text) is not None and marked
-            key = (tick, lone(text))
-            verses[index[key]].append(text)
-            index[key] += not number
+            if tick >= start:
+                items += [(tick, piece) for piece in verse_pieces(text)]
+        marks = word_marks([t for _, t in items])
+        marked = marks in ('ends', 'starts')
+
+        def sings(text):
+            return text == '' or not lone(text) or (marked and text.strip(' \t\r\n') == '-')
+        by_tick = collections.OrderedDict()
+        for tick, text in items:
+            by_tick.setdefault(tick, []).append(text)
+        several = any(sum(map(sings, texts)) > 1 for texts in by_tick.values())
+        verses = collections.defaultdict(list)  # verse -> texts as read, a trailing space ending the word
+        last = None  # (verse, index) of the syllable read last
+        previous, between = [], 0  # the (verse, index) sung at the time before; lone hyphens since it
+
+        def join(place):
+            if place:
+                verses[place[0]][place[1]] = verses[place[0]][place[1]].rstrip(' \t\r\n')
+        for texts in by_tick.values():
+            verse, this = 0, []
+            last_sung = max([i for i, t in enumerate(texts) if sings(t)], default=-1)
+            for i, text in enumerate(texts):
+                if not sings(text):
+                    held = not re.search(r'[\r\n]', text) and (not marked or (several and i < last_sung))
+                    if text.strip(' \t\r\n') == '-':
+                        if this:
+                            join(last)
+                        elif previous:
+                            between += 1
+                    elif held:
+                        verse += 1
+                    elif marked and last:
+                        verses[last[0]][last[1]] = verses[last[0]][last[1]].rstrip(' \t\r\n') + ' '
+                    continue
+                line = min(verse, 7)
+                if marks != 'none' and opens_word(text) and verses[line]:
+                    verses[line][-1] = verses[line][-1].rstrip(' \t\r\n') + ' '
+                body = text
+                if marks != 'none' and text and not lone(text) and text.endswith('-'):
+                    body = text[:-1]
+                elif not marked and text and not lone(text):
+                    body = text + ' '
+                verses[line].append(body)
+                last = (line, len(verses[line]) - 1)
+                this.append(last)
+                if not (re.fullmatch(r'\s*\d+[.)]?\s*', text) and i != last_sung):
+                    verse += 1
+            if this:
+                # Lone hyphens between two times join the verses that sing at both, the upper first.
+                going = [p for p in previous if any(q[0] == p[0] for q in this)] or previous
+                for k in range(between):
+                    if going:
+                        join(going[min(k, len(going) - 1)])
+                between, previous = 0, this
+        going = previous
+        for k in range(between):
+            if going:
+                join(going[min(k, len(going) - 1)])
         for texts in verses.values():
-            word, join = '', False
-            for text in texts:
-                if marked:
-                    if lone(text) and text.strip(' \r\n') == '':
-                        found[word] += bool(word)
-                        word = ''
-                        continue
-                    if text[:1] in ('/', '\\', ' '):
-                        found[word] += bool(word)
-                        word = ''
-                    body = text.lstrip('/\\ ').rstrip(' \r\n')
-                    ends = text.endswith((' ', '\r', '\n'))
-                    if body.endswith('-'):
-                        body, ends = body[:-1], False
-                    # Syllables that the grid brought onto one chord are joined there, a word's end by a space.
-                    pieces = [p for p in body.split(' ')]
-                    word += pieces[0]
-                    for piece in pieces[1:]:
-                        found[word] += bool(word)
-                        word = piece
-                    if ends:
-                        found[word] += bool(word)
-                        word = ''
-                else:
-                    if text.strip() == '-':
-                        join = True
-                        continue
-                    if lone(text):
-                        continue
-                    body = text.strip(' \r\n')
-                    if join and word:
-                        word += body
-                    else:
-                        found[word] += bool(word)
-                        word = body
-                    join = False
-            found[word] += bool(word)
+            for word in ''.join(texts).split():
+                word = word.lstrip('/\\')
+                found[word] += bool(word)
     return found
 
 
@@ -402,6 +476,89 @@ def gen_merged_syllables():
     return smf(1, 480, [head(), ev])
 
 
+def sung_song(verses, marks, each_event=False, tracks_of_own=False, credits=()):
+    """A melody of a quarter a syllable and its verses' words, written by one of the conventions files use:
+    'hyphens' ("Ma-" "ry"), 'starts' (" Ma" "ry"), 'ends' (karaoke: "Ma" "ry "), 'none' (a word an event, a lone
+    "-" between two syllables of a word); every verse at the same ticks, all in one event split by line breaks,
+    or each on a word track of its own. Credits stand before the first note, in the first verse's track."""
+    def syllables(verse):
+        out = []  # (text, hyphen after)
+        for word in verse.split():
+            parts = word.split('-')
+            out += [(p, i + 1 < len(parts)) for i, p in enumerate(parts)]
+        return out
+
+    def text_of(s, joined, first):
+        if marks == 'hyphens':
+            return s + ('-' if joined else '')
+        if marks == 'starts':
+            return s if first is False else ' ' + s
+        if marks == 'ends':
+            return s + ('' if joined else ' ')
+        return s
+
+    start = 4 * 480
+    sung = [syllables(v) for v in verses]
+    length = max(len(s) for s in sung)
+    melody = [(0, bytes([0xC0, 52]))]
+    for i in range(length):
+        on_off(melody, start + i * 480, 470, 60 + (i * 5) % 12)
+    words = [[] for _ in verses]
+    for v, verse in enumerate(sung):
+        opens = True
+        for i, (s, joined) in enumerate(verse):
+            tick = start + i * 480
+            words[v].append((tick, text_of(s, joined, opens)))
+            if marks == 'none' and joined:
+                words[v].append((tick + 240, '-'))
+            opens = not joined
+    if each_event:
+        by_tick = collections.defaultdict(list)
+        for verse in words:
+            for tick, text in verse:
+                if text != '-':
+                    by_tick[tick].append(text)
+        lyric_events = [[(t, '\n'.join(texts)) for t, texts in sorted(by_tick.items())]]
+    elif tracks_of_own:
+        lyric_events = words
+    else:
+        lyric_events = [sorted((e for verse in words for e in verse), key=lambda e: e[0])]
+    lyric_events[0] = [(i * 120, c) for i, c in enumerate(credits)] + lyric_events[0]
+    tracks = [head()]
+    if tracks_of_own:
+        tracks.append(melody)
+        tracks += [[(t, meta(0x05, x.encode())) for t, x in verse] for verse in lyric_events]
+    else:
+        tracks.append(melody + [(t, meta(0x05, x.encode())) for t, x in lyric_events[0]])
+    return smf(1, 480, tracks)
+
+
+SONG = ['Ma-ry had a lit-tle lamb, its fleece was white as snow,',
+        'And ev-ery-where that Ma-ry went, the lamb was sure to go.',
+        'It fol-lowed her to school one day, which was a-gainst the rule.']
+
+
+def gen_hyphen_verses():
+    return sung_song(SONG, 'hyphens')
+
+
+def gen_word_starts():
+    return sung_song(SONG[:1], 'starts')
+
+
+def gen_verse_tracks():
+    return sung_song(SONG[:2], 'none', tracks_of_own=True)
+
+
+def gen_verses_in_one_event():
+    return sung_song(SONG, 'hyphens', each_event=True)
+
+
+def gen_karaoke_credits():
+    return sung_song(SONG[:1], 'ends', credits=['MARY HAD A LAMB ', '\\by Anonymous', 'All rights reserved ', '****',
+                                                '**'])
+
+
 GENERATED = [
     ('semitone-chords', gen_semitone_chords), ('barline-under-held', gen_barline_under_held),
     ('held-three-bars', gen_held_three_bars), ('300-notes-a-bar', gen_300_in_a_bar),
@@ -410,7 +567,9 @@ GENERATED = [
     ('programs-before-note', gen_programs_before_first_note), ('no-tempo', gen_no_tempo),
     ('lyrics-conductor', gen_lyrics_on_conductor), ('89-ticks', gen_89_ticks), ('five-four', gen_five_four),
     ('tempo-every-16th', gen_tempo_every_sixteenth), ('48-drum-keys', gen_48_drum_keys),
-    ('merged-syllables', gen_merged_syllables),
+    ('merged-syllables', gen_merged_syllables), ('hyphen-verses', gen_hyphen_verses),
+    ('word-starts', gen_word_starts), ('verse-tracks', gen_verse_tracks),
+    ('verses-in-one-event', gen_verses_in_one_event), ('karaoke-credits', gen_karaoke_credits),
 ]
 
 
@@ -460,6 +619,7 @@ def one(path, tool, lister, out, env, keep, options):
             res['words'] = sum(src_words.values())
             res['words_lost'], res['words_added'] = diff(src_words, dst_words)
             res['words_lost_list'] = sorted((src_words - dst_words).elements())[:12]
+            res['rules'] = dict(track_rules(src))
             res['several_tempo_times'], res['several_tempo_wrong'] = several_tempo_differences(src, dst)
             res['unended_src'], res['unended'] = src.unended, dst.unended
             res['placed'], res['placed_onset'] = placing(src, dst)
@@ -531,6 +691,9 @@ def main():
         totals['files_words_lost'] += bool(r['words_lost'])
         totals['files_unended'] += bool(r['unended'])
         totals['files_several_tempo_wrong'] += bool(r['several_tempo_wrong'])
+        for rule, count in r['rules'].items():
+            totals['tracks_' + rule] += count
+            totals['files_lost_' + rule] += bool(r['words_lost'] or r['words_added'])
         print('%s %-40s notes %5d -%-4d +%-4d drums %5d -%-4d +%-4d progs lost %-10s tempo@1st %-9s '
               'tempo wrong %4d/%-5d several %d/%d syllables %4d/%-4d letters lost %d words %d -%d +%d %s '
               'unended %d placed %d/%d' %
@@ -560,6 +723,10 @@ def main():
            totals['files_unended'], totals['unended_src'], totals['placed'], totals['placeable'],
            100.0 * totals['placed'] / max(1, totals['placeable']), totals['placed_onset'],
            100.0 * totals['placed_onset'] / max(1, totals['placeable'])))
+    print('tracks that sing, by how they mark their words: ends %d, hyphens %d, starts %d, none %d '
+          '(of files with such a track, words differ in %d, %d, %d, %d)' %
+          tuple([totals['tracks_' + k] for k in ('ends', 'hyphens', 'starts', 'none')] +
+                [totals['files_lost_' + k] for k in ('ends', 'hyphens', 'starts', 'none')]))
     if args.json:
         with open(args.json, 'w') as f:
             json.dump(dict(results=results, totals=totals), f, indent=1)

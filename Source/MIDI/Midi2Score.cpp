@@ -287,7 +287,7 @@ std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> CMidi2Score::s_Hand
 std::set<const CMidiTrackEvent*> CMidi2Score::s_LyricsHandedAway;
 std::map<const CMidiTrack*, const CMidiTrack*> CMidi2Score::s_SplitFrom;
 std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricFileTimes;
-std::map<const CMidiTrackEvent*, CMidi2Score::CReadLyric> CMidi2Score::s_ReadLyrics;
+std::map<const CMidiTrackEvent*, std::vector<CMidi2Score::CReadLyric>> CMidi2Score::s_ReadLyrics;
 std::set<const CMidiTrackEvent*> CMidi2Score::s_UnsungLyrics;
 std::map<const CMidiTrackEvent*, long> CMidi2Score::s_LyricTimes;
 
@@ -838,6 +838,7 @@ void CMidi2Score::HandOutLyrics(CMidiPart* midiPart) {
             continue;
         (HoldsNotes(track) ? singers : silent).push_back(track);
     }
+    StackVerseTracks(silent);
     if (singers.empty())
         return;
     // Where a syllable is sung: the snapping may bring one a few ticks before a barline onto the barline, where
@@ -991,6 +992,26 @@ void CMidi2Score::ConvertProgramChanges(CMidiMeasure* midiMeasure, CMeasure* mea
     }
 }
 
+namespace {
+
+// Where a part's song begins: a sixteenth before its first note (a syllable a little early is sung on it), or at
+// the start when the part strikes none.
+long FirstSungTime(CMidiPart* part, long division) {
+    long first = -1;
+    for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
+        if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot)))
+            for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+                for (CMidiTrackEvent* event : m->GetEvents())
+                    if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
+                        if (first < 0 || event->GetAbsTime() < first)
+                            first = event->GetAbsTime();
+                        break;
+                    }
+    return first < 0 ? 0 : first - std::max(division, 0L) / 4;
+}
+
+} // namespace
+
 void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op) {
     if (!midi)
         return;
@@ -1010,15 +1031,17 @@ void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* 
     s_ReadLyrics.clear();
     s_UnsungLyrics.clear();
     for (int p = 0; p < midi->GetNumParts(); ++p)
-        if (CMidiPart* part = midi->GetPart(p))
+        if (CMidiPart* part = midi->GetPart(p)) {
+            const long firstSung = FirstSungTime(part, midi->GetDivision());
             for (int slot = 0; slot < part->GetNumTracks(false); ++slot)
                 if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(slot))) {
-                    ReadTrackLyrics(track);
+                    ReadTrackLyrics(track, firstSung);
                     for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
                         for (CMidiTrackEvent* event : m->GetEvents())
                             if (IsLyricMeta(event))
                                 s_LyricFileTimes[event] = event->GetAbsTime();
                 }
+        }
 }
 
 namespace {
@@ -1053,56 +1076,123 @@ bool OpensWord(const std::string& raw) {
     return !raw.empty() && (IsLyricBlank(raw.front()) || raw.front() == '/' || raw.front() == '\\');
 }
 
+// The verses of one event: a music toolkit writes every verse of a note in one event, a line break between two
+// verses' syllables ("dream\nlong"). A line break at the text's start or end is no such break: karaoke files open
+// and end their lines so.
+std::vector<std::string> VersesOfEvent(const std::string& raw) {
+    const size_t first = raw.find_first_not_of(" \t\r\n");
+    const size_t last = raw.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {raw};
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t at = raw.find_first_of("\r\n", first); at != std::string::npos && at < last;
+         at = raw.find_first_of("\r\n", from)) {
+        pieces.push_back(raw.substr(from, at - from));
+        from = raw.find_first_not_of("\r\n", at);
+    }
+    pieces.push_back(raw.substr(from));
+    return pieces;
+}
+
+// How a track marks its words, as its syllables show it.
+enum class EWordMarks {
+    kNone,    // typesetters' one event a word: each syllable a word, unless a lone hyphen joins it to the next
+    kEnds,    // karaoke files: a blank ends the word, any other syllable goes on in the next
+    kHyphens, // a hyphen at a syllable's end joins it to the next, any other ends its word
+    kStarts,  // a blank, "/" or "\\" at a syllable's start opens a word, any other goes on with the word before
+};
+
+// A syllable of a track as read from its event: the event, its place among the event's verses, the event's tick,
+// its text and what it is.
+struct CLyricPiece {
+    const CMidiTrackEvent* event;
+    size_t piece;
+    long tick;
+    std::string raw;
+    ELyricKind kind;
+};
+
+// A track ends its words with a blank when one syllable does; else it marks them with hyphens when one ends in a
+// hyphen; else by their starts when one opens a word, unless a lone hyphen shows one event a word.
+EWordMarks WordMarksOf(const std::vector<CLyricPiece>& items) {
+    const auto anySyllable = [&items](auto&& test) {
+        return std::any_of(items.begin(), items.end(), [&test](const CLyricPiece& item) {
+            return item.kind == ELyricKind::kSyllable && test(item.raw);
+        });
+    };
+    if (anySyllable([](const std::string& raw) { return IsLyricBlank(raw.back()); }))
+        return EWordMarks::kEnds;
+    if (anySyllable([](const std::string& raw) { return raw.back() == '-'; }))
+        return EWordMarks::kHyphens;
+    const bool loneHyphens = std::any_of(items.begin(), items.end(),
+                                         [](const CLyricPiece& item) { return item.kind == ELyricKind::kHyphen; });
+    return !loneHyphens && anySyllable(OpensWord) ? EWordMarks::kStarts : EWordMarks::kNone;
+}
+
 } // namespace
 
-void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
-    struct CItem {
-        const CMidiTrackEvent* event;
-        long tick;
-        std::string raw;
-        ELyricKind kind;
-    };
-    std::vector<CItem> items;
+void CMidi2Score::ReadTrackLyrics(CMidiTrack* track, long firstSung) {
+    std::vector<CLyricPiece> items;
     for (CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = track->GetNextMeasure(m))
         for (CMidiTrackEvent* event : m->GetEvents())
             if (const CMidiMetaText* lyric = LyricTextEvent(event)) {
-                std::string raw = lyric->GetText().GetString();
-                const ELyricKind kind = KindOfLyric(raw);
-                items.push_back({event, event->GetAbsTime(), std::move(raw), kind});
+                // Credits (a title, a copyright, a row of asterisks) before the song's first note are no verse and
+                // no word of it; the MIDI document keeps them.
+                if (event->GetAbsTime() < firstSung) {
+                    s_UnsungLyrics.insert(event);
+                    continue;
+                }
+                const std::vector<std::string> pieces = VersesOfEvent(lyric->GetText().GetString());
+                for (size_t k = 0; k < pieces.size(); ++k)
+                    items.push_back({event, k, event->GetAbsTime(), pieces[k], KindOfLyric(pieces[k])});
             }
-    // A track marks its word ends when one of its syllables ends in a blank or a hyphen (karaoke files,
-    // accompaniment generators); typesetters and programs that write one event per syllable mark none, and each of
-    // their syllables is a word, unless a lone hyphen joins it to the next.
-    const bool marked = std::any_of(items.begin(), items.end(), [](const CItem& item) {
-        return item.kind == ELyricKind::kSyllable && (IsLyricBlank(item.raw.back()) || item.raw.back() == '-');
-    });
-    auto endWord = [](const CMidiTrackEvent* event) {
-        const auto read = s_ReadLyrics.find(event);
-        if (read == s_ReadLyrics.end() || read->second.text.IsEmpty())
+    const EWordMarks marks = WordMarksOf(items);
+    // Tracks that mark word ends or starts join a syllable to the next unless a mark ends the word.
+    const bool marked = marks == EWordMarks::kEnds || marks == EWordMarks::kStarts;
+
+    // The reading of each syllable, by its event and its place among the event's verses.
+    using CKey = std::pair<const CMidiTrackEvent*, size_t>;
+    std::map<CKey, CReadLyric> read;
+    auto endWord = [&read](const CKey& key) {
+        const auto it = read.find(key);
+        if (it == read.end() || it->second.text.IsEmpty())
             return;
-        const std::string& text = read->second.text.GetString();
+        const std::string& text = it->second.text.GetString();
         if (!IsLyricBlank(text.back()))
-            read->second.text += CString(" ");
+            it->second.text += CString(" ");
     };
-    const auto joinToNext = [](const CMidiTrackEvent* event) {
-        if (const auto read = s_ReadLyrics.find(event); read != s_ReadLyrics.end()) {
-            std::string text = read->second.text.GetString();
+    const auto joinToNext = [&read](const CKey& key) {
+        if (const auto it = read.find(key); it != read.end()) {
+            std::string text = it->second.text.GetString();
             while (!text.empty() && IsLyricBlank(text.back()))
                 text.pop_back();
-            read->second.text = CString(text.c_str());
+            it->second.text = CString(text.c_str());
         }
     };
+    const auto sings = [marked](const CLyricPiece& item) {
+        return item.kind == ELyricKind::kSyllable || item.kind == ELyricKind::kHeld ||
+               (marked && item.kind == ELyricKind::kHyphen);
+    };
+    // A track that sings several verses at one time keeps their lines with a lone blank where a verse sings
+    // nothing, as the program writes them.
+    bool severalVerses = false;
+    for (size_t i = 0, sung = 0; i < items.size() && !severalVerses; ++i) {
+        sung = i > 0 && items[i].tick == items[i - 1].tick ? sung : 0;
+        sung += sings(items[i]) ? 1 : 0;
+        severalVerses = sung > 1;
+    }
     // A lone hyphen between two times belongs to a verse that sings at both, its syllables on either side; the
     // file does not say which, so such hyphens go, in the file's order, to those verses in order (the first to
     // the upper verse), and to the verses of the time before where none sings on after it.
-    std::vector<std::pair<int, const CMidiTrackEvent*>> previousTime;
+    std::vector<std::pair<int, CKey>> previousTime;
     size_t hyphensBetween = 0;
-    const auto joinBetween = [&](const std::vector<std::pair<int, const CMidiTrackEvent*>>* nextTime) {
-        std::vector<const CMidiTrackEvent*> verses;
-        for (const auto& [line, event] : previousTime)
+    const auto joinBetween = [&](const std::vector<std::pair<int, CKey>>* nextTime) {
+        std::vector<CKey> verses;
+        for (const auto& [line, key] : previousTime)
             if (!nextTime || std::any_of(nextTime->begin(), nextTime->end(),
                                          [line](const auto& next) { return next.first == line; }))
-                verses.push_back(event);
+                verses.push_back(key);
         if (verses.empty())
             for (const auto& sung : previousTime)
                 verses.push_back(sung.second);
@@ -1110,30 +1200,30 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
             joinToNext(verses[std::min(k, verses.size() - 1)]);
         hyphensBetween = 0;
     };
-    std::vector<const CMidiTrackEvent*> lastOfVerse;
-    const CMidiTrackEvent* last = nullptr;
+    std::vector<CKey> lastOfVerse;
+    CKey last{nullptr, 0};
     for (size_t i = 0; i < items.size();) {
         size_t end = i;
         while (end < items.size() && items[end].tick == items[i].tick)
             ++end;
-        const auto sings = [marked](const CItem& item) {
-            return item.kind == ELyricKind::kSyllable || item.kind == ELyricKind::kHeld ||
-                   (marked && item.kind == ELyricKind::kHyphen);
-        };
         size_t lastSung = end;
         for (size_t n = i; n < end; ++n)
             if (sings(items[n]))
                 lastSung = n;
         // Syllables at one tick are verses, in the file's order.
         int verse = 0;
-        std::vector<std::pair<int, const CMidiTrackEvent*>> thisTime;
+        std::vector<std::pair<int, CKey>> thisTime;
         for (size_t n = i; n < end; ++n) {
-            const CItem& item = items[n];
+            const CLyricPiece& item = items[n];
+            const CKey key{item.event, item.piece};
             if (!sings(item)) {
                 // A lone mark sings nothing. A hyphen joins the syllables on either side; a blank ends the word
-                // before it, and where a file marks no word ends, holds the place of a verse that sings nothing
-                // under the note, so that the verses after it keep their lines.
-                s_UnsungLyrics.insert(item.event);
+                // before it, and where a file marks no word ends, or sings several verses, holds the place of a
+                // verse that sings nothing under the note, so that the verses after it keep their lines.
+                if (item.piece == 0)
+                    s_UnsungLyrics.insert(item.event);
+                const bool placeHolder =
+                    item.raw.find_first_of("\r\n") == std::string::npos && (!marked || (severalVerses && n < lastSung));
                 if (item.kind == ELyricKind::kHyphen) {
                     // One after a syllable of its time joins that syllable; one before any waits for the verses
                     // of the next time.
@@ -1141,22 +1231,30 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
                         joinToNext(last);
                     else if (!previousTime.empty())
                         ++hyphensBetween;
+                } else if (placeHolder) {
+                    ++verse;
                 } else if (marked) {
                     endWord(last);
-                } else if (item.raw.find_first_of("\r\n") == std::string::npos) {
-                    ++verse;
                 }
                 continue;
             }
+            // An event of several verses sings when one of them does.
+            s_UnsungLyrics.erase(item.event);
             const int line = std::min(verse, CVerticalEventChunk::kMaxLyricLines - 1);
             if (lastOfVerse.size() <= static_cast<size_t>(line))
-                lastOfVerse.resize(static_cast<size_t>(line) + 1, nullptr);
-            if (marked && OpensWord(item.raw))
+                lastOfVerse.resize(static_cast<size_t>(line) + 1, CKey{nullptr, 0});
+            if (marks != EWordMarks::kNone && OpensWord(item.raw))
                 endWord(lastOfVerse[static_cast<size_t>(line)]);
-            const bool word = !marked && item.kind == ELyricKind::kSyllable;
-            s_ReadLyrics[item.event] = {CString(word ? (item.raw + " ").c_str() : item.raw.c_str()), line};
-            lastOfVerse[static_cast<size_t>(line)] = last = item.event;
-            thisTime.emplace_back(line, item.event);
+            std::string text = item.raw;
+            if (marks != EWordMarks::kNone && item.kind == ELyricKind::kSyllable && text.back() == '-') {
+                // The hyphen is the join itself; the score draws its own.
+                text.pop_back();
+            } else if (!marked && item.kind == ELyricKind::kSyllable) {
+                text += " ";
+            }
+            read[key] = {CString(text.c_str()), line};
+            lastOfVerse[static_cast<size_t>(line)] = last = key;
+            thisTime.emplace_back(line, key);
             // A verse's number written at the time of its first word ("1. ", "If ") is sung with that word.
             if (!IsVerseNumberSyllable(CString(item.raw.c_str())) || n == lastSung)
                 ++verse;
@@ -1168,18 +1266,58 @@ void CMidi2Score::ReadTrackLyrics(CMidiTrack* track) {
         i = end;
     }
     joinBetween(nullptr);
+    // Where only word starts are marked, the track's end ends its last words.
+    if (marks == EWordMarks::kStarts)
+        for (const CKey& key : lastOfVerse)
+            endWord(key);
+    for (auto& [key, reading] : read)
+        s_ReadLyrics[key.first].push_back(std::move(reading));
 }
 
-CString CMidi2Score::SungLyricText(const CMidiTrackEvent* event) {
-    if (const auto read = s_ReadLyrics.find(event); read != s_ReadLyrics.end())
-        return read->second.text;
+void CMidi2Score::StackVerseTracks(const std::vector<CMidiTrack*>& wordTracks) {
+    // Each earlier word track's sung times and the lines it fills from its first.
+    std::vector<std::pair<std::set<long>, int>> earlier;
+    for (CMidiTrack* track : wordTracks) {
+        std::set<long> times;
+        std::vector<CReadLyric*> readings;
+        int lines = 0;
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+            for (CMidiTrackEvent* event : m->GetEvents()) {
+                const auto it = s_ReadLyrics.find(event);
+                if (it == s_ReadLyrics.end() || !IsSungLyric(event))
+                    continue;
+                const auto file = s_LyricFileTimes.find(event);
+                times.insert(file == s_LyricFileTimes.end() ? event->GetAbsTime() : file->second);
+                for (CReadLyric& reading : it->second) {
+                    readings.push_back(&reading);
+                    lines = std::max(lines, reading.verse + 1);
+                }
+            }
+        // A track that sings at most of its times where an earlier one sings is a verse under it: its lines come
+        // after those of every such track.
+        int first = 0;
+        for (const auto& [sung, from] : earlier) {
+            const auto shared = std::count_if(times.begin(), times.end(), [&sung](long t) { return sung.contains(t); });
+            if (!times.empty() && 2 * static_cast<size_t>(shared) > times.size())
+                first = std::max(first, from);
+        }
+        for (CReadLyric* reading : readings)
+            reading->verse = std::min(reading->verse + first, CVerticalEventChunk::kMaxLyricLines - 1);
+        if (!times.empty())
+            earlier.emplace_back(std::move(times), first + lines);
+    }
+}
+
+std::vector<std::pair<int, CString>> CMidi2Score::SungLyricPieces(const CMidiTrackEvent* event) {
+    std::vector<std::pair<int, CString>> pieces;
+    if (const auto read = s_ReadLyrics.find(event); read != s_ReadLyrics.end()) {
+        for (const CReadLyric& reading : read->second)
+            pieces.emplace_back(reading.verse, reading.text);
+        return pieces;
+    }
     const CMidiMetaText* lyric = LyricTextEvent(event);
-    return lyric ? lyric->GetText() : CString();
-}
-
-int CMidi2Score::SungLyricVerse(const CMidiTrackEvent* event) {
-    const auto read = s_ReadLyrics.find(event);
-    return read == s_ReadLyrics.end() ? -1 : read->second.verse;
+    pieces.emplace_back(-1, lyric ? lyric->GetText() : CString());
+    return pieces;
 }
 
 long CMidi2Score::SungLyricTime(const CMidiTrackEvent* event) {

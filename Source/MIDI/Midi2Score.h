@@ -231,11 +231,11 @@ public:
     // line with a syllable of its own, "\n" or "\r", which is sung on no note), nor a mark that the preparation
     // read as a word's end or join (a lone blank or hyphen).
     static bool IsSungLyric(const CMidiTrackEvent* event);
-    // A syllable's text as the preparation read it, in the karaoke convention (a space at the end ends the word,
-    // else it goes on in the next syllable), and its verse: the lyric line it is sung on, -1 when the preparation
-    // did not read it (a re-converted measure's lyrics are the score's own, in that convention already).
-    static CString SungLyricText(const CMidiTrackEvent* event);
-    static int SungLyricVerse(const CMidiTrackEvent* event);
+    // The syllables of a lyric event as the preparation read them, each as its verse (the lyric line it is sung on,
+    // -1 when the preparation did not read it: a re-converted measure's lyrics are the score's own) and its text in
+    // the karaoke convention (a space at the end ends the word, else it goes on in the next syllable). An event
+    // holds one syllable, or one a verse where it splits its verses by line breaks.
+    static std::vector<std::pair<int, CString>> SungLyricPieces(const CMidiTrackEvent* event);
     // The display time a syllable is sung at in the measure that sings it: its own, unless it was handed over the
     // barline to the next bar.
     static long SungLyricTime(const CMidiTrackEvent* event);
@@ -360,10 +360,14 @@ private:
         CString text;
         int verse = 0;
     };
-    static std::map<const CMidiTrackEvent*, CReadLyric> s_ReadLyrics;
+    static std::map<const CMidiTrackEvent*, std::vector<CReadLyric>> s_ReadLyrics;
     static std::set<const CMidiTrackEvent*> s_UnsungLyrics;
     static std::map<const CMidiTrackEvent*, long> s_LyricTimes;
-    static void ReadTrackLyrics(CMidiTrack* track);
+    // Lyric events before firstSung (a file's credits before its first note) sing nothing.
+    static void ReadTrackLyrics(CMidiTrack* track, long firstSung);
+    // Word tracks without notes that sing at the times of an earlier one are verses of their own: their lines
+    // follow that one's.
+    static void StackVerseTracks(const std::vector<CMidiTrack*>& wordTracks);
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
     static ScratchMaker s_ScratchMaker;

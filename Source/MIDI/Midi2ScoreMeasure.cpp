@@ -573,8 +573,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if (dynamic_cast<CMidiMetaText*>(event)) {
                 const auto file = s_LyricFileTimes.find(event);
                 const long tick = file == s_LyricFileTimes.end() ? event->GetAbsTime() : file->second;
-                lyrics[static_cast<double>(SungLyricTime(event)) / measureDuration][tick].emplace_back(
-                    SungLyricVerse(event), SungLyricText(event));
+                auto& sung = lyrics[static_cast<double>(SungLyricTime(event)) / measureDuration][tick];
+                for (auto& piece : SungLyricPieces(event))
+                    sung.push_back(std::move(piece));
             }
         } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
             position = std::max(position, EndDisplayTime(event));

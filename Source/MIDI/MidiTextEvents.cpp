@@ -153,7 +153,11 @@ CString CMidiLyricText::GetClearText() const {
     const CString& text = GetOwnText();
     if (text.IsEmpty())
         return CString("_");
-    return text.GetLength() > 1 ? text.Left(text.GetLength() - 1) : text;
+    // Only a connector that the text carries goes: the blank that ends a word, or the hyphen that joins a syllable
+    // to the next. A syllable written without either keeps every letter.
+    const char last = text.GetAt(text.GetLength() - 1);
+    const bool connector = last == ' ' || last == '\r' || last == '\n' || last == '-';
+    return text.GetLength() > 1 && connector ? text.Left(text.GetLength() - 1) : text;
 }
 
 CString CMidiLyricText::FileTextOf(const CLyricSyllabe& syllable) {
@@ -168,18 +172,21 @@ CString CMidiLyricText::FileTextOf(const CLyricSyllabe& syllable) {
 }
 
 bool CMidiLyricText::Write(CMidiFileHelper* file, MidiTimeType type) {
-    if (!CMidiMetaText::Write(file, type))
-        return false;
-    // The event's own text is its note's first sung line (a verse may sing nothing under the note); the lines
-    // after it follow at the same time.
+    // The note's lines, each an event at the same time, in line order: a verse that sings nothing under the note
+    // keeps its place with a lone blank where a later one sings, so that the file read again puts every verse on
+    // its line. The event's own text is its note's first sung line.
     const CVerticalEventChunk* event = GetCorrespondingVE();
-    bool own = true;
-    for (int line = 0; event && line < event->GetNumLyricLines(); ++line) {
+    int lastSung = -1;
+    for (int line = 0; event && line < event->GetNumLyricLines(); ++line)
+        if (!event->GetLyric(line).IsEmpty())
+            lastSung = line;
+    if (lastSung < 0)
+        return CMidiMetaText::Write(file, type);
+    for (int line = 0; line <= lastSung; ++line) {
         const CLyricSyllabe syllable = event->GetLyric(line);
-        if (syllable.IsEmpty() || std::exchange(own, false))
-            continue;
-        const CString text = FileTextOf(syllable);
-        if (!file->WriteVariableLength(0) || !WriteHeader(file, text.GetLength()) || !file->WriteString(text))
+        const CString text = syllable.IsEmpty() ? CString(" ") : FileTextOf(syllable);
+        if ((line > 0 && !file->WriteVariableLength(0)) || !WriteHeader(file, text.GetLength()) ||
+            !file->WriteString(text))
             return false;
     }
     return true;

@@ -511,9 +511,11 @@ TEST(Midi2ScoreChannelsAndLyricsTest, SyllablesOfAFileThatMarksNoWordEndsAreWord
               (std::vector<std::string>{"Its ", "fleece ", "was ", "white ", "as ", "snow ", "flow-", "ers. "}));
     EXPECT_EQ(staff->GetMeasureRef(0)->GetNumLyricLines(), 2) << "a lone mark is no verse of its own";
     EXPECT_EQ(EventsOf(staff, 0), 4) << "the lone blank at the half beat cuts no note";
-    // Written back by the karaoke convention: a word's end is its trailing space, a hyphenated syllable has none.
-    EXPECT_EQ(WrittenTexts(c.score.m_Midi), Sorted({"Ma", "ry ", "had ", "a ", "lit", "tle ", "lamb. ", "Its ",
-                                                    "fleece ", "was ", "white ", "as ", "snow ", "flow", "ers. "}));
+    // Written back by the karaoke convention: a word's end is its trailing space, a hyphenated syllable has none;
+    // the first verse keeps its place with a lone blank at the last note, where only the second sings.
+    EXPECT_EQ(WrittenTexts(c.score.m_Midi),
+              Sorted({"Ma", "ry ", "had ", "a ", "lit", "tle ", "lamb. ", "Its ", "fleece ", "was ", "white ", "as ",
+                      "snow ", "flow", " ", "ers. "}));
 }
 
 // A word track of its own (no notes) against a piano that strikes every beat (the upper staff) and a melody that

@@ -501,7 +501,7 @@ TEST(MidiMetaEventTest, SystemMessagesOfNoDataStillReadAndWrite) {
 
 TEST(MidiMetaEventTest, LyricsKeepTheirConnectorAsTheLastCharacter) {
     const std::tuple<const char*, const char*, char> cases[] = {
-        {"lo-", "lo", '-'}, {"ve ", "ve", ' '}, {"a", "a", '-'}, {"", "_", ' '}, {"one two", "one tw", '-'},
+        {"lo-", "lo", '-'}, {"ve ", "ve", ' '}, {"a", "a", '-'}, {"", "_", ' '}, {"one two", "one two", '-'},
     };
     for (const auto& [text, clear, connector] : cases) {
         CMidiLyricText lyric(1);

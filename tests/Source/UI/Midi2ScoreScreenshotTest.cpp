@@ -1,6 +1,7 @@
 // A picture of the first page of a score converted from a MIDI file, for checking it by eye: skipped unless
 // NV_SCREENSHOT_DIR names a folder. The file is converted with the MIDI-to-notation dialog's defaults, saved and
-// opened in the application. Taken under Xvfb with the xcb platform:
+// opened in the application; then the score's karaoke view, and the MIDI file opened with its own karaoke view.
+// Taken under Xvfb with the xcb platform:
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         NV_SCREENSHOT_MIDI=/usr/share/planetblupi/music/music003.mid
@@ -10,6 +11,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -17,10 +19,13 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/MidiDocumentDouble.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/StartedApp.h"
 #include "tests/support/TestResources.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +64,26 @@ TEST(Midi2ScoreScreenshotDeathTest, PageOneOfAConvertedFile) {
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         QTest::qWait(500);
-        EXPECT_TRUE(main->grab().save(QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath("midi_page1.png")));
+        const QDir shots(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+        EXPECT_TRUE(main->grab().save(shots.filePath("midi_page1.png")));
+
+        nvtest::ModalAnswerer answerer;
+        const auto karaoke = [main](const QString& path) {
+            NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiKaraoke)->trigger();
+            QTest::qWait(500);
+            return main->grab().save(path);
+        };
+        EXPECT_TRUE(karaoke(shots.filePath("midi_karaoke_score.png")));
+        // The MIDI file in a window of its own (after the notice on converting it), with its karaoke view.
+        answerer.Handle([](QWidget* notice) {
+            if (auto* box = notice->findChild<QDialogButtonBox*>("buttonBox"))
+                box->button(QDialogButtonBox::Ok)->click();
+            else
+                notice->close();
+        });
+        ASSERT_NE(s.Open(source), nullptr);
+        QTest::qWait(300);
+        EXPECT_TRUE(karaoke(shots.filePath("midi_karaoke_file.png")));
     });
 }
 

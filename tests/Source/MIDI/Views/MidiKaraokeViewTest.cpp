@@ -196,6 +196,29 @@ TEST(MidiKaraokeViewTest, ALinesMarkInsideAJoinedSyllableIsNotShown) {
     EXPECT_EQ(shown, (std::vector<std::string>{"la li", "ve lo", "a/b", "", "", ""}));
 }
 
+// Syllables that a file writes without a trailing blank or hyphen (the word goes on in the next) keep every
+// letter, with dashes shown or not; only a connector the text carries is not shown as a letter.
+TEST(MidiKaraokeViewTest, ASyllableWithoutATrailingBlankKeepsEveryLetter) {
+    CMidiViewDocument doc(2, 1);
+    Lyric(doc, 1, 0, 0, "TO");
+    Lyric(doc, 1, 0, 120, "NIGHT'S ");
+    Lyric(doc, 1, 0, 240, "GON");
+    Lyric(doc, 1, 0, 360, "NA ");
+    Lyric(doc, 1, 1, 0, "Per-");
+    Lyric(doc, 1, 1, 240, "fi\r");
+    KaraokeWindow window(doc);
+    for (const bool dashes : {false, true}) {
+        SCOPED_TRACE(dashes ? "dashes" : "no dashes");
+        if (window.view->IsShowDashes() != dashes)
+            window.view->OnShowDashesAndUnderlines();
+        std::vector<std::string> shown;
+        for (const CKaraokeSyllabe& s : window.view->GetLines()[1].m_aSyllables)
+            shown.push_back(QString::fromUtf8(window.view->GetSyllable(s).GetString()).trimmed().toStdString());
+        EXPECT_EQ(shown, dashes ? (std::vector<std::string>{"TO-", "NIGHT'S", "GON-", "NA", "Per-", "fi"})
+                                : (std::vector<std::string>{"TO", "NIGHT'S", "GON", "NA", "Per", "fi"}));
+    }
+}
+
 TEST(MidiKaraokeViewTest, ATimeStandsBetweenTheStartsOfItsSyllables) {
     CKaraokeLine line;
     auto add = [&line](long time, long length, int xStart, int xEnd) {
