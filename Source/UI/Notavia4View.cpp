@@ -628,6 +628,9 @@ void CNotavia4View::RedrawCursor(bool flag) {
     const bool controllers = m_pContext && m_pContext->IsGrCtVisible();
     CEMFPalettes::GetInstance()->RedrawCursor(controllers, controllers && m_pContext->ShouldShowGrCtCursor(), flag);
     OnSetCursor(this, 1, 0);
+    // Every change of tool comes here: the status bar's box follows it.
+    if (CStatusBarMac* bar = GetStatusBar())
+        bar->ShowToolInForce(false);
 }
 
 void CNotavia4View::CursorRefresh() {
