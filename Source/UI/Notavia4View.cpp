@@ -343,6 +343,7 @@ void CNotavia4View::CreateStatusBar() {
         return;
     for (int pane = 1; pane < kStatusPanes; ++pane)
         bar->SetPaneSize(pane, kPaneWidths[pane - 1]);
+    bar->SetNamesPaletteTools(true);
 }
 
 CStatusBarMac* CNotavia4View::GetStatusBar() const {

@@ -190,7 +190,7 @@ void CStatusBarMac::ShowToolInForce(bool always) {
         return;
     // A tool chosen from the box itself leaves the words the user typed.
     m_nShownTool = shown;
-    const bool symbolTool = (tool & CEMFPalettes::kInsert) != 0;
+    const bool symbolTool = m_bNamesPaletteTools && (tool & CEMFPalettes::kInsert) != 0;
     m_pSearchBox->ShowTool(symbolTool ? CToolSearchModel::GetToolText(command) : QString());
 }
 

@@ -174,6 +174,9 @@ TEST(StatusBarMacTest, TheSearchBoxOfTheWindowInFrontNamesTheToolInForce) {
     CStatusBarMac* pSecond = second->MacCreateStatusBar(11);
     ASSERT_NE(pFirst, nullptr);
     ASSERT_NE(pSecond, nullptr);
+    // Two score windows' bars.
+    pFirst->SetNamesPaletteTools(true);
+    pSecond->SetNamesPaletteTools(true);
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     const struct {
         const char* name;
@@ -214,6 +217,16 @@ TEST(StatusBarMacTest, TheSearchBoxOfTheWindowInFrontNamesTheToolInForce) {
     palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kHand);
     pSecond->ShowToolInForce(false);
     EXPECT_EQ(pSecond->GetToolSearchText(), CString());
+
+    // Another window's bar (a MIDI window's) names no palette tool: none acts there.
+    auto midi = std::make_unique<CFrameWnd>();
+    CStatusBarMac* pMidi = midi->MacCreateStatusBar(11);
+    ASSERT_NE(pMidi, nullptr);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    mainFrame.SetStatusBar(pMidi);
+    EXPECT_EQ(pMidi->GetToolSearchText(), CString());
+    mainFrame.SetStatusBar(pSecond);
+    EXPECT_EQ(pSecond->GetToolSearchText(), CString("rest 1/4"));
     palettes->Reset();
 }
 
