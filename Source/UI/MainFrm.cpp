@@ -443,8 +443,6 @@ void CMainFrame::SetStatusBar(CStatusBarMac* bar) {
     if (pShown == bar)
         return;
     if (pShown) {
-        if (bar)
-            bar->SetToolSearchText(pShown->GetToolSearchText());
         m_pStatusBar->removeWidget(pShown);
         pShown->setParent(this);
         pShown->hide();
@@ -452,6 +450,8 @@ void CMainFrame::SetStatusBar(CStatusBarMac* bar) {
     if (!bar)
         return;
     m_pStatusBar->addWidget(bar, 1);
+    // The box names the tool of the window now in front, not the words last searched in another window.
+    bar->ShowToolInForce(true);
     bar->show();
 }
 

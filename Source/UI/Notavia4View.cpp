@@ -343,6 +343,7 @@ void CNotavia4View::CreateStatusBar() {
         return;
     for (int pane = 1; pane < kStatusPanes; ++pane)
         bar->SetPaneSize(pane, kPaneWidths[pane - 1]);
+    bar->SetNamesPaletteTools(true);
 }
 
 CStatusBarMac* CNotavia4View::GetStatusBar() const {
@@ -628,6 +629,9 @@ void CNotavia4View::RedrawCursor(bool flag) {
     const bool controllers = m_pContext && m_pContext->IsGrCtVisible();
     CEMFPalettes::GetInstance()->RedrawCursor(controllers, controllers && m_pContext->ShouldShowGrCtCursor(), flag);
     OnSetCursor(this, 1, 0);
+    // Every change of tool comes here: the status bar's box follows it.
+    if (CStatusBarMac* bar = GetStatusBar())
+        bar->ShowToolInForce(false);
 }
 
 void CNotavia4View::CursorRefresh() {
@@ -940,6 +944,24 @@ void CNotavia4View::FollowShownPage() {
         UpdateAllViews();
 }
 
+void CNotavia4View::ScrollToEndPage(bool first) {
+    if (!m_pContext || !m_pContext->CheckLayout())
+        return;
+    const CScoreDC& dc = m_pContext->GetDC();
+    const int pages = dc.GetPageCount();
+    const int divisor = GetDivisor(0);
+    if (pages <= 0 || divisor <= 0)
+        return;
+    // Scrolled down only, a zoomed view kept the place across the page it had before: at the first page's top
+    // that hid the start of its first line, at the last page's foot the end of its last one.
+    const CRect page = dc.GetPageWithoutShadowRect(first ? 0 : pages - 1);
+    CRect client;
+    GetClientRect(&client);
+    const int width = std::max(0, client.Width() - m_nLeftMargin);
+    const int x = first ? page.left : std::max(page.left, page.right - width);
+    OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(std::max(0, x) / divisor), GetScrollBarCtrl(0));
+}
+
 void CNotavia4View::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
     CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
     FollowShownPage();
@@ -995,6 +1017,7 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         if (score && (score->GetViewMode() == CScore::vmHorizontal || score->GetViewMode() == CScore::vmLong))
             OnHScroll(code, 0, GetScrollBarCtrl(0));
         OnVScroll(code, 0, GetScrollBarCtrl(1));
+        ScrollToEndPage(nChar == 36);
         break;
     }
     case 37:

@@ -644,6 +644,8 @@ private:
     // After the view moved (Home, End, the scroll bars, the wheel) the page shown becomes the current one, so
     // that the status bar, the rulers and the page commands speak of it.
     void FollowShownPage();
+    // Home and End: the first page from its left edge, the last one as far right as the view reaches.
+    void ScrollToEndPage(bool first);
 
     bool m_bScrollGuard = false;
     CPoint m_ptLastClick{0, 0};

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/tools/NVToolBtn.h"
@@ -176,6 +177,21 @@ void CStatusBarMac::SetToolSearchFocus() {
 void CStatusBarMac::SetToolSearchText(const CString& text) {
     if (m_pSearchBox)
         m_pSearchBox->SetText(QString(text.GetString()));
+}
+
+void CStatusBarMac::ShowToolInForce(bool always) {
+    if (!m_pSearchBox)
+        return;
+    const CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const unsigned long long tool = palettes->GetMode() & CEMFPalettes::kToolMask;
+    const unsigned command = palettes->GetActiveCommand();
+    const unsigned long long shown = tool << 32 | command;
+    if (!always && shown == m_nShownTool)
+        return;
+    // A tool chosen from the box itself leaves the words the user typed.
+    m_nShownTool = shown;
+    const bool symbolTool = m_bNamesPaletteTools && (tool & CEMFPalettes::kInsert) != 0;
+    m_pSearchBox->ShowTool(symbolTool ? CToolSearchModel::GetToolText(command) : QString());
 }
 
 CString CStatusBarMac::GetToolSearchText() const {

@@ -58,6 +58,13 @@ public:
     void SetToolSearchFocus();
     void SetToolSearchText(const CString& text);
     CString GetToolSearchText() const;
+    // The search box names the palette tool in force, and is empty under the hand, the arrow and the zoom: when the
+    // bar comes to the front (always), else when the tool changed since the box last named one, so that words typed
+    // and not yet chosen stay while the tool stays.
+    void ShowToolInForce(bool always);
+    // Set on a score window's bar: the palette's tools act in score windows only, so another window's box (a MIDI
+    // window's) names none.
+    void SetNamesPaletteTools(bool names) { m_bNamesPaletteTools = names; }
 
     int GetPaneCount() const { return m_nCount; }
     QToolButton* GetPaneButton(int index) const;
@@ -68,6 +75,9 @@ private:
     void RequestGoTo(unsigned field);
 
     int m_nCount = 0;
+    // The tool (mode bits and command) the box named last.
+    unsigned long long m_nShownTool = ~0ULL;
+    bool m_bNamesPaletteTools = false;
     std::vector<QToolButton*> m_panes;
     CToolSearchWidget* m_pSearchBox = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "Source/MIDI/Console/MidiConsole.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 
 #include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
@@ -133,6 +134,7 @@ struct CMidiConsoleForm {
         comboBoxTransposition = named(new NVQtStyledComboBox(dialog), "comboBoxTransposition", kIdTransposition);
         comboBoxTransposition->setEditable(false);
         comboBoxTransposition->setMinimumWidth(50);
+        InstallWheelOnlyWithFocus(comboBoxTransposition);
         labelTones = named(new QLabel(Tr("steps"), dialog), "labelTones", 0);
         auto* tempoValue = new QHBoxLayout();
         tempoValue->addWidget(labelTempo);

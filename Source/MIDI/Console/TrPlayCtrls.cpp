@@ -1,4 +1,5 @@
 #include "Source/MIDI/Console/TrPlayCtrls.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 
 #include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/MIDI/Console/MidiConsole.h"
@@ -161,6 +162,8 @@ void CTrPlayCtrls::BuildForm(NVQtMidiConsoleChannelsWidget* pTable) {
         pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         if (!arrow)
             pCombo->SetArrow(false);
+        // The rows scroll under the wheel: a box changes an instrument only once the user has clicked into it.
+        InstallWheelOnlyWithFocus(pCombo);
         return pCombo;
     };
     f.labelTrack = new QLabel(QStringLiteral("1"), pParent);

@@ -2,6 +2,8 @@
 
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -92,6 +94,36 @@ NVQtStepSpinFilter::NVQtStepSpinFilter(QSpinBox* pBox, QObject* parent) : Lambda
 }
 
 NVQtStepSpinFilter::~NVQtStepSpinFilter() = default;
+
+// ---- Wheel over boxes in a scrolled area
+
+void InstallWheelOnlyWithFocus(QWidget* pBox) {
+    if (!pBox)
+        return;
+    // With the wheel focus the application would focus the box before any filter sees the wheel.
+    if ((pBox->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        pBox->setFocusPolicy(Qt::StrongFocus);
+    auto* pFilter = new LambdaEventFilter(pBox);
+    QPointer<QWidget> box(pBox);
+    pFilter->RegisterLambdaFilterImpl(QEvent::Wheel, [box](QObject*, QEvent* event) {
+        if (!box || box->hasFocus())
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* pParent = box->parentWidget(); pParent; pParent = pParent->parentWidget()) {
+            auto* pArea = qobject_cast<QAbstractScrollArea*>(pParent);
+            if (!pArea || !pArea->viewport())
+                continue;
+            const QPointF position = pArea->viewport()->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent scroll(position, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+            QApplication::sendEvent(pArea->viewport(), &scroll);
+            break;
+        }
+        wheel->accept();
+        return true;
+    });
+    pBox->installEventFilter(pFilter);
+}
 
 // ---- Resizing and list rows
 

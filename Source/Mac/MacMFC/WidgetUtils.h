@@ -51,6 +51,11 @@ public:
     ~NVQtStepSpinFilter() override;
 };
 
+// A combo box or number box among others in a scrolled area changes with the wheel only while it has the focus
+// (the user clicked or tabbed into it); otherwise the wheel scrolls the area around it, so that rolling over a
+// column of boxes never changes the one that passes under the pointer. The wheel no longer gives the box the focus.
+void InstallWheelOnlyWithFocus(QWidget* pBox);
+
 // Keeps pChild at (0, 0) with the size of pParent on every resize of the parent.
 void InstallResizingWithParent(QWidget* pParent, QWidget* pChild);
 

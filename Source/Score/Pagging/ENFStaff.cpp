@@ -349,6 +349,11 @@ void CENFStaff::DrawBarlines(CScoreDC* dc, CRect* clip) {
 // ---- Hit tests and selection
 
 bool CENFStaff::FindStaffRect(int x, int pitch, unsigned modeBits, int command, int extra, CStaffRect*& rect) {
+    return FindStaffRect(x, pitch, modeBits, command, extra, rect, [](CStaffRect*) { return true; });
+}
+
+bool CENFStaff::FindStaffRect(int x, int pitch, unsigned modeBits, int command, int extra, CStaffRect*& rect,
+                              const std::function<bool(CStaffRect*)>& accept) {
     const int rx = x - m_rect.left;
     const int ry = pitch << 8;
     for (const std::list<int>* list : {&m_lstSymbolRects, &m_lstBarlineRects}) {
@@ -358,7 +363,7 @@ bool CENFStaff::FindStaffRect(int x, int pitch, unsigned modeBits, int command, 
                 continue;
             const CRect& r = candidate->GetRect();
             if (rx >= r.left && rx <= r.right && ry >= r.top && ry <= r.bottom &&
-                candidate->IsOperationRealizable(modeBits, command, extra)) {
+                candidate->IsOperationRealizable(modeBits, command, extra) && accept(candidate)) {
                 rect = candidate;
                 return true;
             }

@@ -13,6 +13,7 @@
 #include "Source/Score/Pagging/OwningArray.h"
 #include "Source/Score/Pagging/RectManager.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -123,6 +124,9 @@ public:
 
     // The first symbol, then barline, rectangle that holds (x, pitch) and whose operation is realizable.
     bool FindStaffRect(int x, int pitch, unsigned modeBits, int command, int extra, CStaffRect*& rect);
+    // The same, among the rectangles accept takes.
+    bool FindStaffRect(int x, int pitch, unsigned modeBits, int command, int extra, CStaffRect*& rect,
+                       const std::function<bool(CStaffRect*)>& accept);
     int FindStaffRectForVerticalEvent(const CChunk* chunk) const;
     int FindStaffRectForLyricVE(const CChunk* chunk) const;
     // The selection's rubber band on this row: overlapping symbols (or measures) join the selection.

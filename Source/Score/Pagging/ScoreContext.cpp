@@ -344,6 +344,13 @@ void CScoreContext::Hilight(CStaffRect* rect, int on, bool asActive) {
     const bool showActive = settings && settings->GetPropertyValue_bool(kShowActiveStaffSetting);
     (void)(asActive && showActive);
     m_DC.BeginPainting(dc, false, false);
+    // The symbol is drawn from its row's left edge, as the page paints it: the x left by the last painting lacks
+    // the page's place in the view, and symbols drawn from it (half and whole rests) showed a copy beside them.
+    m_DC.PushDrawX();
+    if (CENFStaff* row = rect->GetStaff()) {
+        m_DC.SetCurrentStaff(row);
+        m_DC.SetupDrawingPositionForStaff();
+    }
     if (on) {
         rect->Highlight();
         rect->Draw(&m_DC, 0, nullptr, false);
@@ -354,6 +361,9 @@ void CScoreContext::Hilight(CStaffRect* rect, int on, bool asActive) {
             rect->Draw(&m_DC, CScoreDC::kDrawErase, nullptr, false);
         rect->Draw(&m_DC, 0, nullptr, false);
     }
+    m_DC.PopDrawX();
+    if (m_pCurrentStaff)
+        m_DC.SetCurrentStaff(m_pCurrentStaff);
     m_DC.EndPainting();
     ReleaseDC(dc);
 }
@@ -394,6 +404,23 @@ bool CScoreContext::GetAutoUnhilightRect() const {
     return !((palettes->GetMode() & CEMFPalettes::kInsert) && palettes->IsClusterToolOn());
 }
 
+bool CScoreContext::ClickActsOn(CStaffRect* rect) const {
+    const CChunk* chunk = rect ? rect->GetChunk() : nullptr;
+    if (!chunk)
+        return false;
+    // As LButtonClick acts: the hand and the zoom tool on no symbol, the insert tool on the symbols it hides and
+    // shows while hidden symbols are shown, the arrow on those with properties. A chord's column reaches over the
+    // whole height of its staff's line: it lit its notes far below the staff, where a click did nothing.
+    const unsigned long long mode = Mode();
+    if (mode & (CEMFPalettes::kHand | CEMFPalettes::kZoom))
+        return false;
+    if (mode & CEMFPalettes::kInsert)
+        return (mode & CEMFPalettes::kHiddenSymbols) && IsHideableTag(chunk->GetTag());
+    if (mode & CEMFPalettes::kArrow)
+        return FindPropertiesRoute(chunk->GetTag()) != nullptr;
+    return true;
+}
+
 bool CScoreContext::FindActiveOnPage(const CPointEx& point, bool closest, unsigned modifier) {
     if (!m_pView || m_pView->IsImagePane())
         return false;
@@ -427,7 +454,8 @@ bool CScoreContext::FindActiveOnPage(const CPointEx& point, bool closest, unsign
     CStaffRect* found = nullptr;
     if (symbols)
         m_pCurrentStaff->FindStaffRect(point.m_pt100.x, pitch, static_cast<unsigned>(Mode() & CEMFPalettes::kHitMask),
-                                       static_cast<int>(ActiveCommand()), static_cast<int>(modifier), found);
+                                       static_cast<int>(ActiveCommand()), static_cast<int>(modifier), found,
+                                       [this](CStaffRect* rect) { return ClickActsOn(rect); });
     if (found) {
         CheckLayout();
         if (m_pHilighted && m_pHilighted != found)

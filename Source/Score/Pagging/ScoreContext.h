@@ -165,6 +165,11 @@ public:
     // under it is highlighted. True when the current row changed.
     bool FindActiveOnPage(const CPointEx& point, bool closest, unsigned modifier);
     bool GetAutoUnhilightRect() const;
+    // Whether a click of the tool in force would act on the symbol of the rectangle: only such a symbol lights
+    // under the pointer.
+    bool ClickActsOn(CStaffRect* rect) const;
+    // Whether the insert tool's click in hidden-symbols mode hides and shows symbols of the tag.
+    static bool IsHideableTag(unsigned tag);
     void GetSymbolFromPoint(CPointEx&) {}
     CENFStaff* FindENFStaffForMeasure(CMeasure* measure);
     // The point of the scanned page image under a view point, and the image's index (-1 for none).

@@ -29,6 +29,13 @@ constexpr std::array<unsigned, 12> kHideableMeasureSymbols = {
 
 } // namespace
 
+bool CScoreContext::IsHideableTag(unsigned tag) {
+    return std::find(kHideableMeasureSymbols.begin(), kHideableMeasureSymbols.end(), tag) !=
+               kHideableMeasureSymbols.end() ||
+           tag == MakeTag("stem") || tag == MakeTag("rest") || tag == MakeTag("note") || tag == MakeTag("tmsg") ||
+           tag == MakeTag("kysg");
+}
+
 void CScoreContext::HideSelectedSymbol(CPointEx&) {
     CheckLayout();
     if (IsInPrintPreview() || !m_pHilighted || !m_pOperator)

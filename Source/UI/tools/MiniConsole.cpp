@@ -11,6 +11,7 @@
 #include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -101,6 +102,8 @@ struct CMiniConsoleWidgetForm {
         spinBox->setFont(font);
         spinBox->setAlignment(Qt::AlignCenter);
         spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        // The bar scrolls under the wheel when it is narrower than its buttons.
+        InstallWheelOnlyWithFocus(spinBox);
         layoutMeasure->addWidget(spinBox);
         verticalLayout->addLayout(layoutMeasure);
         widget->setWindowTitle(QCoreApplication::translate("CNVMiniConsoleWidget", "Mini Console"));

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -271,6 +272,14 @@ const std::vector<ToolSearchEntry>& CToolSearchModel::GetEntries() {
     return entries;
 }
 
+QString CToolSearchModel::GetToolText(unsigned id) {
+    static const QString kPrefix = QStringLiteral("palette ");
+    for (const ToolSearchEntry& entry : GetEntries())
+        if (entry.nID == id)
+            return entry.phrase.startsWith(kPrefix) ? entry.phrase.mid(kPrefix.size()) : entry.phrase;
+    return QString();
+}
+
 CToolSearchModel::CToolSearchModel(QObject* parent) : QStandardItemModel(parent) {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     for (const ToolSearchEntry& entry : GetEntries()) {
@@ -358,6 +367,17 @@ bool CToolSearchWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void CToolSearchWidget::SetText(const QString& text) {
     m_pLineEdit->setText(text);
+}
+
+void CToolSearchWidget::ShowTool(const QString& text) {
+    if (m_pLineEdit->hasFocus() || m_pLineEdit->text() == text)
+        return;
+    {
+        const QSignalBlocker blocker(m_pLineEdit);
+        m_pLineEdit->setText(text);
+    }
+    if (m_pCompleter)
+        m_pCompleter->setCompletionPrefix(text);
 }
 
 QString CToolSearchWidget::GetText() const {

@@ -36,6 +36,9 @@ public:
 
     // The search table, built once per process with its phrases translated.
     static const std::vector<ToolSearchEntry>& GetEntries();
+    // The words that find the command (its first phrase without the leading "palette "); empty for a command the
+    // search does not offer.
+    static QString GetToolText(unsigned id);
 };
 
 class CToolSearchWidget : public NVQtFormWidget {
@@ -52,6 +55,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void SetText(const QString& text);
+    // Shows the text without opening the list, as the box stands after a choice; left alone while the user types.
+    void ShowTool(const QString& text);
     QString GetText() const;
     void SelectAll();
 

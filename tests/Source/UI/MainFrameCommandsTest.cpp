@@ -113,7 +113,10 @@ TEST(MainFrameCommandsDeathTest, CtrlFFocusesTheActiveWindowsSearchBoxAndAChoice
         ASSERT_NE(pBar, nullptr);
         CToolSearchWidget* pBox = pBar->GetSearchBox();
         ASSERT_NE(pBox, nullptr);
-        // The text carried over from another window, the list closed, the window active: then Ctrl+F.
+        // The window active with its tool (the hand, which the box names with no text), words typed and the list
+        // closed: then Ctrl+F.
+        pMain->activateWindow();
+        QCoreApplication::processEvents();
         pBar->SetToolSearchText("coda");
         ASSERT_NE(pBox->GetCompleter(), nullptr);
         pBox->GetCompleter()->popup()->hide();

@@ -300,6 +300,52 @@ TEST(Notavia4ViewTest, HomeEndTheScrollBarAndTheWheelMakeThePageShownCurrent) {
     }
 }
 
+// At a zoom wider than the view, Home showed the first page's top with the horizontal scroll left where it was,
+// at the page's right edge, so that bar 1 was out of view; End kept it the same way.
+TEST(Notavia4ViewTest, HomeShowsTheFirstPagesTopLeftAndEndTheLastPagesFootAtAHighZoom) {
+    const auto key = [](ScoreViewWindow& w, Qt::Key k) {
+        QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), k);
+    };
+    constexpr unsigned kZoom400 = CScrollZoomView::kFirstPercentCommand + 11;
+    for (const bool facing : {false, true}) {
+        SCOPED_TRACE(facing ? "facing pages" : "pages one below the other");
+        ScoreViewWindow w(2, 80);
+        if (facing)
+            w.Score()->OnFacingView();
+        else
+            w.Score()->OnVerticalView();
+        w.Score()->OnRangeZoom(kZoom400);
+        ASSERT_GT(w.Score()->GetScrollLimit2(0), 0) << "the page is wider than the view";
+        const CScoreDC& dc = w.Context()->GetDC();
+        const int pages = dc.GetPageCount();
+        ASSERT_GT(pages, 1);
+        CRect client;
+        w.Score()->GetClientRect(&client);
+        const int width = client.Width() - w.Score()->GetLeftMargin();
+        const int step = w.Score()->GetDivisor(0);
+
+        // Scrolled to the right edge and a little down, as reading the first line's end leaves it.
+        w.Score()->OnHScroll(SB_BOTTOM, 0, w.Score()->GetScrollBarCtrl(0));
+        w.Score()->OnVScroll(SB_LINEDOWN, 0, w.Score()->GetScrollBarCtrl(1));
+        key(w, Qt::Key_Home);
+        const CRect first = dc.GetPageWithoutShadowRect(0);
+        CPoint scroll = w.Score()->GetScrollPosition();
+        EXPECT_EQ(scroll.y, 0) << "Home: the top";
+        EXPECT_NEAR(scroll.x, std::clamp(static_cast<int>(first.left), 0, w.Score()->GetScrollLimit2(0)), step)
+            << "Home: the first page's left edge, where its lines begin";
+        EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 0);
+
+        key(w, Qt::Key_End);
+        const CRect last = dc.GetPageWithoutShadowRect(pages - 1);
+        scroll = w.Score()->GetScrollPosition();
+        EXPECT_NEAR(scroll.y, w.Score()->GetScrollLimit2(1), w.Score()->GetDivisor(1)) << "End: the foot";
+        const int right = std::min(static_cast<int>(last.right), w.Score()->GetScrollLimit2(0) + width);
+        EXPECT_NEAR(scroll.x, std::max(static_cast<int>(last.left), right - width), step)
+            << "End: the last page's right edge is in view, its left edge as near as the view allows";
+        EXPECT_EQ(w.Context()->GetCurrentPageIndex(), pages - 1);
+    }
+}
+
 TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
     ScoreViewWindow w(2, 80);
     CENFSystem* target = w.doc.m_score.GetPart(0)->FindMeasureByNumber(70);

@@ -3,11 +3,13 @@
 #include "Source/UI/StatusBarMac.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "Source/UI/tools/ToolSearch.h"
 #include "tests/support/QtApp.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QImage>
@@ -129,7 +131,7 @@ TEST(StatusBarMacTest, TheSearchBoxTakesTheFocusWithItsTextSelected) {
     EXPECT_EQ(pEdit->selectedText(), "coda");
 }
 
-TEST(StatusBarMacTest, TheMainWindowShowsTheActiveFramesBarAndCarriesTheSearchTextOver) {
+TEST(StatusBarMacTest, TheMainWindowShowsTheActiveFramesBar) {
     nvtest::EnsureApplication();
     CMainFrame mainFrame;
     ASSERT_EQ(mainFrame.GetShownStatusBar(), nullptr);
@@ -143,12 +145,13 @@ TEST(StatusBarMacTest, TheMainWindowShowsTheActiveFramesBarAndCarriesTheSearchTe
     EXPECT_EQ(pFirst->GetSearchBox()->GetCompleter()->model(), mainFrame.GetToolSearchModel());
     EXPECT_EQ(mainFrame.GetToolSearchModel(), mainFrame.GetToolSearchModel());
 
+    CEMFPalettes::GetInstance()->Reset();
     mainFrame.SetStatusBar(pFirst);
     EXPECT_EQ(mainFrame.GetShownStatusBar(), pFirst);
     pFirst->SetToolSearchText("tempo");
     mainFrame.SetStatusBar(pSecond);
     EXPECT_EQ(mainFrame.GetShownStatusBar(), pSecond);
-    EXPECT_EQ(pSecond->GetToolSearchText(), CString("tempo"));
+    EXPECT_EQ(pSecond->GetToolSearchText(), CString()) << "no tool in force: the words searched stay behind";
     EXPECT_EQ(pFirst->parentWidget(), &mainFrame);
     EXPECT_TRUE(pFirst->isHidden());
 
@@ -158,6 +161,73 @@ TEST(StatusBarMacTest, TheMainWindowShowsTheActiveFramesBarAndCarriesTheSearchTe
     // A frame deletes its bar, which leaves the main window's status bar with it.
     first.reset();
     EXPECT_EQ(mainFrame.GetShownStatusBar(), nullptr);
+}
+
+// The box of the window in front names the tool in force there: it still read the last words searched ("rest
+// 1/4") in a window whose tool is the hand, and in a score opened after.
+TEST(StatusBarMacTest, TheSearchBoxOfTheWindowInFrontNamesTheToolInForce) {
+    nvtest::EnsureApplication();
+    CMainFrame mainFrame;
+    auto first = std::make_unique<CFrameWnd>();
+    auto second = std::make_unique<CFrameWnd>();
+    CStatusBarMac* pFirst = first->MacCreateStatusBar(11);
+    CStatusBarMac* pSecond = second->MacCreateStatusBar(11);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    // Two score windows' bars.
+    pFirst->SetNamesPaletteTools(true);
+    pSecond->SetNamesPaletteTools(true);
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const struct {
+        const char* name;
+        unsigned command; // 0: none checked
+        unsigned long long tool;
+        const char* shown;
+    } cases[] = {
+        {"the rest the search chose", 16425, CEMFPalettes::kInsert, "rest 1/4"},
+        {"a clef", 16447, CEMFPalettes::kInsert, "clef treble"},
+        {"the hand", 0, CEMFPalettes::kHand, ""},
+        {"the properties arrow", 0, CEMFPalettes::kArrow, ""},
+        {"the zoom", 0, CEMFPalettes::kZoom, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        palettes->ResetToInitialState();
+        mainFrame.SetStatusBar(pFirst);
+        pFirst->SetToolSearchText("rest 1/4");
+        pFirst->GetSearchBox()->GetCompleter()->popup()->hide();
+        if (c.command)
+            palettes->UpdateCommandsState(c.command);
+        palettes->Flags(CEMFPalettes::kToolMask, c.tool);
+        mainFrame.SetStatusBar(pSecond);
+        EXPECT_EQ(pSecond->GetToolSearchText(), CString(c.shown));
+        EXPECT_FALSE(pSecond->GetSearchBox()->GetCompleter()->popup()->isVisible()) << "no list opens by itself";
+        // And back to the first window, under the same tool.
+        mainFrame.SetStatusBar(pFirst);
+        EXPECT_EQ(pFirst->GetToolSearchText(), CString(c.shown));
+    }
+    // In one window: words typed and not chosen stay while the tool stays, a change of tool is named.
+    palettes->ResetToInitialState();
+    palettes->UpdateCommandsState(16425);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    mainFrame.SetStatusBar(pSecond);
+    pSecond->SetToolSearchText("cod");
+    pSecond->ShowToolInForce(false);
+    EXPECT_EQ(pSecond->GetToolSearchText(), CString("cod"));
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kHand);
+    pSecond->ShowToolInForce(false);
+    EXPECT_EQ(pSecond->GetToolSearchText(), CString());
+
+    // Another window's bar (a MIDI window's) names no palette tool: none acts there.
+    auto midi = std::make_unique<CFrameWnd>();
+    CStatusBarMac* pMidi = midi->MacCreateStatusBar(11);
+    ASSERT_NE(pMidi, nullptr);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    mainFrame.SetStatusBar(pMidi);
+    EXPECT_EQ(pMidi->GetToolSearchText(), CString());
+    mainFrame.SetStatusBar(pSecond);
+    EXPECT_EQ(pSecond->GetToolSearchText(), CString("rest 1/4"));
+    palettes->Reset();
 }
 
 // The zoom pane's drop-down arrow has a picture for each state its style sheet names.

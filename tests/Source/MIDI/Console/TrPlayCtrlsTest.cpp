@@ -12,6 +12,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
+#include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Part.h"
@@ -29,9 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -134,6 +138,51 @@ TEST_F(RowTest, TranspositionListRunsFromTwentyFourDownAndFollowsTheInstrument) 
     EXPECT_EQ(instrument->GetTransposition(), 14);
     EXPECT_EQ(Text(row, kChannelCombo), " 3");
     EXPECT_EQ(Text(row, kPanLabel), QString::number(instrument->GetPan() - 64));
+}
+
+// Rolling the wheel over the console to scroll it changed the instrument (or the transposition) of each box that
+// passed under the pointer, and the instrument played so: a box changes with the wheel only once it has the focus;
+// until then the wheel scrolls the rows.
+TEST_F(RowTest, TheWheelScrollsTheRowsAndChangesOnlyTheBoxWithTheFocus) {
+    nvtest::CMidiTestModel model(1, 1);
+    for (int i = 0; i < 12; ++i)
+        AddRow(model.Track(1), model.Instrument(2));
+    m_table.resize(900, 140);
+    m_table.show();
+    QApplication::setActiveWindow(&m_table);
+    QApplication::processEvents();
+    QScrollBar* bar = m_table.GetScrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows reach below the console";
+    // The port box lists the devices outside the mask disabled: the wheel has no entry to step to there.
+    const struct {
+        TrPlayCtrlKind kind;
+        bool steps;
+    } boxes[] = {{kInstrumentCombo, true}, {kTranspositionCombo, true}, {kChannelCombo, true}, {kPortCombo, false}};
+    for (const auto& [kind, steps] : boxes) {
+        SCOPED_TRACE(kind);
+        bar->setValue(0);
+        auto* combo = qobject_cast<QComboBox*>(m_rows[1]->GetWidget(kind));
+        ASSERT_NE(combo, nullptr);
+        combo->clearFocus();
+        const int before = combo->currentIndex();
+        const QPoint centre = combo->rect().center();
+        QWheelEvent down(QPointF(centre), QPointF(combo->mapToGlobal(centre)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &down);
+        EXPECT_EQ(combo->currentIndex(), before) << "without the focus the box stays";
+        EXPECT_GT(bar->value(), 0) << "the rows scroll";
+        EXPECT_FALSE(combo->hasFocus()) << "the wheel gives no focus";
+
+        if (!steps)
+            continue;
+        bar->setValue(0);
+        combo->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(combo->hasFocus());
+        combo->setCurrentIndex(0);
+        QApplication::sendEvent(combo, &down);
+        EXPECT_EQ(combo->currentIndex(), 1) << "with the focus the wheel steps the box";
+        EXPECT_EQ(bar->value(), 0) << "and the rows stay";
+    }
 }
 
 TEST_F(RowTest, PortsShowLettersAndDisableDevicesOutsideTheMask) {
