@@ -68,10 +68,10 @@ TEST(Midi2ScoreScreenshotDeathTest, PageOneOfAConvertedFile) {
         EXPECT_TRUE(main->grab().save(shots.filePath("midi_page1.png")));
 
         nvtest::ModalAnswerer answerer;
-        const auto karaoke = [main](const QString& path) {
+        const auto karaoke = [main](const QString& picture) {
             NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiKaraoke)->trigger();
             QTest::qWait(500);
-            return main->grab().save(path);
+            return main->grab().save(picture);
         };
         EXPECT_TRUE(karaoke(shots.filePath("midi_karaoke_score.png")));
         // The MIDI file in a window of its own (after the notice on converting it), with its karaoke view.
