@@ -283,6 +283,36 @@ void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
     }
 }
 
+// The notes the user had selected, by place and pitch: the measure's events are made again from the notation, and
+// a selection that went with the old events left the next command (a second snap) nothing to work on while the
+// views still shaded the measure as selected.
+struct CSelectedNotes {
+    bool whole = false;
+    std::vector<std::pair<long, int>> notes;
+};
+
+CSelectedNotes TakeSelectedNotes(const CMidiMeasure* midiMeasure) {
+    CSelectedNotes selected;
+    selected.whole = midiMeasure->IsSelected();
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+        if (CMidiNote* note = NoteOf(event); note && note->IsSelected())
+            selected.notes.emplace_back(note->GetDisplayTime(), note->GetPitch());
+    std::sort(selected.notes.begin(), selected.notes.end());
+    return selected;
+}
+
+void SelectAgain(CMidiMeasure* midiMeasure, const CSelectedNotes& selected) {
+    if (selected.whole) {
+        midiMeasure->SelectAll(false);
+        return;
+    }
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+        if (CMidiNote* note = NoteOf(event);
+            note && std::binary_search(selected.notes.begin(), selected.notes.end(),
+                                       std::make_pair(note->GetDisplayTime(), note->GetPitch())))
+            note->Select();
+}
+
 } // namespace
 
 void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op) {
@@ -435,6 +465,9 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 for (CMidiTrackEvent* event : midiMeasure->GetEvents())
                     if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->IsDefault())
                         automatic.emplace_back(midiMeasure->GetTrack(), change->GetInstrument());
+            std::vector<CSelectedNotes> selected;
+            for (const auto& [midiMeasure, measure] : pairs)
+                selected.push_back(TakeSelectedNotes(midiMeasure));
             for (const auto& [midiMeasure, measure] : pairs)
                 midiMeasure->RemoveAllEvents(true);
             if (CMidiTrack* track = pairs.front().first->GetTrack())
@@ -442,8 +475,10 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             CScore2Midi::SetOn(true);
             for (const auto& [midiMeasure, measure] : pairs)
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
-            for (size_t k = 0; k < pairs.size(); ++k)
+            for (size_t k = 0; k < pairs.size(); ++k) {
                 PutBackUnnotatedEvents(pairs[k].first, unnotated[k]);
+                SelectAgain(pairs[k].first, selected[k]);
+            }
             for (const auto& [track, instrument] : automatic)
                 if (track && instrument && track->GetInstrumentUsage(instrument) > 0)
                     track->InsertAutoProgramChangeFromScore(instrument);

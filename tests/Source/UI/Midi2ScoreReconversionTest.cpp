@@ -1030,4 +1030,49 @@ TEST_F(Midi2ScoreReconversionTest, ASnapToAGridTheNotesStandOnChangesNothing) {
     }
 }
 
+// A snap that moves notes keeps them selected, though their bar is written again and its MIDI made anew: the next
+// snap finds them. On Sixteenth the triplet's second and third notes move (40 and 80 to 30 and 90) and only the
+// first bar is written again; back on Eighth Triplet they move again. The second bar, under its ottava line, stays
+// as it was written.
+TEST_F(Midi2ScoreReconversionTest, ASnapThatMovesNotesKeepsThemSelected) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CMidiTrack* track = BuildOrnamentedScore(doc);
+    ASSERT_NE(track, nullptr);
+    CMeasure* second = MeasureAt(doc.m_score.GetPart(0), 1);
+    const std::string ottava = VoiceText(second, 0);
+    CScoreTrackRoll roll(doc, track);
+    track->SelectAll(true);
+    const auto allSelected = [&] {
+        for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+            for (CMidiNote* note : NotesOf(measure))
+                if (!note->IsAutomatic() && !note->IsSelected())
+                    return false;
+        return true;
+    };
+    struct Step {
+        unsigned command;
+        std::vector<std::pair<long, long>> first; // the first bar's notes afterwards
+    } steps[] = {
+        {CMidiView::kCmdSnapFirst + 6, {{0, 30}, {30, 60}, {90, 30}, {120, 240}}},
+        {CMidiView::kCmdSnapFirst + 4, {{0, 40}, {40, 40}, {80, 40}, {120, 240}}},
+    };
+    int undoSteps = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        roll.OnNoteSnap(step.command);
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), ++undoSteps);
+        CMidiMeasure* first = track->GetFirstMeasure();
+        std::vector<std::pair<long, long>> times;
+        for (CMidiNote* note : NotesOf(first))
+            if (!note->IsAutomatic())
+                times.emplace_back(note->GetDisplayTime(), note->GetDisplayDuration());
+        std::sort(times.begin(), times.end());
+        EXPECT_EQ(times, step.first);
+        EXPECT_TRUE(allSelected());
+        EXPECT_EQ(VoiceText(second, 0), ottava);
+    }
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
 } // namespace midi2_score_reconversion_test
