@@ -826,12 +826,31 @@ void CMidiViewBase::OnInitialUpdate() {
     if (CMidi* midi = GetMidi()) {
         // The grid in force, and no more: a view's own snap command would move the notes selected elsewhere.
         CMidiScrView::OnNoteSnap(midi->GetNoteSnapCommand());
+        FitXZoomToDivision(midi);
         if (!m_pPart)
             SetDisplayedPart(midi->GetNextPart(nullptr));
         if (!midi->GetCorrespondingScore())
             m_timeType = MidiTimeDisplay;
     }
     OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiViewBase::FitXZoomToDivision(const CMidi* midi) {
+    if (m_bXZoomFitted || !midi)
+        return;
+    m_bXZoomFitted = true;
+    CMidiFrameSync* frame = GetMidiFrame();
+    if (CMidiViewBase* other = frame ? frame->GetOtherView(this) : nullptr; other && other->m_bXZoomFitted) {
+        m_dMinXZoom = std::min(m_dMinXZoom, other->m_dMinXZoom);
+        SetXZoom(other->GetXZoom());
+        return;
+    }
+    const long division = midi->GetDivision();
+    if (division <= kWidestDivision)
+        return;
+    const double factor = static_cast<double>(kWidestDivision) / static_cast<double>(division);
+    m_dMinXZoom *= factor;
+    SetXZoom(m_dXZoom * factor);
 }
 
 // ---- Mouse

@@ -251,6 +251,12 @@ protected:
     // snap that moves nothing writes nothing back and leaves the document as it was.
     void SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
                            const std::function<void(CScoreOperator*, const std::vector<CMidiMeasure*>&)>& writeBack);
+    // The zoom counts pixels a tick, so a file of a fine division (10,080 ticks a quarter) drew bars ten and twenty
+    // times as wide as one of 480, its first screen a stretch of its first beat without a bar number: above
+    // kWidestDivision ticks a quarter a view starts with a quarter as wide as at that division. A pane below another
+    // takes the other's zoom. Once a view.
+    static constexpr long kWidestDivision = 960;
+    void FitXZoomToDivision(const CMidi* midi);
     // Called before the cells of each shown line are made, line after line.
     virtual void PrepareLine(int) {}
     void ResizeFonts(CDC* dc);
@@ -278,6 +284,8 @@ protected:
     double m_dXZoom = 0.175;
     double m_dYZoom = 0.25;
     double m_dMinXZoom = 0.01;
+    // The view's zoom has been fitted to its model's division (FitXZoomToDivision), once.
+    bool m_bXZoomFitted = false;
     double m_dMaxXZoom = 400;
     double m_dMinYZoom = 0.1;
     double m_dMaxYZoom = 100;
