@@ -43,9 +43,13 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 
+#include <QFile>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <set>
@@ -931,8 +935,10 @@ CMidiTrack* BuildOrnamentedScore(CLinkedDocument& linked) {
     CPart* part = linked.AddPart(2, 2);
     CSystemManager* manager = part->GetSystemManager();
     CScoreOperator direct(nullptr, nullptr, &ids);
+    direct.BeginOperation(0); // the signatures' atoms run inside a step, which no undo list keeps
     manager->GetSystemRef(0)->SetTimeSignature(&direct, 3, 4);
     manager->GetSystemRef(1)->SetTimeSignature(&direct, 4, 4);
+    direct.FinishOperation();
     CMeasure* upper[2] = {MeasureAt(part, 0), MeasureAt(part, 1)};
     CMeasure* lower[2] = {manager->GetSystemRef(0)->GetMeasureRef(1u), manager->GetSystemRef(1)->GetMeasureRef(1u)};
     const int third = kQuarter / 3;
@@ -1073,6 +1079,19 @@ TEST_F(Midi2ScoreReconversionTest, ASnapThatMovesNotesKeepsThemSelected) {
     }
     const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
     EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
+// The ornamented score as a file, for trying the snaps in the program (under a display of its own): written into the
+// folder NV_WRITE_SNAP_SCORE names, skipped without it.
+TEST_F(Midi2ScoreReconversionTest, WritesTheOrnamentedScoreWhenAsked) {
+    const char* folder = std::getenv("NV_WRITE_SNAP_SCORE");
+    if (!folder)
+        GTEST_SKIP() << "NV_WRITE_SNAP_SCORE not set";
+    ASSERT_NE(BuildOrnamentedScore(doc), nullptr);
+    const nvtest::Bytes bytes = nvtest::SaveScoreBytes(doc.m_score);
+    QFile out(QString::fromUtf8(folder) + "/ornamented.enf");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 } // namespace midi2_score_reconversion_test
