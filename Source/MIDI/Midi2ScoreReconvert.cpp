@@ -283,6 +283,28 @@ void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
     }
 }
 
+// The conversion writes a note at the pitch its MIDI sounds, which under an ottava line is where the line puts it
+// an octave higher or lower again: such a note (and its tied pieces) goes back the octaves the line moves it, so that
+// it sounds what the MIDI plays and stands where the user had written it.
+void UndoOttavaShift(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* measure) {
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        CMidiNote* midiNote = NoteOf(event);
+        auto* first = midiNote ? dynamic_cast<CNoteChunk*>(midiNote->GetFirstScoreNote()) : nullptr;
+        if (!first || !first->GetStem() || first->GetStem()->GetParentMeasure() != measure)
+            continue;
+        const int off = first->GetMidiPitch(false) - midiNote->GetPitch();
+        if (off == 0 || off % 12 != 0 || off < -24 || off > 24)
+            continue;
+        int guard = 0;
+        for (CNoteBaseChunk* chunk = first; chunk && guard < 4096; chunk = chunk->GetNextTiedNote(), ++guard) {
+            if (auto* note = dynamic_cast<CNoteChunk*>(chunk))
+                note->SetPitch(op, note->GetPitch() - 7 * (off / 12), false);
+            if (chunk == midiNote->GetLastScoreNote())
+                break;
+        }
+    }
+}
+
 // The notes the user had selected, by place and pitch: the measure's events are made again from the notation, and
 // a selection that went with the old events left the next command (a second snap) nothing to work on while the
 // views still shaded the measure as selected.
@@ -430,6 +452,11 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 }
             for (const COldLyrics& old : lyrics)
                 GiveLyrics(op, old);
+            // An ottava line takes the new stems under it when the row checks its spanning symbols.
+            if (staff)
+                staff->CheckLongSymbols();
+            for (const auto& [midiMeasure, measure] : pairs)
+                UndoOttavaShift(op, midiMeasure, measure);
             for (const auto& [midiMeasure, measure] : pairs)
                 KeepOldSpelling(op, midiMeasure, measure);
             // A note without a partner in the old notation (moved, or given another pitch) still plays as loud

@@ -1081,6 +1081,28 @@ TEST_F(Midi2ScoreReconversionTest, ASnapThatMovesNotesKeepsThemSelected) {
     EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
 }
 
+// A bar written again because a note in it moved keeps its notes' pitches under the ottava line: on Half the second
+// quarter under the 8va moves onto the first, and both still sound D6 and E6, written D5 and E5 under the line.
+TEST_F(Midi2ScoreReconversionTest, ABarWrittenAgainUnderAnOttavaLineKeepsItsPitches) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CMidiTrack* track = BuildOrnamentedScore(doc);
+    ASSERT_NE(track, nullptr);
+    CScoreTrackRoll roll(doc, track);
+    track->SelectAll(true);
+    CMeasure* bar = MeasureAt(doc.m_score.GetPart(0), 1);
+    roll.OnNoteSnap(CMidiView::kCmdSnapFirst + 2); // Half: 240 ticks
+    ASSERT_EQ(doc.m_midi.GetNoteSnap(), 240);
+    CMidiMeasure* second = track->GetNextMeasure(track->GetFirstMeasure());
+    std::vector<std::tuple<long, int, int>> sounding;
+    for (CMidiNote* note : NotesOf(second))
+        sounding.emplace_back(note->GetDisplayTime(), note->GetPitch(), note->GetVelocity());
+    std::sort(sounding.begin(), sounding.end());
+    EXPECT_EQ(sounding, (std::vector<std::tuple<long, int, int>>{{0, 86, 90}, {0, 88, 90}, {240, 71, 90}}));
+    EXPECT_EQ(VoiceText(bar, 0), "2:86:88 2:71");
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
 // The ornamented score as a file, for trying the snaps in the program (under a display of its own): written into the
 // folder NV_WRITE_SNAP_SCORE names, skipped without it.
 TEST_F(Midi2ScoreReconversionTest, WritesTheOrnamentedScoreWhenAsked) {
