@@ -422,8 +422,15 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     // The tuplet group being collected: members of one ratio that follow each other without a gap, the tones of a
     // chord sharing their onset, each written as its own value; it is written as a tuplet once their values add up
     // to as many of the shortest as the ratio asks for (three eighths, or a quarter and an eighth, of a triplet).
-    std::vector<CMidiNote*> group;
-    std::vector<int> units; // the written value of each member
+    // A member is a note, or a rest (no note) between or around the notes: a beat of a triplet eighth and a rest is
+    // a triplet too, and written as plain values its lengths of a third of a beat came out as clusters of 128ths.
+    struct CMember {
+        CMidiNote* note = nullptr;
+        int unit = 0; // the written value
+        long start = 0;
+        long end = 0;
+    };
+    std::vector<CMember> group;
     CTupletChunkData::Ratio ratio{0, 0};
     int unit = 0;     // the value of the onset collected last
     int shortest = 0; // the shortest value of the group
@@ -434,27 +441,36 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     long position = 0;
 
     auto writeTuplet = [&] {
-        std::vector<CNoteBaseChunk*> chunks;
         bool all = true;
         // The voice before the tuplet is written on 128ths, so a tuplet struck between two of them starts on the
         // nearer one, and its members sound that much off their file times. They are put where they sound: at
         // their file times they would share an event with another voice's notes struck there, which then sound
         // where the tuplet's member does, and every later note of that voice moves with them.
         const double width = static_cast<double>(measure->GetTimeWidth());
-        const auto exactTime = [&](const CMidiNote* m) {
+        const auto exactTime = [&](long tick) {
             return static_cast<long long>(
-                std::ceil(width * static_cast<double>(m->GetDisplayTime()) / static_cast<double>(measureDuration)));
+                std::ceil(width * static_cast<double>(tick) / static_cast<double>(measureDuration)));
         };
         const long long shift =
-            static_cast<long long>(WritablePosition(midiMeasure, group.front()->GetDisplayTime())) * kUnitsPerCode -
-            exactTime(group.front());
-        for (size_t k = 0; k < group.size(); ++k) {
-            CMidiNote* m = group[k];
-            const int value = units[k];
+            static_cast<long long>(WritablePosition(midiMeasure, group.front().start)) * kUnitsPerCode -
+            exactTime(group.front().start);
+        CDurationChunk* firstStem = nullptr;
+        CDurationChunk* lastStem = nullptr;
+        for (const CMember& member : group) {
+            const int value = member.unit;
+            const double fraction =
+                shift == 0 ? static_cast<double>(member.start) / measureDuration
+                           : FractionForScoreTime(measure, static_cast<int>(exactTime(member.start) + shift));
+            CMidiNote* m = member.note;
+            if (!m) {
+                CRestChunk* rest = measure->InsertRestAtPercentPos(op, fraction, value, voice);
+                all = all && rest;
+                firstStem = firstStem ? firstStem : rest;
+                lastStem = rest;
+                continue;
+            }
             m->SetFirstScoreNote(nullptr);
             m->SetLastScoreNote(nullptr);
-            const double fraction = shift == 0 ? static_cast<double>(m->GetDisplayTime()) / measureDuration
-                                               : FractionForScoreTime(measure, static_cast<int>(exactTime(m) + shift));
             CNoteBaseChunk* chunk = nullptr;
             if (measure->IsTabulatureMeasure())
                 chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
@@ -467,12 +483,12 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             m->SetLastScoreNote(chunk);
             ConvertNoteProperties(m, op);
             all = all && chunk;
-            chunks.push_back(chunk);
+            CDurationChunk* stem = chunk ? chunk->GetParent() : nullptr;
+            firstStem = firstStem ? firstStem : stem;
+            lastStem = stem;
         }
-        if (!all || chunks.empty())
+        if (!all)
             return;
-        CDurationChunk* firstStem = chunks.front()->GetParent();
-        CDurationChunk* lastStem = chunks.back()->GetParent();
         if (firstStem && lastStem)
             if (CTupletChunkData* tuplet = CTupletChunkData::Create(op, measure, firstStem->GetLogicalPos() - 1,
                                                                     measure, lastStem->GetLogicalPos() + 1)) {
@@ -485,6 +501,11 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 measure->SetupTimePositions(false);
             }
     };
+    auto fillRest = [&](long from, long to) {
+        const int start = WritablePosition(midiMeasure, from);
+        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, start, WritablePosition(midiMeasure, to) - start,
+                                         kWholeCode, voice, &splitPoints);
+    };
     // A full group becomes a tuplet; anything less is written note by note, as plain lengths. So does a group whose
     // tuplet would not fill the 128ths it covers in the file: a member's value was brought to a note value by
     // cutting off a remainder (five notes of five 128ths as five dotted 32nds of a 5:4, a 128th short in all), and
@@ -496,27 +517,72 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 WritablePosition(midiMeasure, groupEnd) - WritablePosition(midiMeasure, groupStart))
             writeTuplet();
         else
-            for (CMidiNote* member : group)
-                ConvertNote(member, midiMeasure, measure, op, options.transposition, &splitPoints);
+            for (const CMember& member : group)
+                if (member.note)
+                    ConvertNote(member.note, midiMeasure, measure, op, options.transposition, &splitPoints);
+                else
+                    fillRest(member.start, member.end);
         group.clear();
-        units.clear();
         ratio = {0, 0};
         unit = 0;
         shortest = 0;
         span = 0;
     };
-    auto fillRest = [&](long from, long to) {
-        const int start = WritablePosition(midiMeasure, from);
-        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, start, WritablePosition(midiMeasure, to) - start,
-                                         kWholeCode, voice, &splitPoints);
+
+    // The rest from `from` that makes the pending group full, or as much of it as lies before `to`, joins the group
+    // when it is of a value the group's ratio writes; answers where it ends (`from` when none joined).
+    auto addRest = [&](long from, long to) {
+        if (group.empty() || from != groupEnd || ratio.normal < 1 || ratio.actual < 1 || shortest < 1)
+            return from;
+        const long long ticksPerWhole =
+            static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
+        const long long missing = static_cast<long long>(ratio.actual) * shortest - span;
+        const long long writtenTicks = missing * ticksPerWhole / kWholeCode;
+        const long length =
+            static_cast<long>(std::min<long long>(to - from, writtenTicks * ratio.normal / ratio.actual));
+        if (missing <= 0 || length <= 0)
+            return from;
+        const int value = CodeUnits(midiMeasure, ratio.GetNoteDuration(static_cast<int>(length)));
+        if (!IsWritableValue(value) || !IsUndotted(value) || span + value > ratio.actual * std::min(shortest, value))
+            return from;
+        // A rest makes a tuplet only of a group that starts where such a tuplet does (on the beat, for a triplet of
+        // eighths): notes of triplet lengths apart off it are no triplet.
+        const long long tuplet = ratio.normal * std::min(shortest, value) * ticksPerWhole / kWholeCode;
+        if (tuplet <= 0 || groupStart % tuplet != 0)
+            return from;
+        group.push_back({nullptr, value, from, from + length});
+        span += value;
+        shortest = std::min(shortest, value);
+        unit = value;
+        lastOnset = -1; // no note of a chord joins a rest
+        groupEnd = from + length;
+        return groupEnd;
+    };
+    // Where a rest before a member of the ratio (from `from` on) would open its tuplet: the tuplet of the member's
+    // written value spans `normal` of them, and its halves are tried, the shortest first, for one that holds the
+    // rest and the member from a multiple of itself. The rest's written value goes to `value`; the onset when none.
+    auto restBefore = [&](long from, long onset, long duration, CTupletChunkData::Ratio r, int* value) {
+        const long long written = r.GetNoteDuration(static_cast<int>(std::min(duration, 1L << 24)));
+        for (int halving = 3; halving >= 0; --halving) {
+            const long long tuplet = (static_cast<long long>(r.normal) * written) >> halving;
+            if (tuplet <= 0 || duration > tuplet)
+                continue;
+            const long start = static_cast<long>(onset / tuplet * tuplet);
+            const long length = onset - start;
+            // A member that starts a tuplet of its own needs no rest, and one after a note of its voice has none.
+            if (length <= 0 || start < from)
+                return onset;
+            const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(length)));
+            if (length + duration <= tuplet && IsWritableValue(u) && IsUndotted(u)) {
+                *value = u;
+                return start;
+            }
+        }
+        return onset;
     };
 
     for (CMidiTrackEvent* event : events) {
         if (CMidiNote* note = MeasureNoteOf(event)) {
-            if (position < note->GetDisplayTime()) {
-                fillRest(position, note->GetDisplayTime());
-                position = note->GetDisplayTime();
-            }
             // Only a length that no note value writes, dotted or not, may be a tuplet's member: three dotted
             // eighths are three dotted eighths, not a triplet.
             const int g = CodeUnits(midiMeasure, note->GetDisplayDuration());
@@ -540,14 +606,34 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             }
             const long onset = note->GetDisplayTime();
             const long end = onset + note->GetDisplayDuration();
+            if (position < onset) {
+                // A rest that closes the pending group, or one that opens the tuplet of this note, is a member;
+                // the rest of the gap is written as plain rests.
+                long from = addRest(position, onset);
+                int restValue = 0;
+                const long opening = member && from < onset
+                                         ? restBefore(from, onset, note->GetDisplayDuration(), found, &restValue)
+                                         : onset;
+                if (opening < onset) {
+                    flushGroup();
+                    fillRest(from, opening);
+                    ratio = found;
+                    unit = shortest = span = restValue;
+                    group.push_back({nullptr, restValue, opening, onset});
+                    groupStart = opening;
+                    lastOnset = -1;
+                    groupEnd = from = onset;
+                }
+                if (from < onset)
+                    fillRest(from, onset);
+                position = onset;
+            }
             const bool sameRatio = member && !group.empty() && found == ratio;
             const int nextShortest = std::min(shortest, foundUnit);
             if (sameRatio && foundUnit == unit && onset == lastOnset && end == groupEnd) {
-                group.push_back(note); // a tone of the chord just collected
-                units.push_back(foundUnit);
+                group.push_back({note, foundUnit, onset, end}); // a tone of the chord just collected
             } else if (sameRatio && onset == groupEnd && span + foundUnit <= ratio.actual * nextShortest) {
-                group.push_back(note);
-                units.push_back(foundUnit);
+                group.push_back({note, foundUnit, onset, end});
                 unit = foundUnit;
                 shortest = nextShortest;
                 span += foundUnit;
@@ -557,8 +643,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 flushGroup();
                 ratio = found;
                 unit = shortest = span = foundUnit;
-                group.push_back(note);
-                units.push_back(foundUnit);
+                group.push_back({note, foundUnit, onset, end});
                 groupStart = lastOnset = onset;
                 groupEnd = end;
             } else {
@@ -581,6 +666,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             position = std::max(position, EndDisplayTime(event));
         }
     }
+    if (position < measureDuration)
+        position = addRest(position, measureDuration);
     flushGroup();
 
     if (position == 0 && splitPoints.empty()) {

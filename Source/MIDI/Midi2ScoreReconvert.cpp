@@ -283,6 +283,58 @@ void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
     }
 }
 
+// The conversion writes a note at the pitch its MIDI sounds, which under an ottava line is where the line puts it
+// an octave higher or lower again: such a note (and its tied pieces) goes back the octaves the line moves it, so that
+// it sounds what the MIDI plays and stands where the user had written it.
+void UndoOttavaShift(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* measure) {
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        CMidiNote* midiNote = NoteOf(event);
+        auto* first = midiNote ? dynamic_cast<CNoteChunk*>(midiNote->GetFirstScoreNote()) : nullptr;
+        if (!first || !first->GetStem() || first->GetStem()->GetParentMeasure() != measure)
+            continue;
+        const int off = first->GetMidiPitch(false) - midiNote->GetPitch();
+        if (off == 0 || off % 12 != 0 || off < -24 || off > 24)
+            continue;
+        int guard = 0;
+        for (CNoteBaseChunk* chunk = first; chunk && guard < 4096; chunk = chunk->GetNextTiedNote(), ++guard) {
+            if (auto* note = dynamic_cast<CNoteChunk*>(chunk))
+                note->SetPitch(op, note->GetPitch() - 7 * (off / 12), false);
+            if (chunk == midiNote->GetLastScoreNote())
+                break;
+        }
+    }
+}
+
+// The notes the user had selected, by place and pitch: the measure's events are made again from the notation, and
+// a selection that went with the old events left the next command (a second snap) nothing to work on while the
+// views still shaded the measure as selected.
+struct CSelectedNotes {
+    bool whole = false;
+    std::vector<std::pair<long, int>> notes;
+};
+
+CSelectedNotes TakeSelectedNotes(const CMidiMeasure* midiMeasure) {
+    CSelectedNotes selected;
+    selected.whole = midiMeasure->IsSelected();
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+        if (CMidiNote* note = NoteOf(event); note && note->IsSelected())
+            selected.notes.emplace_back(note->GetDisplayTime(), note->GetPitch());
+    std::sort(selected.notes.begin(), selected.notes.end());
+    return selected;
+}
+
+void SelectAgain(CMidiMeasure* midiMeasure, const CSelectedNotes& selected) {
+    if (selected.whole) {
+        midiMeasure->SelectAll(false);
+        return;
+    }
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+        if (CMidiNote* note = NoteOf(event);
+            note && std::binary_search(selected.notes.begin(), selected.notes.end(),
+                                       std::make_pair(note->GetDisplayTime(), note->GetPitch())))
+            note->Select();
+}
+
 } // namespace
 
 void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op) {
@@ -400,6 +452,11 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 }
             for (const COldLyrics& old : lyrics)
                 GiveLyrics(op, old);
+            // An ottava line takes the new stems under it when the row checks its spanning symbols.
+            if (staff)
+                staff->CheckLongSymbols();
+            for (const auto& [midiMeasure, measure] : pairs)
+                UndoOttavaShift(op, midiMeasure, measure);
             for (const auto& [midiMeasure, measure] : pairs)
                 KeepOldSpelling(op, midiMeasure, measure);
             // A note without a partner in the old notation (moved, or given another pitch) still plays as loud
@@ -435,6 +492,9 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 for (CMidiTrackEvent* event : midiMeasure->GetEvents())
                     if (auto* change = dynamic_cast<CMidiProgramChange*>(event); change && change->IsDefault())
                         automatic.emplace_back(midiMeasure->GetTrack(), change->GetInstrument());
+            std::vector<CSelectedNotes> selected;
+            for (const auto& [midiMeasure, measure] : pairs)
+                selected.push_back(TakeSelectedNotes(midiMeasure));
             for (const auto& [midiMeasure, measure] : pairs)
                 midiMeasure->RemoveAllEvents(true);
             if (CMidiTrack* track = pairs.front().first->GetTrack())
@@ -442,8 +502,10 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             CScore2Midi::SetOn(true);
             for (const auto& [midiMeasure, measure] : pairs)
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
-            for (size_t k = 0; k < pairs.size(); ++k)
+            for (size_t k = 0; k < pairs.size(); ++k) {
                 PutBackUnnotatedEvents(pairs[k].first, unnotated[k]);
+                SelectAgain(pairs[k].first, selected[k]);
+            }
             for (const auto& [track, instrument] : automatic)
                 if (track && instrument && track->GetInstrumentUsage(instrument) > 0)
                     track->InsertAutoProgramChangeFromScore(instrument);

@@ -1,6 +1,8 @@
 #include "Source/MIDI/NoteSnapping.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
@@ -231,6 +233,11 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
     std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
     SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, duration) / scale)),
                                        events);
+    if (m_bShownTimes) {
+        SnapShownBeginDuration(events, start, duration, scale);
+        measure->SortEvents();
+        return;
+    }
     for (CMidiTrackEvent* event : events) {
         if (m_bSelectedOnly && !event->IsSelected())
             continue;
@@ -242,6 +249,46 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
             MoveSnappedEvent(event, snapped);
     }
     measure->SortEvents();
+}
+
+void CNoteSnapping::SnapShownBeginDuration(std::list<CMidiTrackEvent*>& events, long long start, long long duration,
+                                           long long scale) {
+    for (CMidiTrackEvent* event : events) {
+        // What a performance group plays comes back from the score whenever its notes are converted again.
+        if ((m_bSelectedOnly && !event->IsSelected()) || event->IsAutomatic())
+            continue;
+        const long long t = event->GetDisplayTime();
+        const long long snapped = RoundToNearest(t, start, scale);
+        CMidiNote* note = AsSnapNote(event);
+        if (!note) {
+            if (snapped != t) {
+                NoteMovedMeasures(event);
+                MoveSnappedEvent(event, snapped);
+                NoteMovedMeasures(event);
+            }
+            continue;
+        }
+        const long long length = std::max(RoundByMode(note->GetTotalDuration(MidiTimeDisplay), duration, scale),
+                                          UsableGrid(duration / scale));
+        if (snapped == t && length == note->GetTotalDuration(MidiTimeDisplay))
+            continue;
+        NoteMovedMeasures(note);
+        PlaceSnappedNote(note, snapped, length, duration / scale);
+        NoteMovedMeasures(note);
+    }
+}
+
+void CNoteSnapping::NoteMovedMeasures(CMidiTrackEvent* event) {
+    if (!m_pMovedMeasures || !event->GetMeasure())
+        return;
+    if (CMidiNote* note = AsSnapNote(event)) {
+        CMidi2Score::AddNotesMeasures(note, *m_pMovedMeasures);
+        return;
+    }
+    std::vector<CMidiMeasure*>& list = *m_pMovedMeasures;
+    auto at = std::lower_bound(list.begin(), list.end(), event->GetMeasure(), MidiMeasureComparer);
+    if (at == list.end() || *at != event->GetMeasure())
+        list.insert(at, event->GetMeasure());
 }
 
 // ---- groups that do not fit the grid

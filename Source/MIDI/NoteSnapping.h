@@ -41,6 +41,12 @@ public:
     // The grids of the snapping calls count 1/m_nGridScale ticks: a sixteenth at 89 ticks a quarter is 22.25
     // ticks, and a grid cut to 22 would move the notes of every later beat off it. Tolerances stay in ticks.
     long long m_nGridScale = 1;
+    // The views snap what they show: a score's notes at their written times and lengths (the played ones differ
+    // where an ornament or an articulation shapes them), never the notes that a performance group plays for an
+    // ornament, and only what stands off the grid. The measures whose events moved (before and after the move,
+    // a tied note's every piece) are added to m_pMovedMeasures when it is set, in MidiMeasureComparer order.
+    bool m_bShownTimes = false;
+    std::vector<CMidiMeasure*>* m_pMovedMeasures = nullptr; // not owned
 
     // Ticks of a note value with dots (each dot adds half the previous addition, halvings truncated).
     static long GetNoteDuration(const CMidi* midi, ENF_DURATION value, int dots);
@@ -91,6 +97,10 @@ private:
     // a short note (a drum hit, a staccato) is played and written, so snapping must never take it away.
     void PlaceSnappedNote(CMidiNote* note, long long start, long long duration, long long shortest);
     void MoveSnappedEvent(CMidiTrackEvent* event, long long start);
+    // The shown-times snap of one measure's candidates (m_bShownTimes).
+    void SnapShownBeginDuration(std::list<CMidiTrackEvent*>& events, long long start, long long duration,
+                                long long scale);
+    void NoteMovedMeasures(CMidiTrackEvent* event);
     // Whether the note may be a member of a group on a grid of len: its length is a whole number of len, and at
     // least one. A note shorter than the tolerance (a grace, a blip of a tick, a strike of no length) is snapped
     // and so lengthened to the grid; kept out of it, it kept its tick and was lost from the score.

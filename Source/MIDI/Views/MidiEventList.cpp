@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Playback/PlayHints.h"
+#include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
@@ -278,7 +279,8 @@ void CMidiEventList::OnInitialUpdate() {
     }
 
     if (CMidi* midi = GetMidi()) {
-        OnNoteSnap(midi->GetNoteSnapCommand());
+        // The grid in force, and no more: the list's own snap command would move the notes selected elsewhere.
+        CMidiFormView::OnNoteSnap(midi->GetNoteSnapCommand());
         if (!midi->GetCorrespondingScore())
             SetTimeType(MidiTimeDisplay);
     }
@@ -743,16 +745,16 @@ void CMidiEventList::OnNoteSnap(unsigned id) {
     op->BeginOperation(kStepSnapNotes);
     const long grid = GetSnapGrid();
     CNoteSnapping snapper;
-    snapper.m_nRoundMode = 1;
-    snapper.m_bSelectedOnly = true;
-    snapper.m_pOperator = op;
-    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    CMidiViewBase::PrepareSelectionSnap(snapper, op, grid);
+    std::vector<CMidiMeasure*> moved;
+    snapper.m_pMovedMeasures = &moved;
     snapper.SnapBeginDuration(m_pTrack, grid, grid);
-    if (m_pTrack->GetCorrespondingStaff()) {
-        CMidi2Score::ReconvertTrack(m_pTrack, op);
+    // Rows that stood on the grid already change nothing, in the score or the file.
+    if (!moved.empty() && m_pTrack->GetCorrespondingStaff()) {
+        CMidiViewBase::ReconvertMovedMeasures(moved, op);
         if (CMidiPart* part = m_pTrack->GetPart())
             part->RearrangeScorePages();
-    } else {
+    } else if (!moved.empty()) {
         m_pTrack->CorrectInstruments(op);
     }
     op->FinishOperation();

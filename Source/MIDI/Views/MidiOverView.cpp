@@ -234,9 +234,9 @@ void CMidiOverView::OnNoteSnap(unsigned id) {
     SnapSelectedNotes(
         m_pPart->HasSelected(),
         [this](CNoteSnapping& snapper, long grid) { snapper.SnapBeginDuration(m_pPart, grid, grid); },
-        [this](CScoreOperator* op) {
+        [this](CScoreOperator* op, const std::vector<CMidiMeasure*>& moved) {
             if (m_pPart->GetCorrespondingPart()) {
-                CMidi2Score::ReconvertPart(m_pPart, op);
+                ReconvertMovedMeasures(moved, op);
                 m_pPart->RearrangeScorePages();
                 m_pPart->RearrangeScorePages();
             } else {

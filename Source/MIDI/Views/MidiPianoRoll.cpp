@@ -1011,10 +1011,10 @@ void CMidiPianoRoll::OnNoteSnap(unsigned id) {
     SnapSelectedNotes(
         m_pTrack->HasSelected(),
         [this](CNoteSnapping& snapper, long grid) { snapper.SnapBeginDuration(m_pTrack, grid, grid); },
-        [this](CScoreOperator* op) {
+        [this](CScoreOperator* op, const std::vector<CMidiMeasure*>& moved) {
             CMidiPart* part = m_pTrack->GetPart();
             if (m_pTrack->GetCorrespondingStaff() && part) {
-                CMidi2Score::ReconvertTrack(m_pTrack, op);
+                ReconvertMovedMeasures(moved, op);
                 part->RearrangeScorePages();
                 part->RearrangeScorePages();
             } else if (part) {

@@ -152,8 +152,12 @@ void CMidiRect::Draw(CDC* dc, double xZoom, double yZoom, int frameMode) {
     if (!m_pNextTied)
         z.right -= 1;
     // A note of no length, or one too short for a pixel at this zoom, still sounds: it shows as a stub.
-    if (z.right <= z.left)
+    // One at the start of its bar would stand on the bar line (in the first bar, on the border of the names
+    // column too) and merge with it: it is drawn just inside the bar.
+    if (z.right <= z.left) {
+        z.left = std::max<decltype(z.left)>(z.left, kStubInset);
         z.right = z.left + kStubWidth;
+    }
     dc->FillSolidRect(&z, GetFillColor());
     const bool selected = m_pEvent && m_pEvent->IsSelected();
     if (frameMode == 0 && !selected)

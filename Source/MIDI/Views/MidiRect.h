@@ -53,6 +53,8 @@ public:
 
     // Pixels of the stub that stands for a piece narrower than one (a note of no length).
     static constexpr int kStubWidth = 3;
+    // How far from its cell's start a stub is drawn at the least: past the bar line and a pixel of gap.
+    static constexpr int kStubInset = 2;
 
     virtual void Draw(CDC* dc, double xZoom, double yZoom, int frameMode);
 

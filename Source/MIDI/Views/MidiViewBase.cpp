@@ -824,13 +824,33 @@ void CMidiViewBase::OnActivateView(bool bActivate, CView* pActivateView, CView* 
 
 void CMidiViewBase::OnInitialUpdate() {
     if (CMidi* midi = GetMidi()) {
-        OnNoteSnap(midi->GetNoteSnapCommand());
+        // The grid in force, and no more: a view's own snap command would move the notes selected elsewhere.
+        CMidiScrView::OnNoteSnap(midi->GetNoteSnapCommand());
+        FitXZoomToDivision(midi);
         if (!m_pPart)
             SetDisplayedPart(midi->GetNextPart(nullptr));
         if (!midi->GetCorrespondingScore())
             m_timeType = MidiTimeDisplay;
     }
     OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiViewBase::FitXZoomToDivision(const CMidi* midi) {
+    if (m_bXZoomFitted || !midi)
+        return;
+    m_bXZoomFitted = true;
+    CMidiFrameSync* frame = GetMidiFrame();
+    if (CMidiViewBase* other = frame ? frame->GetOtherView(this) : nullptr; other && other->m_bXZoomFitted) {
+        m_dMinXZoom = std::min(m_dMinXZoom, other->m_dMinXZoom);
+        SetXZoom(other->GetXZoom());
+        return;
+    }
+    const long division = midi->GetDivision();
+    if (division <= kWidestDivision)
+        return;
+    const double factor = static_cast<double>(kWidestDivision) / static_cast<double>(division);
+    m_dMinXZoom *= factor;
+    SetXZoom(m_dXZoom * factor);
 }
 
 // ---- Mouse
@@ -1349,8 +1369,9 @@ void CMidiViewBase::ScrollToTime(long time, bool forward, int kind, int offset) 
     CallFrameSyncronize();
 }
 
-void CMidiViewBase::SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
-                                      const std::function<void(CScoreOperator*)>& writeBack) {
+void CMidiViewBase::SnapSelectedNotes(
+    bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
+    const std::function<void(CScoreOperator*, const std::vector<CMidiMeasure*>&)>& writeBack) {
     CMidi* midi = GetMidi();
     if (!hasSelection || !midi || m_timeType != MidiTimeDisplay)
         return;
@@ -1361,8 +1382,11 @@ void CMidiViewBase::SnapSelectedNotes(bool hasSelection, const std::function<voi
     const long grid = GetSnapGrid();
     CNoteSnapping snapper;
     PrepareSelectionSnap(snapper, op, grid);
+    std::vector<CMidiMeasure*> moved;
+    snapper.m_pMovedMeasures = &moved;
     snap(snapper, grid);
-    writeBack(op);
+    if (!moved.empty())
+        writeBack(op, moved);
     op->FinishOperation();
     if (GetDocument())
         GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
@@ -1374,6 +1398,24 @@ void CMidiViewBase::PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator*
     snapper.m_bDetectArythmic = false;
     snapper.m_pOperator = op;
     snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    snapper.m_bShownTimes = true;
+}
+
+void CMidiViewBase::ReconvertMovedMeasures(const std::vector<CMidiMeasure*>& moved, CScoreOperator* op) {
+    std::vector<CMidiTrack*> tracks;
+    for (CMidiMeasure* measure : moved)
+        if (CMidiTrack* track = measure->GetTrack();
+            track && std::find(tracks.begin(), tracks.end(), track) == tracks.end())
+            tracks.push_back(track);
+    for (CMidiTrack* track : tracks) {
+        if (!track->GetCorrespondingStaff())
+            continue;
+        std::vector<CMidiMeasure*> measures;
+        for (CMidiMeasure* measure : moved)
+            if (measure->GetTrack() == track)
+                measures.push_back(measure);
+        CMidi2Score::ReconvertMeasures(measures, op);
+    }
 }
 
 // ---- Dragged notes

@@ -228,6 +228,14 @@ public:
     static constexpr unsigned kStepChangeDuration = 44153;
     static constexpr unsigned kStepMoveNote = 44154;
 
+    // A snapper for the "Snap notes" step of the views: the selected events' starts to the nearest grid point and
+    // their durations up to whole grid steps, within a third of the grid (a tick below 3), through op, by
+    // the times the views show (the event list's snap too).
+    static void PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid);
+    // The moved measures of a snap (in MidiMeasureComparer order, of one track or several) written again into
+    // the score, track by track: a bar in which nothing moved keeps its notation as it stands.
+    static void ReconvertMovedMeasures(const std::vector<CMidiMeasure*>& moved, CScoreOperator* op);
+
 protected:
     // Scrubbing playback with the mouse: the model switches to shuttle playback and jumps to time (false, nothing
     // started, without a model); the position follows the mouse; at the release playback stops where it is.
@@ -236,15 +244,19 @@ protected:
     virtual void EndShuttle();
     // Where the mouse is, in client coordinates (the autoscroll timer asks).
     virtual CPoint CursorClientPoint() const;
-    // A snapper for the "Snap notes" step of the views: the selected events' starts to the nearest grid point and
-    // their durations up to whole grid steps, within a third of the grid (a tick below 3), through op.
-    static void PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid);
     static constexpr unsigned kStepSnapSelection = 44198; // "Snap notes"
     // The "Snap notes" step of a view's selection (44198), in display time only and with something selected:
-    // snap runs the prepared snapper over the shown part or track at the grid, writeBack hands the result to the
-    // notation (or corrects the instruments) in the same step; then every view is rebuilt.
+    // snap runs the prepared snapper over the shown part or track at the grid, writeBack hands the measures whose
+    // notes moved to the notation (or corrects the instruments) in the same step; then every view is rebuilt. A
+    // snap that moves nothing writes nothing back and leaves the document as it was.
     void SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
-                           const std::function<void(CScoreOperator*)>& writeBack);
+                           const std::function<void(CScoreOperator*, const std::vector<CMidiMeasure*>&)>& writeBack);
+    // The zoom counts pixels a tick, so a file of a fine division (10,080 ticks a quarter) drew bars ten and twenty
+    // times as wide as one of 480, its first screen a stretch of its first beat without a bar number: above
+    // kWidestDivision ticks a quarter a view starts with a quarter as wide as at that division. A pane below another
+    // takes the other's zoom. Once a view.
+    static constexpr long kWidestDivision = 960;
+    void FitXZoomToDivision(const CMidi* midi);
     // Called before the cells of each shown line are made, line after line.
     virtual void PrepareLine(int) {}
     void ResizeFonts(CDC* dc);
@@ -272,6 +284,8 @@ protected:
     double m_dXZoom = 0.175;
     double m_dYZoom = 0.25;
     double m_dMinXZoom = 0.01;
+    // The view's zoom has been fitted to its model's division (FitXZoomToDivision), once.
+    bool m_bXZoomFitted = false;
     double m_dMaxXZoom = 400;
     double m_dMinYZoom = 0.1;
     double m_dMaxYZoom = 100;

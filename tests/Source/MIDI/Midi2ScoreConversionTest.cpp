@@ -226,8 +226,8 @@ TEST(Midi2ScoreConversionTest, TupletsAreWrittenForRunsOfLengthsNoNoteValueWrite
          1},
         // Dotted values are written as they are: grouping them as triplets moved every note after the first.
         {"three dotted eighths", {{0, 90, 60}, {90, 90, 62}, {180, 90, 64}}, "8.:60 8.:62 8.:64 r4..", 0},
-        // Triplet lengths with gaps between them are no tuplet (how each is spelt is not looked at here).
-        {"triplet lengths apart", {{0, 40, 60}, {120, 40, 62}, {240, 40, 64}}, nullptr, 0},
+        // A triplet length and the rest after it that ends the beat are a triplet of a note and a rest, each beat.
+        {"triplet lengths apart", {{0, 40, 60}, {120, 40, 62}, {240, 40, 64}}, "8:60 r4 8:62 r4 8:64 r4 r4", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

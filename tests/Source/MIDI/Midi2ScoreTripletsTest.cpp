@@ -13,11 +13,16 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/MIDI/ScoreMidiDocument.h"
 #include "tests/Source/MIDI/SmfBytes.h"
@@ -374,6 +379,79 @@ TEST(Midi2ScoreTripletsTest, NotesOfLengthsATupletCannotWriteStayPlainAndEveryNo
     ASSERT_TRUE(
         converted.Convert(notes, 2 * 4 * kFileDivision, CMidi2ScoreDialog::kResolution128th, false, kFileDivision));
     ExpectStruck(converted.Struck(), expected, 4, 2);
+}
+
+// The first staff's first bar, voice 0, as text: "4" a quarter, "r8" an eighth rest, the keys after the value and
+// "~" after a note tied to the next; and the tuplets it holds.
+std::string FirstBar(const CScore& score, int* tuplets) {
+    static const char* const kValues[] = {"?", "0", "1", "2", "4", "8", "16", "32", "64", "128"};
+    CStaff* staff = score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    CMeasure* measure = staff ? staff->GetMeasureRef(0) : nullptr;
+    if (!measure)
+        return "no bar";
+    *tuplets = 0;
+    for (auto* chunk = measure->GetFirstChunk(CTupletChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CTupletChunk::kTag))
+        ++*tuplets;
+    std::string out;
+    for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag)) {
+        CDurationChunk* stem = static_cast<CVerticalEventChunk*>(chunk)->GetStem(0);
+        if (!stem)
+            continue;
+        out += out.empty() ? "" : " ";
+        out += stem->GetTag() == CRestChunk::kTag ? "r" : "";
+        const int value = stem->GetDuration();
+        out += kValues[value >= 0 && value <= 9 ? value : 0];
+        out += std::string(static_cast<size_t>(stem->GetDots()), '.');
+        if (auto* chord = dynamic_cast<CStemChunk*>(stem))
+            for (CNoteChunk* note : chord->GetNotes())
+                out += ":" + std::to_string(note->GetMidiPitch(false)) + (note->GetNextTiedNote() ? "~" : "");
+    }
+    return out;
+}
+
+// On "1/8 Triplet" a beat whose notes and rests stand on the triplet grid is written as a triplet of notes and
+// rests of triplet values, every note at its tick; it was a cluster of tied 128ths and rests, each note a hair off.
+// Music the grid keeps straight is written without a bracket.
+TEST(Midi2ScoreTripletsTest, ABeatOfTripletStepsAndRestsIsWrittenAsATriplet) {
+    struct Case {
+        const char* name;
+        std::vector<Played> notes;
+        std::vector<Played> struck;
+        const char* written;
+        int tuplets;
+    } cases[] = {
+        {"quarters, a short note at beat 2.2",
+         {{0, 60, 480}, {480, 62, 480}, {600, 55, 30}, {960, 64, 480}, {1440, 65, 480}},
+         {{0, 60, 480}, {480, 62, 160}, {640, 55, 160}, {960, 64, 480}, {1440, 65, 480}},
+         "4:60 8:62 8:55 r8 4:64 4:65",
+         1},
+        {"a note off the beat",
+         {{0, 60, 480}, {620, 62, 340}, {960, 64, 960}},
+         {{0, 60, 480}, {640, 62, 320}, {960, 64, 960}},
+         "4:60 r8 4:62 2:64",
+         1},
+        {"a triplet eighth, then a rest",
+         {{0, 60, 480}, {480, 62, 150}, {960, 64, 960}},
+         {{0, 60, 480}, {480, 62, 160}, {960, 64, 960}},
+         "4:60 8:62 r4 2:64",
+         1},
+        {"straight quarters and a half",
+         {{0, 60, 480}, {480, 62, 470}, {960, 64, 960}},
+         {{0, 60, 480}, {480, 62, 480}, {960, 64, 960}},
+         "4:60 4:62 2:64",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, kBar, k8thTriplet, false));
+        EXPECT_EQ(converted.Struck(), c.struck);
+        int tuplets = -1;
+        EXPECT_EQ(FirstBar(converted.m_Score, &tuplets), c.written);
+        EXPECT_EQ(tuplets, c.tuplets);
+    }
 }
 
 TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {

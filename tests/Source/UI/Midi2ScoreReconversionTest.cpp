@@ -23,6 +23,8 @@
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/All8Chunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
@@ -31,6 +33,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Midi2ScoreScratch.h"
@@ -40,9 +43,13 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 
+#include <QFile>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <set>
@@ -917,6 +924,196 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
         const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
     }
+}
+
+// A two-staff score, 3/4 then 4/4, of what a snap has to keep. Upper staff: an eighth triplet G4 F4 E4 and a half
+// C5 under a trill; D5 and E5 quarters under an 8va line (sounding D6 and E6) and a half B4; a "p" at the start and
+// an "f" in the second bar. Lower staff: a dotted half and a whole. Every note of the upper staff stands on the grids
+// of eighth and sixteenth triplets, while the trill plays notes of 15 ticks. Converted into the document's MIDI.
+CMidiTrack* BuildOrnamentedScore(CLinkedDocument& linked) {
+    CScoreIdGenerator& ids = linked.m_IDGen;
+    CPart* part = linked.AddPart(2, 2);
+    CSystemManager* manager = part->GetSystemManager();
+    CScoreOperator direct(nullptr, nullptr, &ids);
+    direct.BeginOperation(0); // the signatures' atoms run inside a step, which no undo list keeps
+    manager->GetSystemRef(0)->SetTimeSignature(&direct, 3, 4);
+    manager->GetSystemRef(1)->SetTimeSignature(&direct, 4, 4);
+    direct.FinishOperation();
+    CMeasure* upper[2] = {MeasureAt(part, 0), MeasureAt(part, 1)};
+    CMeasure* lower[2] = {manager->GetSystemRef(0)->GetMeasureRef(1u), manager->GetSystemRef(1)->GetMeasureRef(1u)};
+    const int third = kQuarter / 3;
+    CDurationChunk* first = AddEvent(ids, upper[0], kStart, ENF_DURATION_EIGHTH, {2});
+    AddEvent(ids, upper[0], kStart + third, ENF_DURATION_EIGHTH, {1});
+    CDurationChunk* last = AddEvent(ids, upper[0], kStart + 2 * third, ENF_DURATION_EIGHTH, {0});
+    CDurationChunk* trilled = AddEvent(ids, upper[0], kStart + kQuarter, ENF_DURATION_HALF, {5});
+    AddEvent(ids, upper[1], kStart, ENF_DURATION_QUARTER, {6});
+    AddEvent(ids, upper[1], kStart + kQuarter, ENF_DURATION_QUARTER, {7});
+    AddEvent(ids, upper[1], kStart + 2 * kQuarter, ENF_DURATION_HALF, {4});
+    AddEvent(ids, lower[0], kStart, ENF_DURATION_HALF, {-2})->SetNumDotsDirect(1);
+    AddEvent(ids, lower[1], kStart, ENF_DURATION_WHOLE, {0});
+    for (CMeasure* measure : {upper[0], upper[1], lower[0], lower[1]}) {
+        measure->SetupTimePositions(false);
+        measure->SetupClefAndSignaturesinVEs();
+    }
+    if (CTupletChunkData* triplet = CTupletChunkData::Create(&direct, upper[0], first->GetLogicalPos() - 1, upper[0],
+                                                             last->GetLogicalPos() + 1)) {
+        triplet->SetVoiceDirect(0);
+        triplet->SetData(&direct, CTupletChunkData::Ratio{2, 3});
+        triplet->CheckMeasures();
+    }
+    if (CTrillChunkData* trill = CTrillChunkData::Create(&direct, upper[0], trilled->GetLogicalPos() - 1, upper[0],
+                                                         trilled->GetLogicalPos() + 100)) {
+        trill->SetValue(8);
+        trill->CheckMeasures();
+    }
+    if (CAll8ChunkData* ottava =
+            CAll8ChunkData::Create(&direct, upper[1], kStart - 10, upper[1], kStart + kQuarter + 100, lcsOttavaAlto))
+        ottava->CheckMeasures();
+    CDynaSymbolChunk::Create(&direct, upper[0], dtP, kStart - 10);
+    CDynaSymbolChunk::Create(&direct, upper[1], dtF, kStart - 10);
+    for (CMeasure* measure : {upper[0], upper[1]})
+        measure->SetupTimePositions(false);
+    if (CStaff* staff = manager->GetStaffRef(0))
+        staff->RecalculateDynamicsInfo();
+    linked.m_midi.SetNewCorrespondingScore(&linked.m_score);
+    CMidiMeasure* midi = upper[0]->GetCorrespondingMidiMeasure();
+    return midi ? midi->GetTrack() : nullptr;
+}
+
+// Every note of a track as "bar:start+length pitch velocity" in display time, generated ones too.
+std::vector<std::string> TrackNotes(const CMidiTrack* track) {
+    std::vector<std::string> out;
+    int bar = 0;
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure(), ++bar)
+        for (CMidiNote* note : NotesOf(measure))
+            out.push_back(std::to_string(bar) + ":" + std::to_string(note->GetDisplayTime()) + "+" +
+                          std::to_string(note->GetDisplayDuration()) + " " + std::to_string(note->GetPitch()) + " " +
+                          std::to_string(note->GetVelocity()) + (note->IsAutomatic() ? " played" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Options > Snap to a triplet grid on the upper track of a score whose notes stand on that grid already: nothing
+// moves, so nothing is written again: the bars, the triplet, the trill, the ottava's written pitches, the dynamics
+// and the velocities stay as they are, no undo step is made and the document is not changed. The notes stay
+// selected, and a grid that does move a note still finds them so.
+TEST_F(Midi2ScoreReconversionTest, ASnapToAGridTheNotesStandOnChangesNothing) {
+    struct Case {
+        const char* name;
+        unsigned command;
+        long grid;
+    } cases[] = {
+        {"Eighth Triplet", CMidiView::kCmdSnapFirst + 4, 40},
+        {"Sixteenth Triplet", CMidiView::kCmdSnapFirst + 7, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLinkedDocument linked;
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        CMidiTrack* track = BuildOrnamentedScore(linked);
+        ASSERT_NE(track, nullptr);
+        ASSERT_EQ(TupletCount(MeasureAt(linked.m_score.GetPart(0), 0)), 1);
+        const nvtest::Bytes score = nvtest::SaveScoreBytes(linked.m_score);
+        const std::vector<std::string> notes = TrackNotes(track);
+        ASSERT_GT(std::count_if(notes.begin(), notes.end(),
+                                [](const std::string& n) { return n.find("played") != std::string::npos; }),
+                  0)
+            << "the trill plays notes of its own";
+
+        CScoreTrackRoll roll(linked, track);
+        track->SelectAll(true);
+        roll.OnNoteSnap(c.command);
+        ASSERT_EQ(linked.m_midi.GetNoteSnap(), c.grid);
+
+        const nvtest::Bytes snapped = nvtest::SaveScoreBytes(linked.m_score);
+        EXPECT_TRUE(snapped == score) << nvtest::DescribeDifference(score, snapped);
+        EXPECT_EQ(TrackNotes(track), notes);
+        EXPECT_EQ(linked.m_undo.GetUndoStackLength(), 0);
+        EXPECT_FALSE(linked.IsModified());
+        EXPECT_TRUE(track->HasSelected());
+        const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A snap that moves notes keeps them selected, though their bar is written again and its MIDI made anew: the next
+// snap finds them. On Sixteenth the triplet's second and third notes move (40 and 80 to 30 and 90) and only the
+// first bar is written again; back on Eighth Triplet they move again. The second bar, under its ottava line, stays
+// as it was written.
+TEST_F(Midi2ScoreReconversionTest, ASnapThatMovesNotesKeepsThemSelected) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CMidiTrack* track = BuildOrnamentedScore(doc);
+    ASSERT_NE(track, nullptr);
+    CMeasure* second = MeasureAt(doc.m_score.GetPart(0), 1);
+    const std::string ottava = VoiceText(second, 0);
+    CScoreTrackRoll roll(doc, track);
+    track->SelectAll(true);
+    const auto allSelected = [&] {
+        for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+            for (CMidiNote* note : NotesOf(measure))
+                if (!note->IsAutomatic() && !note->IsSelected())
+                    return false;
+        return true;
+    };
+    struct Step {
+        unsigned command;
+        std::vector<std::pair<long, long>> first; // the first bar's notes afterwards
+    } steps[] = {
+        {CMidiView::kCmdSnapFirst + 6, {{0, 30}, {30, 60}, {90, 30}, {120, 240}}},
+        {CMidiView::kCmdSnapFirst + 4, {{0, 40}, {40, 40}, {80, 40}, {120, 240}}},
+    };
+    int undoSteps = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        roll.OnNoteSnap(step.command);
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), ++undoSteps);
+        CMidiMeasure* first = track->GetFirstMeasure();
+        std::vector<std::pair<long, long>> times;
+        for (CMidiNote* note : NotesOf(first))
+            if (!note->IsAutomatic())
+                times.emplace_back(note->GetDisplayTime(), note->GetDisplayDuration());
+        std::sort(times.begin(), times.end());
+        EXPECT_EQ(times, step.first);
+        EXPECT_TRUE(allSelected());
+        EXPECT_EQ(VoiceText(second, 0), ottava);
+    }
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
+// A bar written again because a note in it moved keeps its notes' pitches under the ottava line: on Half the second
+// quarter under the 8va moves onto the first, and both still sound D6 and E6, written D5 and E5 under the line.
+TEST_F(Midi2ScoreReconversionTest, ABarWrittenAgainUnderAnOttavaLineKeepsItsPitches) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CMidiTrack* track = BuildOrnamentedScore(doc);
+    ASSERT_NE(track, nullptr);
+    CScoreTrackRoll roll(doc, track);
+    track->SelectAll(true);
+    CMeasure* bar = MeasureAt(doc.m_score.GetPart(0), 1);
+    roll.OnNoteSnap(CMidiView::kCmdSnapFirst + 2); // Half: 240 ticks
+    ASSERT_EQ(doc.m_midi.GetNoteSnap(), 240);
+    CMidiMeasure* second = track->GetNextMeasure(track->GetFirstMeasure());
+    std::vector<std::tuple<long, int, int>> sounding;
+    for (CMidiNote* note : NotesOf(second))
+        sounding.emplace_back(note->GetDisplayTime(), note->GetPitch(), note->GetVelocity());
+    std::sort(sounding.begin(), sounding.end());
+    EXPECT_EQ(sounding, (std::vector<std::tuple<long, int, int>>{{0, 86, 90}, {0, 88, 90}, {240, 71, 90}}));
+    EXPECT_EQ(VoiceText(bar, 0), "2:86:88 2:71");
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
+// The ornamented score as a file, for trying the snaps in the program (under a display of its own): written into the
+// folder NV_WRITE_SNAP_SCORE names, skipped without it.
+TEST_F(Midi2ScoreReconversionTest, WritesTheOrnamentedScoreWhenAsked) {
+    const char* folder = std::getenv("NV_WRITE_SNAP_SCORE");
+    if (!folder)
+        GTEST_SKIP() << "NV_WRITE_SNAP_SCORE not set";
+    ASSERT_NE(BuildOrnamentedScore(doc), nullptr);
+    const nvtest::Bytes bytes = nvtest::SaveScoreBytes(doc.m_score);
+    QFile out(QString::fromUtf8(folder) + "/ornamented.enf");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 } // namespace midi2_score_reconversion_test

@@ -360,6 +360,23 @@ TEST(MidiControllersViewFrameTest, ASnapChosenInTheLaneSnapsTheNotesOfThePaneAbo
     EXPECT_EQ(other->GetTime(), 170) << "only the selection snaps";
 }
 
+// Opening the window (the lane comes up below a pane that shows the track) takes on the grid in force and moves
+// nothing: the notes selected before stay where they are, selected, and no step is made.
+TEST(MidiControllersViewFrameTest, OpeningTheFrameSnapsNothingAndKeepsTheSelection) {
+    nvtest::CMidiViewDocument doc(2, 2);
+    doc.m_Midi.SetNoteSnap(CMidiView::kCmdSnapEighth);
+    CMidiNote* selected = doc.Note(1, 0, 50, 70, 60);
+    doc.m_pPart->GetTrack(1)->SelectAll(true);
+    LaneFrame split(doc);
+    ASSERT_TRUE(split.upper && split.lane);
+    ASSERT_EQ(split.upper->GetTrack(), doc.m_pPart->GetTrack(1));
+    EXPECT_EQ(selected->GetTime(), 50);
+    EXPECT_EQ(selected->GetDuration(), 70);
+    EXPECT_TRUE(selected->IsSelected());
+    EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(doc.m_Midi.GetNoteSnapCommand(), CMidiView::kCmdSnapEighth);
+}
+
 TEST(MidiControllersViewFrameTest, TheLaneFollowsTheUpperPanesTrackAndTimeType) {
     nvtest::CMidiViewDocument doc(2, 2);
     LaneFrame split(doc);

@@ -201,6 +201,55 @@ TEST_F(MidiOverViewFixture, ANoteWithoutDurationIsAStubAndTheRestOfItsMeasureSho
     EXPECT_EQ(rects[3].left, 480);
 }
 
+// A stub at the first tick of the first bar stands inside the bar, a pixel clear of the bar line and of the border
+// of the names column, where it merged with both.
+TEST_F(MidiOverViewFixture, AStubAtTheStartOfTheFirstBarStandsClearOfItsBorder) {
+    auto* stub = new CMidiNote(doc.m_Midi.GenID(), 60, 90, 0, 0);
+    doc.Measure(1, 0)->InsertEvent(stub);
+    doc.Note(1, 0, 240, 60, 60);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    view.Zoom(0.5, 0.25);
+    const QImage image = window.Paint();
+    CMidiRect* rect = stub->GetViewRect(&view);
+    ASSERT_NE(rect, nullptr);
+    const QRgb fill = nvtest::Pixel(rect->GetFillColor());
+    const int y = view.GetTopMargin() + 56; // inside the bar (208..240 at a quarter)
+    const int x0 = view.GetLeftMargin();
+    EXPECT_NE(image.pixel(x0 + 1, y), fill);
+    for (int x = x0 + CMidiRect::kStubInset; x < x0 + CMidiRect::kStubInset + CMidiRect::kStubWidth; ++x)
+        EXPECT_EQ(image.pixel(x, y), fill) << x - x0;
+}
+
+// The views start as wide a quarter at any division above 960 as at 960: a file of 10,080 ticks a quarter drew its
+// bars twenty-one times as wide as one of 480, its first screen a stretch of the first beat, without a bar number
+// or the note on the second beat. At 96 to 960 the zoom is as it was.
+TEST(MidiOverViewTest, AFileOfAFineDivisionShowsItsFirstBarOnTheFirstScreen) {
+    CClipboardHost host;
+    const struct {
+        long division;
+        int barPixels; // a 4/4 bar at the starting zoom
+    } cases[] = {{120, 120}, {960, 960}, {10080, 960}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.division);
+        nvtest::CMidiViewDocument doc{4, 2};
+        doc.m_Midi.ChangeDivision(c.division);
+        CMidiNote* note = doc.Note(1, 0, c.division, c.division, 60);
+        nvtest::MidiViewWindow<CMidiOverView> window(doc);
+        CMidiOverView& view = *window.view;
+        const CMidiSystem* bar = doc.m_pPart->GetSystem(0);
+        EXPECT_NEAR((bar->GetEndTime() - bar->GetStartTime()) * view.GetXZoom(), c.barPixels, 1);
+        // The note on the second beat is on the screen, drawn.
+        const int x = view.GetLeftMargin() + static_cast<int>(c.division * view.GetXZoom()) + 2;
+        ASSERT_LT(x, window.view->m_size.cx);
+        const QImage image = window.Paint();
+        CMidiRect* rect = note->GetViewRect(&view);
+        ASSERT_NE(rect, nullptr);
+        const int y = view.GetTopMargin() + static_cast<int>((rect->top + rect->bottom) / 2 * view.GetYZoom());
+        EXPECT_EQ(image.pixel(x, y), nvtest::Pixel(rect->GetFillColor()));
+    }
+}
+
 // A note held over thousands of bars (a damaged file's whose end was lost, ended with its track) lays out in about
 // the time of as many single notes, and is one chain: each piece is linked with its neighbours, the rest of the
 // chain is not searched for rectangles once a piece.
