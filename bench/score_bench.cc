@@ -9,6 +9,9 @@
 //                  turn round after round, and how it grows: a score of one row of 1000 bars holds as many measures
 //                  as 125 bars of 8 rows and must open within 1.3 times its time; twice the bars must take within
 //                  2.3 times as long. Beyond either bound the benchmark reports an error.
+//   BM_LoadScoreWaiting: one open of 1000 x 1 and 125 x 8 without a progress window: the load runs on its worker
+//                        while the application's thread waits in its event loop. Each repetition times one open,
+//                        so min and median show whether the wait ends with the work or some time after it.
 // The process runs with the heap that scripts/run gives the application (StartAsLaunched).
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -28,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -291,6 +296,45 @@ void BM_LoadGrowth(benchmark::State& state) {
                                 .c_str());
 }
 BENCHMARK(BM_LoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScoreWaiting(benchmark::State& state) {
+    Quiet();
+    const ScoreFile& file = ScoreFile::Of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // The application object after the file: the child that writes it is forked from a process without one.
+    static int argc = 1;
+    static char name[] = "score_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    CProgressInterface::sWorkSyncAndDontShowProgress = false;
+    // One open ahead of the timed ones, as for BM_LoadScore.
+    {
+        nvtest::CTestScoreDocument doc;
+        std::unique_ptr<CScore> score;
+        Load(file, score, doc);
+    }
+    for (auto _ : state) {
+        nvtest::CTestScoreDocument doc;
+        std::unique_ptr<CScore> score;
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = Load(file, score, doc);
+        const auto end = std::chrono::steady_clock::now();
+        if (!loaded)
+            state.SkipWithError("the score did not load");
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        score.reset();
+    }
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+}
+BENCHMARK(BM_LoadScoreWaiting)
+    ->ArgNames({"bars", "rows"})
+    ->Args({1000, 1})
+    ->Args({125, 8})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The heap as scripts/run gives it to the application: glibc asks for transparent huge pages for it. The setting
 // is read as a process starts, so a run without it starts again with it (once: the setting is then there). A run

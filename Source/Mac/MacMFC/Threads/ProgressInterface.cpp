@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QThread>
-#include <QTimer>
 
 #include <exception>
 
@@ -36,20 +36,20 @@ template <typename Work> int CallWork(Work&& work, const char* what) {
 }
 
 // Without a progress window: waits until the worker has set the done flag. On the application's thread the
-// event loop keeps turning, as it would under the window, so work that hands tasks to that thread proceeds.
-void WaitWithoutWindow(const CProgressState& state, CMacThread& worker) {
+// event loop keeps turning, as it would under the window, so work that hands tasks to that thread proceeds; the
+// worker's end posts the loop's quit, so the wait ends with the work rather than at some later look at the flag.
+void WaitWithoutWindow(CProgressState& state, CMacThread& worker) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
         QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (state.IsDone())
-                loop.quit();
-        });
-        poll.start();
+        // Posted rather than called: the quit is taken on this thread, and one posted before exec starts waits in
+        // the queue for it (quit called directly before exec would be forgotten by it).
+        state.SetWakeOnDone([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
         if (!state.IsDone())
             loop.exec();
+        // Before the loop goes: a wake under way has finished, none comes later, and a quit still queued goes
+        // with the loop.
+        state.SetWakeOnDone({});
         return;
     }
     // The worker sets the flag as the last thing it does; waiting for the thread waits for the flag.
@@ -81,6 +81,20 @@ void CProgressState::SetMessage(const CString& message) {
     std::string copy(message.GetString(), static_cast<size_t>(message.GetLength()));
     std::lock_guard<std::mutex> guard(m_messageLock);
     m_strMessage.swap(copy);
+}
+
+void CProgressState::SetDone(bool done) {
+    m_bDone.store(done);
+    if (!done)
+        return;
+    std::lock_guard<std::mutex> guard(m_wakeLock);
+    if (m_wakeOnDone)
+        m_wakeOnDone();
+}
+
+void CProgressState::SetWakeOnDone(std::function<void()> wake) {
+    std::lock_guard<std::mutex> guard(m_wakeLock);
+    m_wakeOnDone.swap(wake);
 }
 
 void CProgressState::RestartClock() {

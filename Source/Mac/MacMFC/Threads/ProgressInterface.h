@@ -24,7 +24,8 @@ class CMultithreadProgressInterface;
 
 // The fields that the worker and the progress window share: the worker writes the position and the message and
 // finally the done flag, the window reads them on its refresh and sets the cancel flag. Numbers and flags are
-// atomic; the message is copied whole under a lock, so neither side ever sees half a text.
+// atomic; the message is copied whole under a lock, so neither side ever sees half a text. A caller that waits for
+// the work without looking at the flag now and then installs a wake, which raising the flag calls.
 class CProgressState {
 public:
     // The clock starts here.
@@ -37,9 +38,15 @@ public:
     double GetPos() const { return m_dPos.load(); }
     void SetPos(double pos) { m_dPos.store(pos); }
 
-    // Set once the work has returned and its result is stored.
+    // Set once the work has returned and its result is stored. Setting it calls the installed wake afterwards.
     bool IsDone() const { return m_bDone.load(); }
-    void SetDone(bool done) { m_bDone.store(done); }
+    void SetDone(bool done);
+
+    // Installs what SetDone(true) calls once the flag is up; an empty function removes it. The call runs on the
+    // thread that sets the flag and under a lock that this takes as well, so once a removal has returned no wake
+    // is under way or still to come. A waiter installs its wake before it looks at the flag: then either it sees
+    // the flag up or the wake reaches it, and no end of the work goes unnoticed.
+    void SetWakeOnDone(std::function<void()> wake);
 
     // Set when the user (or the program) asked the work to stop.
     bool IsCancel() const { return m_bCancel.load(); }
@@ -61,6 +68,8 @@ private:
     std::atomic<unsigned> m_dwStartTick{0};
     mutable std::mutex m_messageLock;
     std::string m_strMessage; // guarded by m_messageLock
+    std::mutex m_wakeLock;
+    std::function<void()> m_wakeOnDone; // guarded by m_wakeLock
 };
 
 // Runs the modal progress window of a run on the user-interface thread. Installed by the user interface.

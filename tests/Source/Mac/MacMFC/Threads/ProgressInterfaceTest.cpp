@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <stdexcept>
@@ -404,6 +405,79 @@ TEST_F(ProgressWithoutWindowTest, WorkThatHandsATaskToTheApplicationThreadProcee
         false);
     EXPECT_EQ(progress.Run(), 1);
     EXPECT_EQ(taskRanOn, std::this_thread::get_id());
+}
+
+// How long after the work's own end Run returned to its caller, in milliseconds: the work notes the time as the
+// last thing it does. Several workers are summed into one bar when `several` is set.
+double MsFromTheWorksEndToTheReturn(std::chrono::milliseconds workTime, bool several) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point workEnded;
+    auto work = [&] {
+        if (workTime > 0ms)
+            std::this_thread::sleep_for(workTime);
+        workEnded = Clock::now();
+    };
+    int result = 0;
+    if (several) {
+        CMultithreadProgressInterface progress(
+            1, 1,
+            [](CMultithreadProgressInterface*, void* data) {
+                (*static_cast<decltype(work)*>(data))();
+                return 1;
+            },
+            &work);
+        result = progress.Run();
+    } else {
+        CProgressInterface progress(
+            [&](CProgressInterface*) {
+                work();
+                return true;
+            },
+            false);
+        result = progress.Run();
+    }
+    const Clock::time_point returned = Clock::now();
+    EXPECT_EQ(result, 1);
+    return std::chrono::duration<double, std::milli>(returned - workEnded).count();
+}
+
+TEST_F(ProgressWithoutWindowTest, TheWaitEndsWhenTheWorkEnds) {
+    nvtest::EnsureApplication();
+    struct Case {
+        const char* name;
+        bool onApplicationThread;
+        std::chrono::milliseconds workTime;
+        bool several;
+    };
+    // Work that ends at once, often before the caller has begun to wait, and work that ends while it waits: near
+    // the start of the wait and well into it.
+    const std::vector<Case> cases = {
+        {"application thread, ends at once", true, 0ms, false},
+        {"application thread, ends after 3 ms", true, 3ms, false},
+        {"application thread, ends after 25 ms", true, 25ms, false},
+        {"application thread, several workers", true, 3ms, true},
+        {"thread of its own, ends at once", false, 0ms, false},
+        {"thread of its own, ends after 3 ms", false, 3ms, false},
+        {"thread of its own, several workers", false, 3ms, true},
+    };
+    // The median of several runs against a bound well above what handing the news across takes (microseconds,
+    // sanitizers included): a few runs that a busy machine leaves waiting for a processor do not fail the test,
+    // while a wait that looks at the flag on a clock of its own ends a median of several milliseconds after the
+    // work however the machine runs.
+    constexpr int kRuns = 9;
+    constexpr double kBoundMs = 2.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> ms;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto measure = [&c] { return MsFromTheWorksEndToTheReturn(c.workTime, c.several); };
+            ms.push_back(c.onApplicationThread ? measure() : std::async(std::launch::async, measure).get());
+        }
+        for (double each : ms)
+            EXPECT_GE(each, 0.0) << "Run returned before the work had ended";
+        std::sort(ms.begin(), ms.end());
+        EXPECT_LT(ms[kRuns / 2], kBoundMs) << "fastest " << ms.front() << " ms, slowest " << ms.back() << " ms";
+    }
 }
 
 // Two workers on threads of their own, two tasks each, summed into one bar of four tasks.
