@@ -73,6 +73,20 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
     }
 }
 
+// --help lists the options and what each exit code means, on the standard output, and succeeds.
+TEST(MidiToEnfToolTest, HelpListsTheExitCodes) {
+    QProcess process;
+    process.start(QStringLiteral(NV_MIDI_TO_ENF), {QStringLiteral("--help")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(help.contains(QStringLiteral("--voices N")));
+    EXPECT_TRUE(help.contains(QStringLiteral("Exit codes:")));
+    for (const char* line : {"  0  the score was written", "  1  usage error", "  2  the file does not read as MIDI",
+                             "  3  the conversion failed", "  4  the score was not written"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
+}
+
 // A format-0 file of one tick a quarter: each note is struck after the gap and held a tick.
 QByteArray OneTickFile(int notes, int gap) {
     auto vlq = [](unsigned v) {
