@@ -320,6 +320,12 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_LyricsHandedAway.clear();
     s_LyricTimes.clear();
     m_strFailureText = CString();
+    // A model of no part (a file whose header counts no track and that holds none) would make a score of no part,
+    // which a score file can't hold: that is no result.
+    if (midi->GetNumParts() == 0) {
+        m_strFailureText = CString::LoadString_(IDS_MIDI_NO_TRACKS);
+        return 0;
+    }
     int result = progress.Run();
     // Known only once the score is made, and before it is shown: a score that would fail at every save is no
     // result.

@@ -53,6 +53,13 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a MIDI file");
     }
+    // A header that counts no track, and no track chunk after it: a score of no staff is no result.
+    const QString noTracks = dir.filePath(QStringLiteral("no-tracks.mid"));
+    {
+        QFile file(noTracks);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("MThd\0\0\0\x06\0\x01\0\0\x01\xE0M@rk\0\0\0\0", 22));
+    }
     const struct {
         const char* name;
         QStringList arguments;
@@ -63,6 +70,7 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
         {"a voice count out of range", {QStringLiteral("--voices"), QStringLiteral("5"), fixture, out}, 1},
         {"a file that is no MIDI", {notMidi, out}, 2},
         {"a missing file", {dir.filePath(QStringLiteral("missing.mid")), out}, 2},
+        {"a file of no tracks", {noTracks, out}, 3},
         {"a fixture", {fixture, out}, 0},
     };
     for (const auto& c : cases) {
