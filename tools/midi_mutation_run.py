@@ -3,13 +3,17 @@
 converted by midi_to_enf under /usr/bin/time -v; prints the exit codes, the messages and the files that took the most
 time and memory (those over 2 s or 300 MB are kept in the output folder).
 
-    tools/midi_mutation_run.py MIDI_TO_ENF COUNT [--workers N] [--seed S] [--mild] [--out DIR] [SEED_FILE...]
+    tools/midi_mutation_run.py MIDI_TO_ENF COUNT [--workers N] [--seed S] [--mild] [--out DIR]
+                               [--options '--voices 2 ...'] [--read-back SCORE_TO_SMF] [SEED_FILE...]
 
 Seeds default to the fixtures and, where installed, the MIDI files of the planetblupi-music-midi package (the
 pieces tools/midi_music_run.py makes, held notes and drum tracks of note-ons alone, are good seeds too). --mild
 keeps the chunk structure (byte and bit changes, lost note-offs, huge deltas, other divisions, notes that sound on
-to a track's end moved far away), so that more of the damaged files read and go on to notation."""
-import argparse, glob, os, random, re, struct, subprocess, tempfile
+to a track's end moved far away), so that more of the damaged files read and go on to notation. --options passes
+midi_to_enf's options as one argument; --read-back opens each written score again with score_to_smf. A crash, a
+hang, a sanitizer report (of either tool), a refusal without a message and a written score that does not open are
+counted apart, and such files are kept."""
+import argparse, glob, os, random, re, shlex, struct, subprocess, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 LIMIT = 200 * 1024
@@ -82,8 +86,12 @@ def main():
     parser.add_argument('--seed', type=int, default=0)
     parser.add_argument('--mild', action='store_true')
     parser.add_argument('--out')
+    parser.add_argument('--options', default='')
+    parser.add_argument('--read-back')
     parser.add_argument('seeds', nargs='*')
     args = parser.parse_intermixed_args()
+    options = shlex.split(args.options)
+    reports = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime error:', 'ERROR: UndefinedBehaviorSanitizer')
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     paths = args.seeds or (sorted(glob.glob(os.path.join(root, 'tests/fixtures/midi/*.mid'))) +
                            sorted(glob.glob('/usr/share/planetblupi/music/*.mid')))
@@ -99,18 +107,28 @@ def main():
         path = os.path.join(out, 'm%05d.mid' % i)
         with open(path, 'wb') as f:
             f.write(data)
-        r = subprocess.run(['/usr/bin/time', '-v', 'timeout', '60', args.tool, path, path + '.enf'],
-                           capture_output=True, text=True, env=env)
+        r = subprocess.run(['/usr/bin/time', '-v', 'timeout', '60', args.tool] + options + [path, path + '.enf'],
+                           capture_output=True, text=True, env=env, errors='replace')
         rss = int(re.search(r'Maximum resident set size \(kbytes\): (\d+)', r.stderr).group(1))
         clock = re.search(r'Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (\S+)', r.stderr).group(1).split(':')
         secs = float(clock[-1]) + 60 * float(clock[-2]) + (3600 * float(clock[0]) if len(clock) == 3 else 0)
         why = [line for line in r.stderr.splitlines() if line.startswith('midi_to_enf:')]
         why = why[0].split(': ')[-1].split(' at position')[0] if why else ''
-        if secs <= 2 and rss <= 300000 and r.returncode in (0, 2):
+        report = any(m in r.stderr for m in reports)
+        back = None  # the written score opened again: True, False, or None when there is none or no check
+        if r.returncode == 0 and args.read_back:
+            b = subprocess.run(['timeout', '60', args.read_back, path + '.enf', path + '.back.mid'],
+                               capture_output=True, text=True, env=env, errors='replace')
+            back = b.returncode == 0
+            report = report or any(m in b.stderr for m in reports)
+            if os.path.exists(path + '.back.mid'):
+                os.remove(path + '.back.mid')
+        odd = report or r.returncode not in (0, 2, 3) or (r.returncode != 0 and not why) or back is False
+        if secs <= 2 and rss <= 300000 and r.returncode in (0, 2) and not odd:
             os.remove(path)
-        if os.path.exists(path + '.enf'):
+        if os.path.exists(path + '.enf') and not odd:
             os.remove(path + '.enf')
-        return i, len(data), secs, rss, r.returncode, why
+        return i, len(data), secs, rss, r.returncode, why, report, back
 
     with ThreadPoolExecutor(args.workers) as pool:
         results = list(pool.map(one, range(args.count)))
@@ -118,6 +136,11 @@ def main():
                                key=lambda kv: -kv[1])
     print('files', len(results), 'exit codes', tally(4))
     print('messages', tally(5))
+    print('sanitizer reports', sum(1 for r in results if r[6]),
+          'crashes or hangs', sum(1 for r in results if r[4] not in (0, 1, 2, 3, 4)),
+          'refused without a message', sum(1 for r in results if r[4] != 0 and not r[5]),
+          'written', sum(1 for r in results if r[4] == 0),
+          'read back', sum(1 for r in results if r[7]), 'not read back', sum(1 for r in results if r[7] is False))
     for label, key in (('time', 2), ('peak RSS', 3)):
         top = sorted(results, key=lambda r: r[key], reverse=True)[:5]
         print('most', label, ['m%05d %d B %.2f s %d KB exit %d' % r[:5] for r in top])

@@ -12,9 +12,11 @@
 //     --density N      0 (automatic) to 6 bars a line; 3 by default
 //     --tuplets        keep runs of notes that fit only a triplet grid out of the grid (see the README)
 //
+//     --help           the options and the exit codes
+//
 // It needs no display: it runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 // Exit code 0 on success, 1 on a usage error, 2 when the file does not read as MIDI, 3 when the conversion fails or
-// is refused at a bound (the bound is printed) and 4 when the score is not written.
+// is refused at a bound (the bound is printed) and 4 when the score is not written (the cause is printed).
 #include "Source/IO/ENFSaver.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
@@ -85,10 +87,34 @@ public:
     nv::CScore m_Score;
 };
 
+const char* const kUsage = "usage: midi_to_enf [--note-on N] [--note-off N] [--duration] [--round MODE] [--voices N] "
+                           "[--by-channel|--no-by-channel] [--density N] [--tuplets] in.mid out.enf\n"
+                           "Needs no display: runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.\n";
+
+const char* const kHelp =
+    "  --note-on N      grid of note starts, an entry of the dialog's list: 0 1/128, 1 1/1, 2 1/2, 3 1/4, 4 1/8,\n"
+    "                   5 1/8 Triplet, 6 1/16 (the default), 7 1/16 Triplet, 8 1/32, 9 1/32 Triplet\n"
+    "  --note-off N     grid of note ends or durations, likewise (6 by default)\n"
+    "  --duration       snap starts and durations (the default snaps starts and ends)\n"
+    "  --round MODE     shorten, lengthen or justify (the default), for durations\n"
+    "  --voices N       1 to 4 voices a staff (1 by default: overlapping notes are cut first)\n"
+    "  --by-channel     split a one-track file, and each track on several channels, by channel (the default)\n"
+    "  --no-by-channel  keep such tracks whole\n"
+    "  --density N      0 (automatic) to 6 bars a line; 3 by default\n"
+    "  --tuplets        keep runs of notes that fit only a triplet grid out of the grid\n"
+    "  --help           this text\n"
+    "Exit codes:\n"
+    "  0  the score was written\n"
+    "  1  usage error: an unknown option, a value out of range, or a file name missing\n"
+    "  2  the file does not read as MIDI (the reader's message and position are printed)\n"
+    "  3  the conversion failed or was refused at a bound of what one score holds (the bound is printed)\n"
+    "  4  the score was not written (the cause is printed)\n";
+
 struct COptions {
     nv::CMidi2ScoreOptions conversion;
     int byChannel = -1; // the dialog's choice: by channel for a one-track file
     bool tuplets = false;
+    bool help = false;
     const char* in = nullptr;
     const char* out = nullptr;
 };
@@ -138,6 +164,8 @@ bool ParseOptions(int argc, char** argv, COptions& options) {
                 return false;
         } else if (arg == "--tuplets") {
             options.tuplets = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return false;
         } else if (!options.in) {
@@ -148,7 +176,7 @@ bool ParseOptions(int argc, char** argv, COptions& options) {
             return false;
         }
     }
-    return options.in && options.out;
+    return options.help || (options.in && options.out);
 }
 
 } // namespace
@@ -156,11 +184,12 @@ bool ParseOptions(int argc, char** argv, COptions& options) {
 int main(int argc, char** argv) {
     COptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: midi_to_enf [--note-on N] [--note-off N] [--duration] [--round MODE] "
-                             "[--voices N] [--by-channel|--no-by-channel] [--density N] [--tuplets] in.mid out.enf\n"
-                             "Needs no display: runs on Qt's offscreen platform unless QT_QPA_PLATFORM names "
-                             "another.\n");
+        std::fprintf(stderr, "%s(--help lists the options and the exit codes)\n", kUsage);
         return 1;
+    }
+    if (options.help) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
     }
     // Without a display the default platform would end the process before the file is read.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -185,16 +214,23 @@ int main(int argc, char** argv) {
         options.tuplets || nv::CMidi2ScoreDialog::IsTripletEntry(options.conversion.m_nNoteOnRes);
     CNewScoreDocument target;
     nv::CString why;
-    if (options.conversion.Convert(&midi, &target.m_Score, &why) != 1) {
+    nv::CString notice;
+    if (options.conversion.Convert(&midi, &target.m_Score, &why, &notice) != 1) {
         if (why.IsEmpty())
             std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
         else
             std::fprintf(stderr, "midi_to_enf: %s was not converted: %s\n", options.in, why.GetString());
         return 3;
     }
+    if (!notice.IsEmpty())
+        std::fprintf(stderr, "midi_to_enf: %s: %s\n", options.in, notice.GetString());
     nv::CENFSaver saver{nv::CString(options.out)};
     if (!target.m_Score.Save(saver, false) || saver.HasError() || !saver.SaveToDisk()) {
-        std::fprintf(stderr, "midi_to_enf: %s was not written\n", options.out);
+        // The saver names what it could not write (a record too long, the disk).
+        if (saver.GetErrorText().empty())
+            std::fprintf(stderr, "midi_to_enf: %s was not written\n", options.out);
+        else
+            std::fprintf(stderr, "midi_to_enf: %s was not written: %s\n", options.out, saver.GetErrorText().c_str());
         return 4;
     }
     // The file is written and closed: the process ends without taking the score and the model apart, whose

@@ -320,9 +320,18 @@ int CMidi2Score::Convert(CMidi* midi, CScore* score) {
     s_LyricsHandedAway.clear();
     s_LyricTimes.clear();
     m_strFailureText = CString();
+    // A model of no part (a file whose header counts no track and that holds none) would make a score of no part,
+    // which a score file can't hold: that is no result.
+    if (midi->GetNumParts() == 0) {
+        m_strFailureText = CString::LoadString_(IDS_MIDI_NO_TRACKS);
+        return 0;
+    }
     int result = progress.Run();
     // Known only once the score is made, and before it is shown: a score that would fail at every save is no
     // result.
+    m_strNoticeText = CString();
+    if (result && CutTextsToTheirRecords(score))
+        m_strNoticeText = CString::LoadString_(IDS_MIDI_TEXT_CUT);
     if (result && !StavesFitTheirRecords(score, &m_strFailureText))
         result = 0;
     s_ConvertedMeasures.clear();
@@ -354,7 +363,7 @@ bool CMidi2Score::StavesFitTheirRecords(CScore* score, CString* why) {
             if (staff->Save(trial, false) && !trial.HasError())
                 continue;
             if (why)
-                why->Format(IDS_MIDI_STAFF_RECORD, number, staff->GetName().GetString());
+                why->Format(IDS_MIDI_STAFF_RECORD, number, StartOfText(staff->GetName()).GetString());
             return false;
         }
     }

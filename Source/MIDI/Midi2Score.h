@@ -209,6 +209,13 @@ public:
     // measures and each beam, tuplet and other spanning symbol, and a long dense piece on a triplet grid makes
     // more of them than the record's 65,535 bytes hold. Else why, naming the first staff that does not fit.
     static bool StavesFitTheirRecords(CScore* score, CString* why);
+    // A staff name or lyric longer than a score file can store (a record holds 65,535 bytes with its strings) cut to
+    // what its record holds; whether one was.
+    static bool CutTextsToTheirRecords(CScore* score);
+    // What a message quotes of a text that may be long: its start.
+    static CString StartOfText(const CString& text);
+    // What the last conversion tells beside its result (texts it cut); empty when nothing.
+    const CString& GetNoticeText() const { return m_strNoticeText; }
     static int ConvertProc(CProgressInterface* progress);
     static CPart* ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator* op, CProgressInterface* progress);
     static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
@@ -346,6 +353,7 @@ private:
 
     std::unique_ptr<CPageInfo> m_pPageInfo;
     CString m_strFailureText;
+    CString m_strNoticeText;
     static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
     // Lyrics of tracks without notes, by the measure of the staff that sings them (the running conversion's).
     static std::map<const CMidiMeasure*, std::vector<CMidiTrackEvent*>> s_HandedLyrics;

@@ -50,7 +50,7 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
         snapper.CutOverlappingNotes(midi, true);
 }
 
-int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score, CString* why) const {
+int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score, CString* why, CString* notice) const {
     if (!midi || !score)
         return 0;
     Prepare(midi);
@@ -61,6 +61,8 @@ int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score, CString* why) const 
     const int result = converter.Convert(midi, score);
     if (why)
         *why = converter.GetFailureText();
+    if (notice)
+        *notice = converter.GetNoticeText();
     return result;
 }
 

@@ -29,8 +29,8 @@ struct CMidi2ScoreOptions {
     // The model quantised and prepared for the conversion.
     void Prepare(CMidi* midi) const;
     // Prepare, then the conversion into the (empty) score: 1 on success, 0 on failure, with the bound that refused
-    // it in why when one did (a score that could not be saved).
-    int Convert(CMidi* midi, CScore* score, CString* why = nullptr) const;
+    // it in why when one did (a score that could not be saved); notice gets what a success tells (texts it cut).
+    int Convert(CMidi* midi, CScore* score, CString* why = nullptr, CString* notice = nullptr) const;
 };
 
 } // namespace nv

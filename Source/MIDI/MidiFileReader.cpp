@@ -40,6 +40,27 @@ void DiscardPlacedEvent(CMidiTrackEvent* event) {
         delete event;
 }
 
+// The bytes a meta event's body needs for its kind to hold a value of it; 0 for texts and raw data, which take any
+// length.
+long MetaBodyBytesOfKind(unsigned char type) {
+    switch (type) {
+    case 0x00: // sequence number
+    case 0x59: // key signature
+        return 2;
+    case 0x20: // channel prefix
+    case 0x21: // port
+        return 1;
+    case 0x51: // tempo
+        return 3;
+    case 0x54: // SMPTE offset
+        return 5;
+    case 0x58: // time signature
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 CMidiFileReader::CMidiFileReader(CString path) : CMidiFileHelper(path) {}
@@ -129,7 +150,7 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     const int dataStart = GetPosition();
     const unsigned char* header = GetBuffer() + dataStart;
     const int format = static_cast<int>(SmfWord(header));
-    const int count = static_cast<int>(SmfWord(header + 2));
+    int count = static_cast<int>(SmfWord(header + 2));
     const unsigned division = SmfWord(header + 4);
     long ticksPerQuarter = static_cast<long>(division);
     m_nFrameTempo = 0;
@@ -143,6 +164,12 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
         return false;
     }
     midi->SetDivision(ticksPerQuarter);
+    if (count == 0 && headerLength <= Remaining()) {
+        // A header that counts no track while track chunks follow it has lost its count: the chunks the file
+        // holds are read, not an empty piece given for the music in them.
+        SetPosition(dataStart + headerLength);
+        count = CountTrackChunks();
+    }
     if (count == 0)
         return true;
     if (headerLength > Remaining()) {
@@ -164,6 +191,20 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     if (!MakeTracks(format, count))
         return false;
     return ReadTracks(count) && PlaceFrameTempo();
+}
+
+int CMidiFileReader::CountTrackChunks() const {
+    const unsigned char* bytes = GetBuffer();
+    long at = GetPosition();
+    int count = 0;
+    // One chunk more than a file may hold is enough for the bound to refuse it.
+    while (count <= kMaxChunks && GetLength() - at >= 8 && std::memcmp(bytes + at, "MTrk", 4) == 0) {
+        ++count;
+        const long length = static_cast<long>(SmfWord(bytes + at + 4)) << 16 | SmfWord(bytes + at + 6);
+        // As the chunk headers are read: a length with the top bit set counts as none.
+        at += 8 + (length > 0x7FFFFFFF ? 0 : length);
+    }
+    return count;
 }
 
 bool CMidiFileReader::FrameTiming(unsigned division, long& ticksPerQuarter, long& microsecondsPerQuarter) {
@@ -329,6 +370,8 @@ bool CMidiFileReader::ReadTrackEvent(TrackReadState& state) {
     SetPosition(state.m_nPosition);
     if (state.m_nPosition >= state.m_nEnd)
         return false;
+    if (state.m_nTime != state.m_nPortTick)
+        TakePortOfTick(state);
     unsigned char b = 0;
     ReadBytes(1, &b);
     unsigned char status = b;
@@ -369,6 +412,60 @@ bool CMidiFileReader::ReadTrackEvent(TrackReadState& state) {
     }
     state.m_nPosition = GetPosition();
     return true;
+}
+
+void CMidiFileReader::TakePortOfTick(TrackReadState& state) {
+    state.m_nPortTick = state.m_nTime;
+    const unsigned char* bytes = GetBuffer();
+    const int end = state.m_nEnd;
+    int at = state.m_nPosition;
+    unsigned char running = state.m_nRunningStatus;
+    // A variable-length number inside the chunk; -1 for one that runs off it or goes on too long.
+    const auto number = [&]() -> long {
+        long value = 0;
+        for (int i = 0; i < kMaxVariableLengthBytes && at < end; ++i) {
+            const unsigned char byte = bytes[at++];
+            value = value << 7 | (byte & 0x7F);
+            if (!(byte & 0x80))
+                return value;
+        }
+        return -1;
+    };
+    while (at < end) {
+        unsigned char status = bytes[at];
+        if (status < 0x80) {
+            if (running == 0)
+                return;
+            status = running;
+        } else {
+            ++at;
+            if (status < 0xF0)
+                running = status;
+        }
+        if (status < 0xF0) {
+            // The bytes a channel event takes, as the read takes them.
+            const unsigned kind = status & 0xF0;
+            at += kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+        } else if (status == 0xF0 || status == 0xF7 || status == 0xFF) {
+            unsigned char type = 0;
+            if (status == 0xFF) {
+                if (at >= end)
+                    return;
+                type = bytes[at++];
+            }
+            const long length = number();
+            if (length < 0 || length > end - at || (status == 0xFF && type == CMidiMetaEvent::MetaEndOfTrack))
+                return;
+            if (status == 0xFF && type == 0x21 && length >= 1)
+                state.m_nPort = bytes[at];
+            at += static_cast<int>(length);
+        } else {
+            return;
+        }
+        // The tick ends with the first event after a delta of more than nothing.
+        if (at >= end || number() != 0)
+            return;
+    }
 }
 
 CMidiInstrument* CMidiFileReader::GetInstrument(const TrackReadState& state, unsigned char channel) {
@@ -749,6 +846,12 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
         state.m_nPosition = GetPosition();
         return true;
     }
+    // A body too short for its kind (none at all included) holds no value of it: the event is skipped, as a
+    // player skips it, and the file is read on.
+    if (length < MetaBodyBytesOfKind(type)) {
+        SetPosition(dataStart + static_cast<int>(length));
+        return true;
+    }
     const unsigned id = m_pMidi->GenID();
     const auto metaType = static_cast<CMidiMetaEvent::MidiMetaEventType>(type);
     CMidiMetaEvent* event = nullptr;
@@ -807,8 +910,7 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
     }
     if (type == 0x20)
         state.m_nChannel = static_cast<unsigned char>(static_cast<CMidiMetaNumber*>(event)->GetValue() & 0xFF);
-    if (type == 0x21)
-        state.m_nPort = static_cast<unsigned char>(static_cast<CMidiMetaNumber*>(event)->GetValue() & 0xFF);
+    // A port event's port was taken when the chunk reached its tick (TakePortOfTick).
     // The rest of a body longer than its class reads is skipped.
     const int consumed = GetPosition() - dataStart;
     if (consumed < length)

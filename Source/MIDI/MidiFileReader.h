@@ -93,11 +93,12 @@ public:
         CMidiSystem* m_pSystem = nullptr; // the bar last used, where the next search starts
         unsigned char m_nRunningStatus = 0;
         unsigned char m_nChannel = 0xFF;
-        // The MIDI port of the chunk's events from its port event on (0 before one, as for a chunk without one):
-        // each port has sixteen channels of its own.
+        // The MIDI port of the chunk's events from the tick of its port event on (0 before one, as for a chunk
+        // without one): each port has sixteen channels of its own.
         unsigned char m_nPort = 0;
-        int m_nPosition = 0; // next byte of the chunk
-        int m_nEnd = 0;      // one past the chunk's data, never past the file's end
+        long m_nPortTick = -1; // the tick whose events were last looked through for a port event
+        int m_nPosition = 0;   // next byte of the chunk
+        int m_nEnd = 0;        // one past the chunk's data, never past the file's end
         bool m_bEndOfTrack = false;
         long m_nTime = 0; // absolute tick of the next unread event
         int m_nLength = 0;
@@ -149,6 +150,12 @@ private:
     bool ReadTrackHeaders(int count);
     bool ReadTracks(int count);
     bool ReadTrackEvent(TrackReadState& state);
+    // The port that the chunk's events at the tick it has reached play on: a port event there counts for every
+    // event of that tick, also those written before it (notation programs write a track's program change ahead of
+    // its port event). Looks ahead without reading; what does not parse is left to the read itself.
+    void TakePortOfTick(TrackReadState& state);
+    // The chunks that follow the header, counted up to the first that is not a track chunk.
+    int CountTrackChunks() const;
     bool ReadVoiceEvent(long time, unsigned char status, TrackReadState& state);
     bool ReadMetaEvent(long time, unsigned char type, TrackReadState& state);
     bool ReadSysExEvent(long time, unsigned char status, TrackReadState& state);

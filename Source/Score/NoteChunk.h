@@ -337,7 +337,9 @@ public:
     // ties join wherever the changed alterations would change their sound.
     void SetMidiPitch(int midiPitch, CScoreOperator* op) override;
     // Writes one MIDI pitch as this note's place and accidental, spelt in the measure's key.
-    void SetMidiPitchFinal(int midiPitch, CScoreOperator* op);
+    // keepSound: the note is written again only to keep sounding its pitch where another note changed the
+    // alterations in force; tied, it then keeps its letter (see NoteMidiPitch.cpp).
+    void SetMidiPitchFinal(int midiPitch, CScoreOperator* op, bool keepSound = false);
     // Writes the stored letter pitch and alteration back as the note's sound.
     void SetPitchFromMusicPitch(CScoreOperator* op);
 

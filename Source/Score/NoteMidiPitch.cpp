@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <list>
+#include <set>
 #include <vector>
 
 namespace nv {
@@ -67,20 +68,23 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
     }
 
     // This note and the notes tied to it, before or after, sound the new pitch.
+    std::set<const CNoteChunk*> chain;
     for (NoteMidiPitch& entry : entries) {
         bool onChain = entry.note == this;
         if (!onChain && GetLinks().tieIn)
             onChain = GetLinks().tieIn->IsOnTie(entry.note, 0);
         if (!onChain && GetLinks().tieOut)
             onChain = GetLinks().tieOut->IsOnTie(entry.note, 0);
-        if (onChain)
+        if (onChain) {
             entry.midiPitch = midiPitch;
+            chain.insert(entry.note);
+        }
     }
     // In order: a note written anew changes the alterations in force for the notes after it.
     bool reshape = false;
     for (const NoteMidiPitch& entry : entries)
         if (entry.midiPitch != entry.note->GetMidiPitch(true)) {
-            entry.note->SetMidiPitchFinal(entry.midiPitch, op);
+            entry.note->SetMidiPitchFinal(entry.midiPitch, op, !chain.contains(entry.note));
             const Links& links = entry.note->GetLinks();
             reshape = reshape || links.tieIn || links.tieOut || links.glissIn || links.glissOut;
         }
@@ -94,7 +98,7 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
                 manager->RecalculateLongSymbols();
 }
 
-void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
+void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op, bool keepSound) {
     CVerticalEventChunk* event = GetVerticalEvent();
     CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
     if (!measure)
@@ -128,6 +132,21 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {
                         : keyAlterations.Get(letterOctave, letterStep);
     };
     const CClefChunk* clef = event->CVeBaseChunk::GetClef();
+    // A tied note written again only to keep its sound keeps the letter its chain is written on, with the sign that
+    // gives the pitch there: spelt anew in the key it could go to another letter and take its tie partners along,
+    // away from the pitch they sound (the continuation of a C sharp beside a C natural, spelt D flat, would take the
+    // C sharp's head to D).
+    if (keepSound && ownStaff && (GetPrevTiedNote() || GetNextTiedNote())) {
+        const int current = clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(m_nPitch));
+        const int currentOctave = CAccidentalModifiers::LetterOctave(current);
+        const int currentStep = CAccidentalModifiers::LetterStep(current);
+        const int alteration = written - kStepSemitones[currentStep] - 12 * currentOctave;
+        if (alteration >= -2 && alteration <= 2) {
+            octave = currentOctave;
+            step = currentStep;
+            spelt = SignOfAlteration(alteration);
+        }
+    }
     int place = clef->GetStaffPitchForLetterPitch(step, octave);
     unsigned char accidental = AccidentalInForce(spelt, inForceAt(octave, step));
 

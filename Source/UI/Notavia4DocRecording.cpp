@@ -295,6 +295,9 @@ int CNotavia4Doc::NewDocMidiToScore() {
     // A conversion refused at a bound says which, before any window shows the score.
     if (!result && converter && !converter->GetFailureText().IsEmpty())
         AfxMessageBox(converter->GetFailureText(), MB_ICONSTOP);
+    // A text cut to what a score file stores is said once, for the whole score.
+    if (result && converter && !converter->GetNoticeText().IsEmpty())
+        AfxMessageBox(converter->GetNoticeText(), MB_ICONINFORMATION);
     if (result) {
         m_pScore->RearrangePages(nullptr);
         m_pScore->RearrangePages(nullptr);

@@ -20,7 +20,9 @@
     X(IDS_MIDI_HELD_NOTES, 319)                                                                                        \
     X(IDS_MIDI_MORE_TRACKS, 320)                                                                                       \
     X(IDS_MIDI_NOTES_IN_BAR, 321)                                                                                      \
-    X(IDS_MIDI_STAFF_RECORD, 323)
+    X(IDS_MIDI_STAFF_RECORD, 323)                                                                                      \
+    X(IDS_MIDI_TEXT_CUT, 324)                                                                                          \
+    X(IDS_MIDI_NO_TRACKS, 325)
 
 // What the sound devices tell the user.
 #define NV_STRING_IDS_SOUND_OUTPUT(X) X(IDS_NO_AUDIO_OUTPUT, 338)

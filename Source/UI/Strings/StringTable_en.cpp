@@ -62,6 +62,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {322, "Percussion, kit %d"},
     {323, "Staff %d of the new score (%s) holds more bars, beams and tuplets than a score file can list for one staff "
           "(some 16,000 together)"},
+    {324, "A track name or lyric of the piece is longer than a score file can store: it was shortened"},
+    {325, "The MIDI file holds no track to convert"},
     {338, "No sound: no audio output device found (audio driver \"%s\"). The sound export still works."},
     {360, "These page image files could not be found or read:\n\n%s\nThe pages they belong to show \"Image not found\" "
           "in the page image pane; their images show again once the files are back where they were, or when the pages "

@@ -2,6 +2,7 @@
 // semitone neighbour, notes held over barlines and cut by notes struck there, notes of a transposing instrument
 // held over barlines, and unisons held over a barline. Every note of the file must sound once, at its pitch.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiMeasure.h"
@@ -48,14 +49,15 @@ constexpr unsigned kBar = 4 * kDivision;
 
 struct CConversion {
     // The file of a conductor track and the given track, converted with the dialog's defaults and played back.
-    explicit CConversion(const Bytes& track, int fileDivision = kDivision) : division(fileDivision) {
+    explicit CConversion(const Bytes& track, int fileDivision = kDivision,
+                         CMidi2ScoreOptions options = CMidi2ScoreOptions())
+        : division(fileDivision) {
         const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
         midi.CreateMidi(&doc);
         const Bytes file = File(1, division, {EndOfTrack(), track});
         CMidiFileReader reader(static_cast<int>(file.size()), file.data());
         read = reader.ReadFromBuffer(&midi);
-        CMidi2ScoreOptions options;
         options.m_bByChannel = !midi.IsSplitDone();
         converted = read && options.Convert(&midi, &score.m_Score) == 1;
         CProgressInterface::sWorkSyncAndDontShowProgress = sync;
@@ -412,6 +414,73 @@ TEST(Midi2ScoreChordsAndTiesTest, ADoubledNoteBesideItsSemitoneNeighbourPlaysEac
         ASSERT_TRUE(conversion.converted);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(conversion.Notes(), expected);
+    }
+}
+
+// Notes struck a little apart that the grid folds into one chord, of unequal lengths, as a performer plays a
+// cluster or a spread chord: each head plays its own pitch, whatever the grid and the lengths. Struck at one tick
+// or held alike, the same chords are the controls.
+TEST(Midi2ScoreChordsAndTiesTest, AClusterFoldedByTheGridPlaysEachPitch) {
+    struct Note {
+        unsigned tick;
+        int key;
+        unsigned length;
+    };
+    struct Case {
+        const char* name;
+        int division;
+        int grid; // an entry of the dialog's list for starts and ends
+        int voices;
+        std::vector<Note> notes;
+    };
+    const Case cases[] = {
+        {"0, 7, 15 of unequal lengths", 120, 6, 1, {{0, 60, 120}, {7, 61, 90}, {15, 62, 45}}},
+        {"0, 7, 15 of unequal lengths, two voices", 120, 6, 2, {{0, 60, 120}, {7, 61, 90}, {15, 62, 45}}},
+        {"0, 7, 15 of unequal lengths, longest last", 120, 6, 1, {{0, 60, 45}, {7, 61, 90}, {15, 62, 120}}},
+        {"at one tick, unequal lengths", 120, 6, 1, {{0, 60, 120}, {0, 61, 90}, {0, 62, 45}}},
+        {"0, 7, 15 of equal lengths", 120, 6, 1, {{0, 60, 120}, {7, 61, 120}, {15, 62, 120}}},
+        {"0, 12, 12 of unequal lengths, 1/8 Triplet", 480, 5, 1, {{0, 60, 700}, {12, 61, 700}, {12, 62, 240}}},
+        {"0, 4, 7 with a one-tick note, 1/8 Triplet", 480, 5, 1, {{2, 60, 80}, {4, 61, 160}, {7, 62, 1}}},
+        {"a cluster with one-tick notes, 1/16 Triplet, two voices",
+         480,
+         7,
+         2,
+         {{1, 45, 700}, {6, 46, 1}, {14, 47, 1}, {11, 49, 700}}},
+        {"a cluster with one-tick notes, 1/16", 480, 6, 1, {{1, 45, 700}, {6, 46, 1}, {14, 47, 1}, {11, 49, 700}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Timed {
+            unsigned tick;
+            bool on;
+            int key;
+        };
+        std::vector<Timed> events;
+        std::vector<int> expected;
+        for (const Note& n : c.notes) {
+            events.push_back({n.tick, true, n.key});
+            events.push_back({n.tick + n.length, false, n.key});
+            expected.push_back(n.key);
+        }
+        std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) { return a.tick < b.tick; });
+        Bytes track;
+        unsigned at = 0;
+        for (const Timed& e : events) {
+            track = Cat({track, e.on ? On(e.tick - at, e.key) : Off(e.tick - at, e.key)});
+            at = e.tick;
+        }
+        CMidi2ScoreOptions options;
+        options.m_nNoteOnRes = options.m_nNoteOffRes = c.grid;
+        options.m_bInterpretTuplets = CMidi2ScoreDialog::IsTripletEntry(c.grid);
+        options.m_nVoiceLimit = c.voices - 1;
+        CConversion conversion(Cat({track, EndOfTrack(static_cast<unsigned>(4 * c.division) - at)}), c.division,
+                               options);
+        ASSERT_TRUE(conversion.converted);
+        std::vector<int> played;
+        for (const Played& p : conversion.Notes())
+            played.push_back(std::get<1>(p));
+        std::sort(played.begin(), played.end());
+        EXPECT_EQ(played, expected);
     }
 }
 

@@ -475,7 +475,9 @@ TEST(Midi2ScoreRoundTripTest, StavesOfUnnamedTracksAreNamedAfterTheirInstruments
 
 // An orchestra over two MIDI ports, as notation programs write one: channel 1 of port 0 and channel 1 of port 1
 // are two instruments. A track plays the program set on its own port and channel, also where another track set
-// it; a track with no port event is on port 0. The instruments come in a bar after the programs are set.
+// it; a track with no port event is on port 0. The instruments come in a bar after the programs are set. The
+// port event counts for every event of its tick, also a program change written before it, as notation programs
+// write them.
 TEST(Midi2ScoreRoundTripTest, EachTrackPlaysTheProgramOfItsOwnPortAndChannel) {
     using namespace smf_bytes;
     CSyncConversion sync;
@@ -486,30 +488,33 @@ TEST(Midi2ScoreRoundTripTest, EachTrackPlaysTheProgramOfItsOwnPortAndChannel) {
         int key;
     } const tracks[] = {
         {"Upper", 0, 73, 79}, {"Lower", 1, 71, 67}, {"Upper too", -1, -1, 76}, {"Lower too", 1, -1, 64}};
-    std::vector<Bytes> bodies = {Cat({{0x00, 0xFF, 0x51, 0x03}, Big(500000, 3), EndOfTrack()})};
-    for (const Track& t : tracks) {
-        Bytes body = Cat({{0x00, 0xFF, 0x03, static_cast<unsigned char>(std::strlen(t.name))}, Text(t.name)});
-        if (t.port >= 0)
-            body = Cat({body, {0x00, 0xFF, 0x21, 0x01, static_cast<unsigned char>(t.port)}});
-        if (t.program >= 0)
-            body = Cat({body, {0x00, 0xC1, static_cast<unsigned char>(t.program)}});
-        const auto key = static_cast<unsigned char>(t.key);
-        for (int n = 0; n < 4; ++n)
-            body = Cat({body, Vlq(n == 0 ? 4 * 480 : 0), {0x91, key, 80}, Vlq(480), {0x81, key, 0}});
-        bodies.push_back(Cat({body, EndOfTrack()}));
-    }
-    CReadFile file(File(1, 480, {bodies[0], bodies[1], bodies[2], bodies[3], bodies[4]}));
-    ASSERT_TRUE(file.read);
-    CRenderedScore converted;
-    CMidi2ScoreOptions options;
-    options.m_bByChannel = !file.midi.IsSplitDone();
-    ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
-    CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
-    ASSERT_EQ(manager->GetNumOfStaffs(), 4);
-    const int expected[4] = {73, 71, 73, 71};
-    for (int row = 0; row < 4; ++row) {
-        SCOPED_TRACE(tracks[row].name);
-        EXPECT_EQ(manager->GetStaffRef(row)->GetInstrumentNumber(0), expected[row]);
+    for (const bool programFirst : {false, true}) {
+        SCOPED_TRACE(programFirst ? "program change before the port event" : "port event first");
+        std::vector<Bytes> bodies = {Cat({{0x00, 0xFF, 0x51, 0x03}, Big(500000, 3), EndOfTrack()})};
+        for (const Track& t : tracks) {
+            Bytes body = Cat({{0x00, 0xFF, 0x03, static_cast<unsigned char>(std::strlen(t.name))}, Text(t.name)});
+            const Bytes port =
+                t.port >= 0 ? Bytes{0x00, 0xFF, 0x21, 0x01, static_cast<unsigned char>(t.port)} : Bytes();
+            const Bytes program = t.program >= 0 ? Bytes{0x00, 0xC1, static_cast<unsigned char>(t.program)} : Bytes();
+            body = programFirst ? Cat({body, program, port}) : Cat({body, port, program});
+            const auto key = static_cast<unsigned char>(t.key);
+            for (int n = 0; n < 4; ++n)
+                body = Cat({body, Vlq(n == 0 ? 4 * 480 : 0), {0x91, key, 80}, Vlq(480), {0x81, key, 0}});
+            bodies.push_back(Cat({body, EndOfTrack()}));
+        }
+        CReadFile file(File(1, 480, {bodies[0], bodies[1], bodies[2], bodies[3], bodies[4]}));
+        ASSERT_TRUE(file.read);
+        CRenderedScore converted;
+        CMidi2ScoreOptions options;
+        options.m_bByChannel = !file.midi.IsSplitDone();
+        ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+        CSystemManager* manager = converted.m_Score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(manager->GetNumOfStaffs(), 4);
+        const int expected[4] = {73, 71, 73, 71};
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(tracks[row].name);
+            EXPECT_EQ(manager->GetStaffRef(row)->GetInstrumentNumber(0), expected[row]);
+        }
     }
 }
 

@@ -230,10 +230,6 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         {"RIFF without data", Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(2, 4), {1, 2}}), ""},
         {"RIFF size past the end",
          Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(0xFFFFFFF0, 4), Text("data")}), ""},
-        // Bodies that their own events refuse, after those were placed.
-        {"tempo of two bytes", File(0, 96, {Cat({On(0, 60, 100), {0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, EndOfTrack()})}),
-         ""},
-        {"signature of three bytes", File(0, 96, {Cat({{0x00, 0xFF, 0x58, 0x03, 3, 2, 24}, EndOfTrack()})}), ""},
     };
     for (const Case& c : cases) {
         Model model;
@@ -243,6 +239,86 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         EXPECT_STREQ(reader->GetError().GetString(), c.error) << c.what;
         EXPECT_EQ(model.m_Midi.GetNumParts(), 0) << c.what;
     }
+}
+
+// A tempo, time signature or key signature whose body is too short for its kind holds no value of it (real files
+// carry 2-byte time signatures): it is skipped as one without a body is, and the rest of the file reads. A body
+// longer than its kind gives its first bytes.
+TEST(MidiFileReaderTest, MetaEventsTooShortForTheirKindAreSkipped) {
+    struct Case {
+        const char* what;
+        Bytes event;       // at tick 0, after a tempo of 100 beats a minute and 3/4
+        long tempo;        // the tempo in force at the note
+        int numerator;     // of the signature in force at the note
+        int keySignatures; // key signatures the track keeps
+    };
+    const Case cases[] = {
+        {"tempo of two bytes", {0xFF, 0x51, 0x02, 0x07, 0xA1}, 600000, 3, 0},
+        {"tempo of no bytes", {0xFF, 0x51, 0x00}, 600000, 3, 0},
+        {"tempo of four bytes", {0xFF, 0x51, 0x04, 0x07, 0xA1, 0x20, 0x00}, 500000, 3, 0},
+        {"signature of three bytes", {0xFF, 0x58, 0x03, 2, 2, 24}, 600000, 3, 0},
+        {"signature of two bytes", {0xFF, 0x58, 0x02, 2, 2}, 600000, 3, 0},
+        {"signature of no bytes", {0xFF, 0x58, 0x00}, 600000, 3, 0},
+        {"signature of five bytes", {0xFF, 0x58, 0x05, 2, 2, 24, 8, 0}, 600000, 2, 0},
+        {"key signature of one byte", {0xFF, 0x59, 0x01, 0x02}, 600000, 3, 0},
+        {"key signature of two bytes", {0xFF, 0x59, 0x02, 0x02, 0x00}, 600000, 3, 1},
+        {"port of no bytes", {0xFF, 0x21, 0x00}, 600000, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes body = Cat({{0x00, 0xFF, 0x51, 0x03},
+                                Big(600000, 3),
+                                {0x00, 0xFF, 0x58, 0x04, 3, 2, 24, 8, 0x00},
+                                c.event,
+                                On(0, 60, 100),
+                                {0x60, 0x80, 60, 0},
+                                EndOfTrack()});
+        Model model;
+        bool ok = false;
+        auto reader = Read(model, File(0, 96, {body}), &ok);
+        ASSERT_TRUE(ok) << reader->GetFailureText().GetString();
+        CMidiTrack* track = model.m_Midi.GetPart(0)->GetTrack(0);
+        CMidiMeasure* first = track->GetFirstMeasure();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetSystem()->GetSignature().m_nNumerator, c.numerator);
+        std::vector<long> tempos;
+        int notes = 0;
+        int keys = 0;
+        for (const CMidiTrackEvent* e : first->GetEvents()) {
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(e))
+                tempos.push_back(tempo->GetTempo());
+            notes += dynamic_cast<const CMidiNote*>(e) && e->GetEventType() == CMidiTrackEvent::MidiNote;
+            keys += dynamic_cast<const CMidiMetaKeySignature*>(e) != nullptr;
+        }
+        EXPECT_FALSE(tempos.empty());
+        EXPECT_EQ(tempos.empty() ? 0 : tempos.back(), c.tempo);
+        EXPECT_EQ(notes, 1);
+        EXPECT_EQ(keys, c.keySignatures);
+    }
+}
+
+// A header that counts no track while track chunks follow has lost its count: the chunks it holds are read. A header
+// of no tracks with nothing after it is an empty piece.
+TEST(MidiFileReaderTest, AHeaderOfNoTracksReadsTheTrackChunksThatFollow) {
+    const Bytes a = Cat({On(0, 60, 100), EndOfTrack(10)});
+    const Bytes b = Cat({On(0, 62, 100), EndOfTrack(10)});
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        Model model;
+        bool ok = false;
+        Read(model, Cat({Header(format, 0, 96), Track(a), Track(b), Text("XFIR"), Big(0, 4)}), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(model.m_Midi.GetNumParts(), 1);
+        CMidiPart* part = model.m_Midi.GetPart(0);
+        ASSERT_EQ(part->GetNumTracks(false), 2);
+        EXPECT_EQ(Events(part->GetTrack(0)), (std::vector<std::string>{"0 90 643C90 len 10"}));
+        EXPECT_EQ(Events(part->GetTrack(1)), (std::vector<std::string>{"0 90 643E90 len 10"}));
+    }
+    Model empty;
+    bool ok = false;
+    Read(empty, Cat({Header(1, 0, 96), Text("XFIR"), Big(0, 4)}), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(empty.m_Midi.GetNumParts(), 0);
 }
 
 // A file that would make more than one score holds (or than its conversion may cost) may be music: it is refused

@@ -53,6 +53,13 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a MIDI file");
     }
+    // A header that counts no track, and no track chunk after it: a score of no staff is no result.
+    const QString noTracks = dir.filePath(QStringLiteral("no-tracks.mid"));
+    {
+        QFile file(noTracks);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("MThd\0\0\0\x06\0\x01\0\0\x01\xE0M@rk\0\0\0\0", 22));
+    }
     const struct {
         const char* name;
         QStringList arguments;
@@ -63,6 +70,7 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
         {"a voice count out of range", {QStringLiteral("--voices"), QStringLiteral("5"), fixture, out}, 1},
         {"a file that is no MIDI", {notMidi, out}, 2},
         {"a missing file", {dir.filePath(QStringLiteral("missing.mid")), out}, 2},
+        {"a file of no tracks", {noTracks, out}, 3},
         {"a fixture", {fixture, out}, 0},
     };
     for (const auto& c : cases) {
@@ -71,6 +79,20 @@ TEST(MidiToEnfToolTest, ExitCodesTellAUsageErrorAnUnreadableFileAndSuccess) {
         EXPECT_EQ(RunConverter(c.arguments), c.code);
         EXPECT_EQ(QFile::exists(out), c.code == 0);
     }
+}
+
+// --help lists the options and what each exit code means, on the standard output, and succeeds.
+TEST(MidiToEnfToolTest, HelpListsTheExitCodes) {
+    QProcess process;
+    process.start(QStringLiteral(NV_MIDI_TO_ENF), {QStringLiteral("--help")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(help.contains(QStringLiteral("--voices N")));
+    EXPECT_TRUE(help.contains(QStringLiteral("Exit codes:")));
+    for (const char* line : {"  0  the score was written", "  1  usage error", "  2  the file does not read as MIDI",
+                             "  3  the conversion failed", "  4  the score was not written"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
 }
 
 // A format-0 file of one tick a quarter: each note is struck after the gap and held a tick.
