@@ -52,15 +52,20 @@ TEST(Notavia4DocMidiDeathTest, AMidiFileThatFailsIsToldWithItsPosition) {
     NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
-        // A tempo of two bytes stops the read at its data, 0x1A2 bytes into the file, with no text of its own.
+        // A tempo that claims more bytes than its track holds stops the read at its data, 0x1A2 bytes into the file.
         QByteArray body = QByteArray("\x00\xFF\x01\x83\x03", 5) + QByteArray(387, 'x');
-        body += QByteArray("\x00\xFF\x51\x02\x07\xA1", 6) + QByteArray("\x00\xFF\x2F\x00", 4);
+        body += QByteArray("\x00\xFF\x51\x7F\x07\xA1", 6) + QByteArray("\x00\xFF\x2F\x00", 4);
+        // A RIFF file without its "data" chunk has no text of its own: the read stops after the chunk it skipped.
+        const QByteArray riff = QByteArray("RIFF\x10\x00\x00\x00RMIDLIST\x04\x00\x00\x00"
+                                           "abcd",
+                                           24);
         struct Case {
             const char* name;
             QByteArray bytes;
             const char* text;
         } cases[] = {
-            {"Tempo.mid", Smf(body), "Error while opening MIDI file at position 1A2"},
+            {"Tempo.mid", Smf(body), "Unexpected end of MIDI file at position 1A2"},
+            {"List.rmi", riff, "Error while opening MIDI file at position 14"},
             {"Score.MIDI", QByteArray("ENF score, not MIDI"), "This is not MIDI file at position 0"},
             // A file too short to be MIDI still exists.
             {"Short.rmi", QByteArray("RIFF"), "This is not MIDI file at position 0"},
