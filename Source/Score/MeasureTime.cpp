@@ -7,6 +7,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -65,7 +66,9 @@ int BarIndex(const CMeasure* measure) {
 void RecomputeTimes(CMeasure* measure) {
     if (!measure)
         return;
-    if (CSystem* bar = measure->GetSystem())
+    CSystem* bar = measure->GetSystem();
+    const CSystemManager* manager = bar ? bar->GetSystemManager() : nullptr;
+    if (bar && !(manager && manager->AreBarTimesBatched()))
         bar->SetupTimePositions();
     else
         measure->SetupTimePositions(false);
