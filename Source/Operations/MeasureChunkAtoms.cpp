@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <list>
+#include <vector>
 
 namespace nv {
 
@@ -231,12 +233,22 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
         return;
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetParentMeasure()) {
+        std::vector<CMeasureChunk*> order;
+        if (measure->IsSetUpForBatchedMoves())
+            order.assign(measure->GetChunks().begin(), measure->GetChunks().end());
         measure->SortChunks();
         measure->MoveChunkBefore(chunk, nextId);
         // A symbol that changed places changes the clefs and alterations in force at the events after it, and a
-        // vertical event the times of the events around it.
-        measure->SetupClefAndSignaturesinVEs();
-        measure->SetupTimePositions(false);
+        // vertical event the times of the events around it; in a batch of moves, a move that passed no other
+        // symbol leaves both as the last move set them up.
+        const std::list<CMeasureChunk*>& chunks = measure->GetChunks();
+        const bool sameOrder = measure->IsSetUpForBatchedMoves() && order.size() == chunks.size() &&
+                               std::equal(order.begin(), order.end(), chunks.begin());
+        if (!sameOrder) {
+            measure->SetupClefAndSignaturesinVEs();
+            measure->SetupTimePositions(false);
+            measure->NoteSetUpForBatchedMoves();
+        }
         // The MIDI rendering of the measure plays at those times.
         if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
             midi->MarkForRecalculation(true);

@@ -75,6 +75,8 @@ void RecomputeTimes(CMeasure* measure) {
 }
 
 void CMeasure::SetupTimePositions(bool skipGraces) {
+    if (m_pSystem)
+        m_pSystem->CountTimeSetup();
     const CTimeSignatureChunk* ts = GetTimeSignature();
     // How far a long rest advances its voice: the bar's length, or without a time signature its own value.
     const unsigned longRestLimit = ts ? static_cast<unsigned>(ts->GetTimeDuration()) : 0x7FFFFFFFu;
@@ -179,6 +181,30 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
     m_bError = CheckForErrors(&overflow);
     if (overflow && m_pSystem)
         m_pSystem->MakeAllMeasuresError();
+}
+
+CMeasure::CBatchedMoves::CBatchedMoves(CMeasure* measure)
+    : m_pMeasure(measure), m_bOuter(measure && !measure->m_bMovesBatched) {
+    if (m_bOuter) {
+        m_pMeasure->m_bMovesBatched = true;
+        m_pMeasure->m_bSetUpInBatch = false;
+    }
+}
+
+CMeasure::CBatchedMoves::~CBatchedMoves() {
+    if (m_bOuter) {
+        m_pMeasure->m_bMovesBatched = false;
+        m_pMeasure->m_bSetUpInBatch = false;
+    }
+}
+
+bool CMeasure::IsSetUpForBatchedMoves() const {
+    return m_bMovesBatched && m_bSetUpInBatch && m_pSystem && m_pSystem->GetTimeSetups() == m_nSetUpInBatchAt;
+}
+
+void CMeasure::NoteSetUpForBatchedMoves() {
+    m_bSetUpInBatch = m_bMovesBatched && m_pSystem;
+    m_nSetUpInBatchAt = m_pSystem ? m_pSystem->GetTimeSetups() : 0;
 }
 
 void CMeasure::SetupGraceNotesTimePositions() {
