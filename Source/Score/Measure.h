@@ -453,11 +453,12 @@ public:
     // events before their main events; sets the filled time, updates the bar's full time and the error flag.
     void SetupTimePositions(bool skipGraces);
     // While a CBatchedMoves exists for the measure, a symbol moved (COpMeasureChunkMove) to a place that leaves
-    // the measure's symbols in their order sets up neither the clefs and alterations in force nor the times
-    // again, once a move inside the batch has set them up: both follow from the order of the symbols and what
-    // they hold, not from their places. Spacing a bar moves the symbols of each measure one by one, nearly all of
-    // them without passing another, and set up again after each move, the cost grew with the square of the
-    // measure's symbols. Inside the batch, only moves may change the measure.
+    // the measure's clefs and events in their order sets up neither the clefs and alterations in force nor the
+    // times again, once a move inside the batch has set them up: both follow from the order of the clefs and
+    // events and what they hold, not from their places, nor from where other symbols stand among them. Spacing a bar
+    // moves the symbols of each measure one by one, nearly all of them without passing another, and set up again after
+    // each move, the cost grew with the square of the measure's symbols. Inside the batch, only moves may change the
+    // measure.
     class CBatchedMoves {
     public:
         explicit CBatchedMoves(CMeasure* measure);

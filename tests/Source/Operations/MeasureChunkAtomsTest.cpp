@@ -232,6 +232,8 @@ TEST(MeasureChunkAtomsTest, InABatchOfMovesAMoveThatKeepsTheOrderLeavesTheMeasur
         };
         CVerticalEventChunk* quarter = addRest(1000, ENF_DURATION_QUARTER);
         CVerticalEventChunk* half = addRest(2000, ENF_DURATION_HALF);
+        CMeasureChunk* breath = COpSimpleMeasureChunkIns::DoIt(m, CBreathChunk::kTag, 0, s.doc.m_IDGen.GetNewID(), 100);
+        ASSERT_NE(breath, nullptr);
         m->SetupTimePositions(false);
         std::optional<CMeasure::CBatchedMoves> moves;
         if (batched)
@@ -252,6 +254,12 @@ TEST(MeasureChunkAtomsTest, InABatchOfMovesAMoveThatKeepsTheOrderLeavesTheMeasur
         COpMeasureChunkMove::DoIt(half, 500); // before the quarter
         EXPECT_EQ(half->GetTimePos(), 0);
         EXPECT_EQ(quarter->GetTimePos(), 86016);
+
+        // A breath mark that passes both events changes the order of neither.
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(breath, 3000);
+        EXPECT_EQ(half->GetTimePos(), batched ? 7 : 0);
+        half->SetTimePos(0);
 
         moves.reset();
         half->SetTimePos(7);
