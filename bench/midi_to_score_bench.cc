@@ -3,7 +3,10 @@
 // tempo events over 1,700 notes): in
 // process, the file read, quantised to sixteenths with the dialog's defaults and converted into a new score whose
 // pages are laid out; and the whole command-line converter (reading, converting, writing the ENF score) started
-// as a process of its own, five times, of which the median counts.
+// as a process of its own, five times, of which the median counts. A band played by hand (the shared generator's
+// band piece of 120 bars, 15 and 120 tracks) with the dialog's defaults and with the option sets that cost most:
+// "1/16 Triplet" and two voices, "1/32" with four voices and triplet detection, "1/8 Triplet"; the 120 tracks
+// should cost some eight times the 15, as their notes do, and no option much more than the defaults.
 #include <benchmark/benchmark.h>
 
 #include "Source/MIDI/Midi.h"
@@ -16,6 +19,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/support/BandPieceSmf.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -84,16 +88,15 @@ CBenchFile& File(int bars) {
     return *file;
 }
 
-// What the convert command does with the dialog's defaults: sixteenths for starts and ends, one voice (overlaps
-// cut first), three bars a line.
-bool ConvertFile(const QString& path, CScore& score) {
+// What the convert command does with the dialog's defaults (sixteenths for starts and ends, one voice: overlaps
+// cut first, three bars a line), or with the options given.
+bool ConvertFile(const QString& path, CScore& score, CMidi2ScoreOptions options = {}) {
     nvtest::CPlainMidiDocument source;
     CMidi midi;
     midi.CreateMidi(&source);
     CMidiFileReader reader{CString(path.toUtf8().constData())};
     if (!reader.ReadFromDisk(&midi))
         return false;
-    CMidi2ScoreOptions options;
     options.m_bByChannel = !midi.IsSplitDone();
     return options.Convert(&midi, &score) == 1;
 }
@@ -124,6 +127,67 @@ void BM_SmfToLaidOutScore(benchmark::State& state) {
     state.counters["bars"] = bars;
 }
 BENCHMARK(BM_SmfToLaidOutScore)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The band piece of so many tracks, written once.
+struct CBandFile {
+    static constexpr int kBars = 120;
+    explicit CBandFile(int tracks) {
+        const std::vector<unsigned char> bytes = nvtest::BandPieceSmf(tracks, kBars);
+        path = dir.filePath(QStringLiteral("band.mid"));
+        QFile out(path);
+        written = out.open(QIODevice::WriteOnly) &&
+                  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+                      static_cast<qint64>(bytes.size());
+    }
+    QTemporaryDir dir;
+    QString path;
+    bool written = false;
+};
+
+// The dialog's option sets, by number: the defaults, "1/16 Triplet" and two voices, "1/32" with four voices and
+// triplet detection, "1/8 Triplet" (a triplet grid for starts detects triplets, as in the dialog).
+CMidi2ScoreOptions BandOptions(int set) {
+    CMidi2ScoreOptions options;
+    constexpr int kGrids[] = {6, 7, 8, 5};
+    constexpr int kVoices[] = {1, 2, 4, 1};
+    const int k = set >= 0 && set < 4 ? set : 0;
+    options.m_nNoteOnRes = options.m_nNoteOffRes = kGrids[k];
+    options.m_nVoiceLimit = kVoices[k] - 1;
+    options.m_bInterpretTuplets = k != 0;
+    return options;
+}
+
+void BM_BandPieceToLaidOutScore(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<CBandFile>> files;
+    const int tracks = static_cast<int>(state.range(0));
+    std::unique_ptr<CBandFile>& file = files[tracks];
+    if (!file)
+        file = std::make_unique<CBandFile>(tracks);
+    if (!file->written) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CNewScoreDocument>();
+        state.ResumeTiming();
+        if (!ConvertFile(file->path, doc->m_Score, BandOptions(static_cast<int>(state.range(1))))) {
+            state.SkipWithError("the file did not convert");
+            return;
+        }
+        benchmark::DoNotOptimize(doc.get());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tracks"] = tracks;
+}
+BENCHMARK(BM_BandPieceToLaidOutScore)
+    ->ArgNames({"tracks", "options"})
+    ->ArgsProduct({{15, 120}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A performance recorded against a click that follows the player: 1,700 sixteenths (106 bars), a tempo event every
 // five ticks at 960 a quarter (80,000 of them, some 750 a bar), the tempo swaying between 60 and 100 a minute.

@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -423,7 +424,10 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
     HandOutLyrics(midiPart);
 
     // Staves: every track but the tempo track. A tempo track that holds notes (a file's single track, or every
-    // part of a file of independent tracks) is a staff as well, or its notes would be lost.
+    // part of a file of independent tracks) is a staff as well, or its notes would be lost. The rows are written
+    // one after another, so a measure written sets up its own times only, and every bar is set up whole once the
+    // rows are in.
+    std::optional<CSystemManager::CBatchedBarTimes> barTimes(std::in_place, manager);
     int row = 0;
     for (int slot = 0; slot < midiPart->GetNumTracks(false); ++slot) {
         CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(slot));
@@ -454,6 +458,7 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
         if (progress)
             progress->Step(1);
     }
+    barTimes.reset();
 
     // Tempo marks in the top shown staff of each bar, at the times of their changes.
     struct CPlacedTempoMark {

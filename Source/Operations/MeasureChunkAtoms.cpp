@@ -5,6 +5,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ExpressionChunk.h"
@@ -22,15 +23,31 @@
 #include "Source/Score/TextChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <list>
+#include <vector>
 
 namespace nv {
 
 namespace {
 
 using atompath::CopyPath;
+
+// The symbols whose order the clefs, alterations and times in force follow: the clefs and the events (visiting
+// ones too). Where another symbol stands among them changes none of those.
+std::vector<const CMeasureChunk*> OrderThatSetsUpTheMeasure(const CMeasure& measure) {
+    std::vector<const CMeasureChunk*> order;
+    order.reserve(measure.GetChunks().size());
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        const unsigned tag = chunk->GetTag();
+        if (tag == CClefChunk::kTag || tag == CVerticalEventChunk::kTag || tag == CVisitingVe::kTag)
+            order.push_back(chunk);
+    }
+    return order;
+}
 
 // The MIDI event symbols, by tag; meta events and system messages take their kind from the sub-kind.
 CMeasureChunk* CreateMidiChunk(unsigned tag, unsigned id, int subType) {
@@ -231,12 +248,19 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
         return;
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetParentMeasure()) {
+        const bool batched = measure->IsSetUpForBatchedMoves();
+        const std::vector<const CMeasureChunk*> order =
+            batched ? OrderThatSetsUpTheMeasure(*measure) : std::vector<const CMeasureChunk*>();
         measure->SortChunks();
         measure->MoveChunkBefore(chunk, nextId);
         // A symbol that changed places changes the clefs and alterations in force at the events after it, and a
-        // vertical event the times of the events around it.
-        measure->SetupClefAndSignaturesinVEs();
-        measure->SetupTimePositions(false);
+        // vertical event the times of the events around it; in a batch of moves, a move that left the clefs and
+        // events in their order leaves both as the last move set them up.
+        if (!batched || OrderThatSetsUpTheMeasure(*measure) != order) {
+            measure->SetupClefAndSignaturesinVEs();
+            measure->SetupTimePositions(false);
+            measure->NoteSetUpForBatchedMoves();
+        }
         // The MIDI rendering of the measure plays at those times.
         if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
             midi->MarkForRecalculation(true);

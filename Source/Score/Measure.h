@@ -452,6 +452,29 @@ public:
     // Places every vertical event in time from the lengths of its voices, then (unless skipGraces) the grace
     // events before their main events; sets the filled time, updates the bar's full time and the error flag.
     void SetupTimePositions(bool skipGraces);
+    // While a CBatchedMoves exists for the measure, a symbol moved (COpMeasureChunkMove) to a place that leaves
+    // the measure's clefs and events in their order sets up neither the clefs and alterations in force nor the
+    // times again, once a move inside the batch has set them up: both follow from the order of the clefs and
+    // events and what they hold, not from their places, nor from where other symbols stand among them. Spacing a bar
+    // moves the symbols of each measure one by one, nearly all of them without passing another, and set up again after
+    // each move, the cost grew with the square of the measure's symbols. Inside the batch, only moves may change the
+    // measure.
+    class CBatchedMoves {
+    public:
+        explicit CBatchedMoves(CMeasure* measure);
+        ~CBatchedMoves();
+        CBatchedMoves(const CBatchedMoves&) = delete;
+        CBatchedMoves& operator=(const CBatchedMoves&) = delete;
+
+    private:
+        CMeasure* m_pMeasure;
+        bool m_bOuter;
+    };
+    // Inside a batch, after a move set the measure up and no measure of the bar has been placed in time since:
+    // whether a move that keeps the order may leave the measure so.
+    bool IsSetUpForBatchedMoves() const;
+    // A move has just set the measure up; counts inside a batch only.
+    void NoteSetUpForBatchedMoves();
     // The grace pass of SetupTimePositions alone, and the reset of every event's grace data.
     void SetupGraceNotesTimePositions();
     void ResetGraceNotesTimePositions();
@@ -725,6 +748,9 @@ private:
     unsigned m_nXOrigin = 0;
     unsigned m_nFilledTime = 0;
     bool m_bError = false;
+    bool m_bMovesBatched = false;
+    bool m_bSetUpInBatch = false;
+    unsigned m_nSetUpInBatchAt = 0; // the bar's count of time setups just after that setup
     CRecogRect m_RecogRect;
 };
 

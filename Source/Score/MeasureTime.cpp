@@ -7,6 +7,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -65,13 +66,17 @@ int BarIndex(const CMeasure* measure) {
 void RecomputeTimes(CMeasure* measure) {
     if (!measure)
         return;
-    if (CSystem* bar = measure->GetSystem())
+    CSystem* bar = measure->GetSystem();
+    const CSystemManager* manager = bar ? bar->GetSystemManager() : nullptr;
+    if (bar && !(manager && manager->AreBarTimesBatched()))
         bar->SetupTimePositions();
     else
         measure->SetupTimePositions(false);
 }
 
 void CMeasure::SetupTimePositions(bool skipGraces) {
+    if (m_pSystem)
+        m_pSystem->CountTimeSetup();
     const CTimeSignatureChunk* ts = GetTimeSignature();
     // How far a long rest advances its voice: the bar's length, or without a time signature its own value.
     const unsigned longRestLimit = ts ? static_cast<unsigned>(ts->GetTimeDuration()) : 0x7FFFFFFFu;
@@ -176,6 +181,30 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
     m_bError = CheckForErrors(&overflow);
     if (overflow && m_pSystem)
         m_pSystem->MakeAllMeasuresError();
+}
+
+CMeasure::CBatchedMoves::CBatchedMoves(CMeasure* measure)
+    : m_pMeasure(measure), m_bOuter(measure && !measure->m_bMovesBatched) {
+    if (m_bOuter) {
+        m_pMeasure->m_bMovesBatched = true;
+        m_pMeasure->m_bSetUpInBatch = false;
+    }
+}
+
+CMeasure::CBatchedMoves::~CBatchedMoves() {
+    if (m_bOuter) {
+        m_pMeasure->m_bMovesBatched = false;
+        m_pMeasure->m_bSetUpInBatch = false;
+    }
+}
+
+bool CMeasure::IsSetUpForBatchedMoves() const {
+    return m_bMovesBatched && m_bSetUpInBatch && m_pSystem && m_pSystem->GetTimeSetups() == m_nSetUpInBatchAt;
+}
+
+void CMeasure::NoteSetUpForBatchedMoves() {
+    m_bSetUpInBatch = m_bMovesBatched && m_pSystem;
+    m_nSetUpInBatchAt = m_pSystem ? m_pSystem->GetTimeSetups() : 0;
 }
 
 void CMeasure::SetupGraceNotesTimePositions() {

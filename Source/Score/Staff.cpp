@@ -429,6 +429,8 @@ bool CStaff::InsertLongChunkDirect(CLongChunkData* data) {
 
 void CStaff::AppendLongChunk(CLongChunkData* data) {
     m_LongChunkPlaces[data] = m_LongChunks.insert(m_LongChunks.end(), data);
+    if (m_bLongChunkOrderValid)
+        m_LongChunkOrder.push_back(data);
     // The first symbol of an id in list order is the one found, as a walk of the list would find it.
     m_LongChunkIDs.emplace(data->GetID(), data);
 }
@@ -439,6 +441,8 @@ void CStaff::EraseLongChunk(CLongChunkData* data) {
         return;
     m_LongChunks.erase(place->second);
     m_LongChunkPlaces.erase(place);
+    ++m_nLongChunkErasures;
+    m_bLongChunkOrderValid = false;
     // Ids are unique in a score (a file with two records of one id is refused), so no other symbol waits for
     // the entry.
     if (const auto byID = m_LongChunkIDs.find(data->GetID()); byID != m_LongChunkIDs.end() && byID->second == data)
@@ -473,6 +477,15 @@ void CStaff::MoveLongChunkDirect(CLongChunkData* data, int position) {
         std::advance(target, -static_cast<std::ptrdiff_t>(size - index));
     }
     place->second = m_LongChunks.insert(target, data);
+    m_bLongChunkOrderValid = false;
+}
+
+const std::vector<CLongChunkData*>& CStaff::LongChunksInOrder() const {
+    if (!m_bLongChunkOrderValid) {
+        m_LongChunkOrder.assign(m_LongChunks.begin(), m_LongChunks.end());
+        m_bLongChunkOrderValid = true;
+    }
+    return m_LongChunkOrder;
 }
 
 CLongChunkData* CStaff::FindLongChunkByID(unsigned id) const {
@@ -509,9 +522,10 @@ void CStaff::CheckLongSymbols() {
         return;
     }
     // A symbol may leave the list while it rebuilds.
-    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    const std::vector<CLongChunkData*> symbols = LongChunksInOrder();
+    const unsigned erasures = m_nLongChunkErasures;
     for (CLongChunkData* data : symbols)
-        if (HoldsLongChunk(data))
+        if (m_nLongChunkErasures == erasures || HoldsLongChunk(data))
             data->CheckMeasures();
     // What the rebuilt symbols marked in the MIDI rendering plays at once.
     if (CMidiTrack* track = GetCorrespondingMidiTrack())
@@ -523,9 +537,10 @@ void CStaff::RecalculateLongSymbols() {
         m_bLongSymbolsRecalculationDue = true;
         return;
     }
-    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    const std::vector<CLongChunkData*> symbols = LongChunksInOrder();
+    const unsigned erasures = m_nLongChunkErasures;
     for (CLongChunkData* data : symbols)
-        if (HoldsLongChunk(data))
+        if (m_nLongChunkErasures == erasures || HoldsLongChunk(data))
             data->RecalculateSelf();
 }
 

@@ -657,6 +657,14 @@ private:
     void RebuildLongChunkIDs() const;
     mutable std::unordered_map<unsigned, CLongChunkData*> m_LongChunkIDs;
     mutable unsigned m_nIndexedIdChanges = 0;
+    // The list in its order, side by side: the walks over every symbol (CheckLongSymbols, RecalculateLongSymbols)
+    // take their copy from it instead of from the list's nodes strewn over the heap, and a walk asks whether a
+    // symbol is still in the list only once one has left it (m_nLongChunkErasures moved on). Rebuilt when asked
+    // for after a symbol left or moved; one appended is appended here as well.
+    const std::vector<CLongChunkData*>& LongChunksInOrder() const;
+    mutable std::vector<CLongChunkData*> m_LongChunkOrder;
+    mutable bool m_bLongChunkOrderValid = true;
+    unsigned m_nLongChunkErasures = 0;
     STAFF_TYPE m_eStaffType = stNormal;
     int m_nTemplateIndex = 0;
     CString m_strName;

@@ -302,6 +302,10 @@ public:
     // its events in time.
     void UpdateFullTime();
     unsigned GetFullTime() const { return m_nFullTime; }
+    // How often a measure of the bar has been placed in time: a measure that relies on its last placement
+    // (CMeasure::CBatchedMoves) sees whether another has changed the bar's full time or marks since.
+    void CountTimeSetup() { ++m_nTimeSetups; }
+    unsigned GetTimeSetups() const { return m_nTimeSetups; }
     // Every measure places its events in time again.
     void SetupTimePositions();
     // Every measure's text commands.
@@ -365,6 +369,7 @@ private:
     int m_nTopOffset = 0;
     bool m_bLockToTimeSignature = true;
     unsigned m_nFullTime = 0;
+    unsigned m_nTimeSetups = 0;
     int m_nLeftIdent = 0;
     int m_nRightIdent = 0;
     int m_nStaffNamePos = 0;

@@ -399,6 +399,16 @@ void CSystemManager::RecalculateLongSymbols() {
             staff->RecalculateLongSymbols();
 }
 
+CSystemManager::CBatchedBarTimes::CBatchedBarTimes(CSystemManager* manager) : m_pManager(manager) {
+    if (m_pManager)
+        ++m_pManager->m_nBarTimeBatches;
+}
+
+CSystemManager::CBatchedBarTimes::~CBatchedBarTimes() {
+    if (m_pManager && --m_pManager->m_nBarTimeBatches == 0)
+        m_pManager->SetupTimePositions();
+}
+
 void CSystemManager::SetupTimePositions() {
     for (CSystem* bar : m_Systems)
         if (bar)

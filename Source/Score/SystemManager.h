@@ -280,6 +280,23 @@ public:
     void CheckTimeSignatures();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
+    // While a CBatchedBarTimes exists for the part, a measure whose voices change places its own events in time
+    // (RecomputeTimes) and leaves the other measures of its bar as they are, and the last scope's end places every
+    // bar whole once. For a conversion that writes the rows one after another, each measure once: the bar's other
+    // measures are placed already, and walking all of them again after every measure made the cost grow with the
+    // square of the rows. What a measure's own walk gives (its events' times, its filled time, the bar's full
+    // time) is the same; only the bar's other measures' marks of a wrong length wait for the end.
+    class CBatchedBarTimes {
+    public:
+        explicit CBatchedBarTimes(CSystemManager* manager);
+        ~CBatchedBarTimes();
+        CBatchedBarTimes(const CBatchedBarTimes&) = delete;
+        CBatchedBarTimes& operator=(const CBatchedBarTimes&) = delete;
+
+    private:
+        CSystemManager* m_pManager;
+    };
+    bool AreBarTimesBatched() const { return m_nBarTimeBatches > 0; }
     // Every bar passes its lock to the time signature to its MIDI partner.
     void SetupLockToTimeSignatureInMIDI();
     // After two cells swapped their measures: the MIDI measures of two ordinary rows follow.
@@ -502,6 +519,7 @@ private:
     bool m_bSystemIDsValid = false;
     unsigned m_nIndexedIdChanges = 0;
     bool m_bBarNumbersStale = false;
+    int m_nBarTimeBatches = 0;
     CScoreIdGenerator& m_IDGen;
 };
 

@@ -186,6 +186,8 @@ void CPunctuationArranger::Apply() {
         CMeasure* measure = m_pSystem->GetMeasureRef(static_cast<unsigned>(i));
         if (!measure || measure->IsOssia())
             continue;
+        // Only moves change the measure from here on.
+        CMeasure::CBatchedMoves moves(measure);
         // Each pass may make room for the other; a pass that moves nothing ends the loop. The bound keeps a
         // pair of symbols that trade places from going on for ever.
         for (int round = 0; round < 64; ++round) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace nv;
 
@@ -211,6 +212,60 @@ TEST(MeasureChunkAtomsTest, MovingAVerticalEventPlacesTheEventsOfItsMeasureInTim
     ASSERT_TRUE(s.doc.m_undo.Undo());
     EXPECT_EQ(quarter->GetTimePos(), 0);
     EXPECT_EQ(half->GetTimePos(), 43008);
+}
+
+// Spacing a bar moves the symbols of a measure in a batch: a move that passes no other symbol leaves the times as
+// the batch's last placement left them; a move that passes one, or that follows a placement of another measure of
+// the bar, places the measure again. Without a batch every move places it. A stale time shows which.
+TEST(MeasureChunkAtomsTest, InABatchOfMovesAMoveThatKeepsTheOrderLeavesTheMeasureAsPlaced) {
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "alone");
+        CScene s;
+        CMeasure* m = s.M(0, 0);
+        auto addRest = [&](int position, ENF_DURATION duration) {
+            auto* event = new CVerticalEventChunk(s.doc.m_IDGen.GetNewID());
+            event->SetLogicalPos(position);
+            m->InsertChunk(event);
+            int slot = 0;
+            event->InsertStem(new CRestChunk(s.doc.m_IDGen.GetNewID(), duration, 0), slot);
+            return event;
+        };
+        CVerticalEventChunk* quarter = addRest(1000, ENF_DURATION_QUARTER);
+        CVerticalEventChunk* half = addRest(2000, ENF_DURATION_HALF);
+        CMeasureChunk* breath = COpSimpleMeasureChunkIns::DoIt(m, CBreathChunk::kTag, 0, s.doc.m_IDGen.GetNewID(), 100);
+        ASSERT_NE(breath, nullptr);
+        m->SetupTimePositions(false);
+        std::optional<CMeasure::CBatchedMoves> moves;
+        if (batched)
+            moves.emplace(m);
+
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(quarter, 900); // the batch's first move places the measure
+        EXPECT_EQ(half->GetTimePos(), 43008);
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(quarter, 800);
+        EXPECT_EQ(half->GetTimePos(), batched ? 7 : 43008);
+
+        s.M(0, 1)->SetupTimePositions(false);
+        COpMeasureChunkMove::DoIt(quarter, 700);
+        EXPECT_EQ(half->GetTimePos(), 43008);
+
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(half, 500); // before the quarter
+        EXPECT_EQ(half->GetTimePos(), 0);
+        EXPECT_EQ(quarter->GetTimePos(), 86016);
+
+        // A breath mark that passes both events changes the order of neither.
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(breath, 3000);
+        EXPECT_EQ(half->GetTimePos(), batched ? 7 : 0);
+        half->SetTimePos(0);
+
+        moves.reset();
+        half->SetTimePos(7);
+        COpMeasureChunkMove::DoIt(half, 400);
+        EXPECT_EQ(half->GetTimePos(), 0);
+    }
 }
 
 TEST(MeasureChunkAtomsTest, ASymbolMovedToAnotherMeasureComesBackUnderItsIdAndGoesAgainOnRedo) {

@@ -551,6 +551,51 @@ TEST_F(LongChunkTest, LookupByIdFollowsRenumberingRemovalAndOrder) {
     delete second;
 }
 
+// A span that notes when it is placed, and may take another span out of its row as it is.
+class CWalkedSpan : public CTestSpan {
+public:
+    CWalkedSpan(unsigned id, std::vector<unsigned>& walked) : CTestSpan(id), m_Walked(walked) {}
+    void RecalculateSelf() override {
+        m_Walked.push_back(GetID());
+        if (takesOut && takesOut->GetStaff())
+            takesOut->GetStaff()->RemoveLongChunkDirect(takesOut);
+    }
+    CLongChunkData* takesOut = nullptr;
+
+private:
+    std::vector<unsigned>& m_Walked;
+};
+
+// The row places its symbols in the list's order, through moves and appends, and leaves out one that another took
+// out of the row while the walk went on.
+TEST_F(LongChunkTest, TheRowPlacesItsSymbolsInListOrderAndSkipsOneTakenOutOnTheWay) {
+    std::vector<unsigned> walked;
+    std::vector<CWalkedSpan*> spans;
+    auto add = [&] {
+        spans.push_back(new CWalkedSpan(doc.m_IDGen.GetNewID(), walked));
+        EXPECT_TRUE(spans.back()->InsertSelf(staff));
+        return spans.back()->GetID();
+    };
+    auto walk = [&] {
+        walked.clear();
+        staff->RecalculateLongSymbols();
+        return walked;
+    };
+    const unsigned a = add();
+    const unsigned b = add();
+    const unsigned c = add();
+    EXPECT_EQ(walk(), (std::vector<unsigned>{a, b, c}));
+    staff->MoveLongChunkDirect(spans[2], 0);
+    EXPECT_EQ(walk(), (std::vector<unsigned>{c, a, b}));
+    const unsigned d = add();
+    EXPECT_EQ(walk(), (std::vector<unsigned>{c, a, b, d}));
+
+    spans[0]->takesOut = spans[1];
+    EXPECT_EQ(walk(), (std::vector<unsigned>{c, a, d}));
+    EXPECT_EQ(walk(), (std::vector<unsigned>{c, a, d}));
+    delete spans[1];
+}
+
 TEST_F(LongChunkTest, MarksToCopyReachTheWholeSymbol) {
     CTestSpan* span = AddTestSpan(doc.m_IDGen, staff, M(0), 0, M(2), 0);
     CLongChunkEnd* left = span->GetLeftEnd();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace nv {
@@ -216,6 +217,53 @@ TEST(MeasureTimeTest, ShortMeasureOfAnUnlockedBarMarksTheWholeBar) {
     // A row under a faulty one is faulty without a check of its own.
     EXPECT_TRUE(f.Bar(0)->HasErrorsOver(1));
     EXPECT_FALSE(f.Bar(0)->HasErrorsOver(0));
+}
+
+// A conversion writes the rows one after another: inside its batch a measure whose voices change is placed alone,
+// and when the batch ends every bar is placed whole, to what placing the bar at once gives.
+TEST(MeasureTimeTest, BatchedBarTimesPlaceTheChangedMeasureAloneAndEveryBarWholeAtTheEnd) {
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "at once");
+        CMeasureFixture f(2, 2);
+        f.Bar(0)->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 0);
+        const auto changed = f.Voice(f.Measure(0, 0), {ENF_DURATION_HALF, ENF_DURATION_HALF});
+        const auto below = f.Voice(f.Measure(0, 1), {ENF_DURATION_HALF, ENF_DURATION_QUARTER});
+        const auto nextBar = f.Voice(f.Measure(1, 1), {ENF_DURATION_HALF, ENF_DURATION_HALF});
+        below[1]->SetTimePos(12345);
+        nextBar[1]->SetTimePos(12345);
+        std::optional<CSystemManager::CBatchedBarTimes> batch;
+        if (batched)
+            batch.emplace(f.manager);
+        EXPECT_EQ(f.manager->AreBarTimesBatched(), batched);
+
+        RecomputeTimes(f.Measure(0, 0));
+        EXPECT_EQ(Times(changed), (std::vector<int>{0, 2 * kQuarter}));
+        EXPECT_EQ(f.Bar(0)->GetFullTime(), 172032u);
+        EXPECT_EQ(Times(below), (std::vector<int>{0, batched ? 12345 : 2 * kQuarter}));
+        EXPECT_EQ(f.Measure(0, 1)->IsError(), !batched); // three quarters under four
+        EXPECT_EQ(nextBar[1]->GetTimePos(), 12345);
+
+        batch.reset();
+        EXPECT_FALSE(f.manager->AreBarTimesBatched());
+        EXPECT_EQ(Times(below), (std::vector<int>{0, 2 * kQuarter}));
+        // The short row marks the whole unlocked bar.
+        EXPECT_TRUE(f.Measure(0, 1)->IsError());
+        EXPECT_TRUE(f.Measure(0, 0)->IsError());
+        EXPECT_EQ(nextBar[1]->GetTimePos(), batched ? 2 * kQuarter : 12345);
+    }
+}
+
+// Batches nest: only the outermost one's end places the bars.
+TEST(MeasureTimeTest, OnlyTheOutermostBatchOfBarTimesPlacesTheBars) {
+    CMeasureFixture f(1, 1);
+    const auto events = f.Voice(f.Measure(0, 0), {ENF_DURATION_HALF, ENF_DURATION_HALF});
+    events[1]->SetTimePos(12345);
+    std::optional<CSystemManager::CBatchedBarTimes> outer(std::in_place, f.manager);
+    { CSystemManager::CBatchedBarTimes inner(f.manager); }
+    EXPECT_TRUE(f.manager->AreBarTimesBatched());
+    EXPECT_EQ(events[1]->GetTimePos(), 12345);
+    outer.reset();
+    EXPECT_EQ(events[1]->GetTimePos(), 2 * kQuarter);
 }
 
 TEST(MeasureTimeTest, MeasuresThatAreNotCheckedAreNeverErrors) {
