@@ -459,15 +459,19 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 UndoOttavaShift(op, midiMeasure, measure);
             for (const auto& [midiMeasure, measure] : pairs)
                 KeepOldSpelling(op, midiMeasure, measure);
-            // A note without a partner in the old notation (moved, or given another pitch) still plays as loud
-            // as the MIDI note that the user edited.
+            // Every note still plays as loud as its MIDI note: one without a partner in the old notation (moved,
+            // or given another pitch) from the MIDI's velocity, one with a partner keeping the partner's base where
+            // that still plays it. The velocities written while the bar was converted were worked out before the
+            // bar's dynamics reached its new events, so a note under a "p" would play softer than it did.
             for (const auto& [midiMeasure, measure] : pairs)
                 for (CMidiTrackEvent* event : midiMeasure->GetEvents())
-                    if (CMidiNote* note = NoteOf(event); note && !note->GetCorrespondingScoreNote()) {
+                    if (CMidiNote* note = NoteOf(event)) {
+                        const auto* old = dynamic_cast<const CNoteChunk*>(note->GetCorrespondingScoreNote());
+                        const int oldBase = old ? old->GetBaseVelocity() : -1;
                         int guard = 0;
                         for (CNoteBaseChunk* chunk = note->GetFirstScoreNote(); chunk && guard < 4096;
                              chunk = chunk->GetNextTiedNote(), ++guard) {
-                            ApplyMidiVelocity(op, chunk, -1, note->GetVelocity());
+                            ApplyMidiVelocity(op, chunk, oldBase, note->GetVelocity());
                             if (chunk == note->GetLastScoreNote())
                                 break;
                         }

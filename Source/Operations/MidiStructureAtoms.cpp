@@ -143,7 +143,11 @@ bool COpMidiMeasureRenew::Execute() {
     CMeasure* measure = midi->GetCorrespondingScoreMeasure();
     if (!measure)
         return false;
-    // The restored symbols know neither their times nor the dynamic in force over them yet.
+    // The restored symbols know neither their times nor the dynamic in force over them yet, and the row's
+    // spanning symbols (a tuplet, a trill, an ottava line) have not taken the restored events under them: made
+    // before that, the MIDI would play a triplet as plain values and a trill as its one written note.
+    if (CStaff* staff = measure->GetStaff())
+        staff->CheckLongSymbols();
     measure->SetupTimePositions(false);
     measure->SetupDynamicsInVEs();
     // The track's automatic program changes stand in its first measure and are made when an instrument's first

@@ -1081,6 +1081,39 @@ TEST_F(Midi2ScoreReconversionTest, ASnapThatMovesNotesKeepsThemSelected) {
     EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
 }
 
+// A snap that writes a bar again keeps its notes' velocities (the bar's first note kept its partner in the old
+// notation and came out softer under the bar's "p": 42 for 60). Undo gives the score back as it was, and redo the
+// snapped one: the triplet, the trill and its played notes, the ottava's pitches and the velocities.
+TEST_F(Midi2ScoreReconversionTest, ASnapKeepsTheVelocitiesAndItsUndoGivesTheScoreBack) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CMidiTrack* track = BuildOrnamentedScore(doc);
+    ASSERT_NE(track, nullptr);
+    const nvtest::Bytes score = nvtest::SaveScoreBytes(doc.m_score);
+    const std::vector<std::string> notes = TrackNotes(track);
+    CScoreTrackRoll roll(doc, track);
+    track->SelectAll(true);
+    roll.OnNoteSnap(CMidiView::kCmdSnapFirst + 6); // Sixteenth
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    const nvtest::Bytes snapped = nvtest::SaveScoreBytes(doc.m_score);
+    const std::vector<std::string> snappedNotes = TrackNotes(track);
+    ASSERT_FALSE(snapped == score);
+    std::set<std::pair<int, int>> velocities; // bar, velocity
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+        for (CMidiNote* note : NotesOf(measure))
+            velocities.emplace(measure == track->GetFirstMeasure() ? 0 : 1, note->GetVelocity());
+    EXPECT_EQ(velocities, (std::set<std::pair<int, int>>{{0, 60}, {1, 90}}));
+    ASSERT_TRUE(doc.m_undo.Undo());
+    const nvtest::Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_TRUE(undone == score) << nvtest::DescribeDifference(score, undone);
+    EXPECT_EQ(TrackNotes(track), notes);
+    ASSERT_TRUE(doc.m_undo.Redo());
+    const nvtest::Bytes redone = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_TRUE(redone == snapped) << nvtest::DescribeDifference(snapped, redone);
+    EXPECT_EQ(TrackNotes(track), snappedNotes);
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
 // A bar written again because a note in it moved keeps its notes' pitches under the ottava line: on Half the second
 // quarter under the 8va moves onto the first, and both still sound D6 and E6, written D5 and E5 under the line.
 TEST_F(Midi2ScoreReconversionTest, ABarWrittenAgainUnderAnOttavaLineKeepsItsPitches) {
