@@ -257,8 +257,11 @@ void KeepOldSpelling(CScoreOperator* op, CMidiMeasure* midiMeasure, CMeasure* me
 // struck ends there, as the conversion cuts a line of one voice: a snap to a grid coarser than the notes lengthens
 // them into each other (two sixteenths after an eighth, on an eighth-triplet grid, make the eighth reach over the
 // first of them), and written as they lay the bar became a pile of tied pieces off the grid. Notes struck together
-// are a chord and stay as they are; a note whose chain goes on into the next bar keeps its length. Only the notated
-// times change: the bar's MIDI is made again from the notation afterwards.
+// are a chord, which one voice writes with one value: they end with the first of them to end, as the conversion
+// ends them (a snap that moves a note onto the start of the one before, of the same pitch and a longer length,
+// made a chord of unequal tones, and the longer one pushed every later note of the bar off its time). A note whose
+// chain goes on into the next bar keeps its length. Only the notated times change: the bar's MIDI is made again
+// from the notation afterwards.
 void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
     std::vector<CMidiNote*> voices[4];
     for (CMidiTrackEvent* event : midiMeasure->GetEvents())
@@ -269,16 +272,20 @@ void EndNotesWhereTheirVoiceGoesOn(CMidiMeasure* midiMeasure) {
         std::stable_sort(notes.begin(), notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
             return a->GetDisplayTime() < b->GetDisplayTime();
         });
-        for (auto it = notes.begin(); it != notes.end(); ++it) {
-            CMidiNote* note = *it;
-            const long start = note->GetDisplayTime();
+        for (auto it = notes.begin(); it != notes.end();) {
+            const long start = (*it)->GetDisplayTime();
             const auto next = std::upper_bound(
                 it, notes.end(), start, [](long t, const CMidiNote* other) { return t < other->GetDisplayTime(); });
-            if (next == notes.end() || note->GetNextTiedNote())
-                continue;
-            const long nextStart = (*next)->GetDisplayTime();
-            if (start + note->GetDisplayDuration() > nextStart)
-                note->SetDisplayDuration(nextStart - start);
+            long end = next == notes.end() ? -1 : (*next)->GetDisplayTime();
+            for (auto tone = it; tone != next; ++tone) {
+                const long toneEnd = start + (*tone)->GetDisplayDuration();
+                if (!(*tone)->GetNextTiedNote() && next - it > 1 && (end < 0 || toneEnd < end))
+                    end = toneEnd;
+            }
+            for (auto tone = it; tone != next; ++tone)
+                if (!(*tone)->GetNextTiedNote() && end > start && start + (*tone)->GetDisplayDuration() > end)
+                    (*tone)->SetDisplayDuration(end - start);
+            it = next;
         }
     }
 }

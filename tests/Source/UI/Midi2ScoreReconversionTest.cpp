@@ -891,6 +891,12 @@ TEST_F(Midi2ScoreReconversionTest, ABarSnappedToEighthTripletsIsWrittenAsATriple
           {7, ENF_DURATION_32ND, -1}},
          "8:64 8:65 8:67 4:69 2:71",
          {{0, 40}, {40, 40}, {80, 40}}},
+        // Snapped: 0 for 40, 40 for 40, and the eighth from 60 to 40 for 80: struck with the note before, of the
+        // same pitch, the chord ends with its shorter tone, and the quarter and the half keep their ticks.
+        {"two sixteenths and an eighth of one pitch",
+         {{0, ENF_DURATION_16TH, 0}, {2, ENF_DURATION_16TH, 0}, {4, ENF_DURATION_EIGHTH, 0}},
+         "8:64 8:64:64 r8 4:69 2:71",
+         {{0, 40}, {40, 40}, {40, 40}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
