@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiTrack.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nv {
 
@@ -208,7 +209,8 @@ void CNoteSnapping::SnapBeginEndInMeasure(CMidiMeasure* measure, long startGrid,
     const long long end = UsableGrid(endGrid);
     const long long scale = std::max(1LL, m_nGridScale);
     std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
-    SnapArythmicBeginEndInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, end) / scale)), events);
+    if (m_bDetectArythmic && !IsTripletStep(measure, std::min(start, end), scale))
+        SnapArythmicBeginEndInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, end) / scale)), events);
     for (CMidiTrackEvent* event : events) {
         if (m_bSelectedOnly && !event->IsSelected())
             continue;
@@ -231,8 +233,9 @@ void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long start
     const long long duration = UsableGrid(durationGrid);
     const long long scale = std::max(1LL, m_nGridScale);
     std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
-    SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, duration) / scale)),
-                                       events);
+    if (m_bDetectArythmic && !IsTripletStep(measure, std::min(start, duration), scale))
+        SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(UsableGrid(std::min(start, duration) / scale)),
+                                           events);
     if (m_bShownTimes) {
         SnapShownBeginDuration(events, start, duration, scale);
         measure->SortEvents();
@@ -292,6 +295,25 @@ void CNoteSnapping::NoteMovedMeasures(CMidiTrackEvent* event) {
 }
 
 // ---- groups that do not fit the grid
+
+bool CNoteSnapping::IsTripletStep(const CMidiMeasure* measure, long long grid, long long scale) {
+    const CMidi* midi = measure && measure->GetSystem() ? measure->GetSystem()->GetMidi() : nullptr;
+    const long long division = midi ? midi->GetDivision() : CMidi::kDefaultDivision;
+    if (grid < 1 || division < 1)
+        return false;
+    // From a breve down to 1/8192 of a whole: finer than any grid of a division a file can give.
+    const double whole = 4.0 * static_cast<double>(division) * static_cast<double>(std::max(1LL, scale));
+    const double g = static_cast<double>(grid);
+    double plain = 2.0 * whole;
+    double nearestPlain = std::abs(g - plain);
+    double nearestTriplet = std::abs(g - plain * 2 / 3);
+    for (int halvings = 0; halvings < 14; ++halvings) {
+        plain /= 2;
+        nearestPlain = std::min(nearestPlain, std::abs(g - plain));
+        nearestTriplet = std::min(nearestTriplet, std::abs(g - plain * 2 / 3));
+    }
+    return nearestTriplet < nearestPlain;
+}
 
 bool CNoteSnapping::IsStruckDuringGroup(const CMidiMeasure* measure, const ArythmicGroup& group) {
     long long from = -1;

@@ -110,6 +110,12 @@ private:
     // overlap cut then shortened one or the other to a tick or nothing (drum hits and chords of game and dance
     // music were lost by the dozen).
     static bool IsStruckDuringGroup(const CMidiMeasure* measure, const ArythmicGroup& group);
+    // Whether a grid of grid / scale ticks is a step of a triplet: nearer a triplet value of the model's division
+    // than any plain one. Detection looks for runs that fit only a triplet of the grid's own value; on a triplet
+    // grid every triplet stands on the grid already, and a run that fits two thirds of its step would be a triplet
+    // of triplets, which no bar is written in. Kept at their ticks, such runs (a bass of quarters and eighths played
+    // a little apart) came out as clusters of tied 128ths and rests; on a triplet grid detection keeps none.
+    static bool IsTripletStep(const CMidiMeasure* measure, long long grid, long long scale);
     // The measure's events less note ends and the continuations of tied notes.
     static std::list<CMidiTrackEvent*> SnapCandidates(const CMidiMeasure* measure);
 };

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -451,6 +452,45 @@ TEST(Midi2ScoreTripletsTest, ABeatOfTripletStepsAndRestsIsWrittenAsATriplet) {
         int tuplets = -1;
         EXPECT_EQ(FirstBar(converted.m_Score, &tuplets), c.written);
         EXPECT_EQ(tuplets, c.tuplets);
+    }
+}
+
+TEST(Midi2ScoreTripletsTest, NotesOffATripletGridAreSnappedToItWithTripletDetection) {
+    // Triplet detection is on with a triplet grid. Runs that fit only two thirds of the grid's step (a bass of a
+    // quarter, an eighth off the beat and a quarter, each a little apart; straight sixteenths a little short)
+    // kept their ticks and were written as tied 128ths and rests. They go to the grid's points, as every other
+    // note does, and the bar holds no 64th or 128th.
+    struct Case {
+        const char* name;
+        int grid;
+        std::vector<Played> notes;
+        std::vector<Played> struck;
+    } cases[] = {
+        {"a bass on 1/8 Triplet",
+         k8thTriplet,
+         {{480, 36, 502}, {1207, 43, 167}, {1432, 48, 502}},
+         {{480, 36, 480}, {1280, 43, 160}, {1440, 48, 480}}},
+        {"sixteenths on 1/16 Triplet",
+         k16thTriplet,
+         {{0, 60, 101}, {120, 61, 101}, {240, 62, 101}, {360, 63, 101}, {480, 65, 480}, {960, 67, 960}},
+         {{0, 60, 80}, {80, 61, 160}, {240, 62, 80}, {320, 63, 160}, {480, 65, 480}, {960, 67, 960}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, kBar, c.grid, true));
+        EXPECT_EQ(converted.Struck(), c.struck);
+        int tuplets = 0;
+        const std::string bar = FirstBar(converted.m_Score, &tuplets);
+        std::istringstream values(bar);
+        int fine = 0;
+        for (std::string value; values >> value;) {
+            value = value.substr(value[0] == 'r' ? 1 : 0);
+            value = value.substr(0, value.find_first_of(":."));
+            fine += value == "64" || value == "128";
+        }
+        EXPECT_EQ(fine, 0) << bar;
+        EXPECT_GT(tuplets, 0) << bar;
     }
 }
 

@@ -170,6 +170,53 @@ TEST(NoteSnappingTest, TupletGroupsStayOutOfTheGridWhenDetected) {
     }
 }
 
+TEST(NoteSnappingTest, OnATripletGridDetectionKeepsNoRunOffTheGrid) {
+    // On a triplet grid every triplet stands on the grid already; what fits only two thirds of its step is a
+    // triplet of triplets, which no bar is written in. Such runs kept their ticks and came out as tied 128ths and
+    // rests: with detection they are snapped as without it. On a straight grid a run that fits only a triplet of
+    // it still keeps its ticks.
+    struct Case {
+        const char* name;
+        long grid;
+        std::vector<Chain> notes;
+        bool kept; // the run keeps its ticks with detection
+    } cases[] = {
+        {"a bass of a quarter, an eighth and a quarter a little apart, on the eighth triplet grid (40)",
+         40,
+         {{120, 126, 36}, {302, 42, 43}, {358, 126, 48}},
+         false},
+        {"sixteenths a little short, on the sixteenth triplet grid (20)",
+         20,
+         {{0, 25, 60}, {30, 25, 62}, {60, 25, 64}, {90, 25, 65}},
+         false},
+        {"triplet sixteenths held an eighth, on the eighth grid (60)",
+         60,
+         {{0, 60, 60}, {40, 60, 62}, {80, 60, 64}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Chain> snapped[2];
+        for (const bool detect : {false, true}) {
+            CSnapModel model;
+            for (const Chain& note : c.notes)
+                model.Note(note.tick, note.length, note.pitch);
+            CNoteSnapping snapper;
+            snapper.m_bDetectArythmic = detect;
+            snapper.m_nTolerance = c.grid / 3;
+            snapper.SnapBeginEnd(&model.m_Model.m_Midi, c.grid, c.grid);
+            snapped[detect] = model.Chains();
+            model.ExpectConsistent();
+        }
+        for (const Chain& chain : snapped[false])
+            EXPECT_TRUE(chain.tick % c.grid == 0 && chain.length % c.grid == 0) << chain;
+        if (c.kept)
+            EXPECT_EQ(snapped[true], c.notes);
+        else
+            EXPECT_EQ(snapped[true], snapped[false]);
+    }
+}
+
 TEST(NoteSnappingTest, OverlapCuttingShortensChordsToTheNextStartAndOnlyEqualisesTheLastChord) {
     struct Case {
         bool equalise;
