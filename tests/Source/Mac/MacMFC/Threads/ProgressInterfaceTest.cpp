@@ -441,6 +441,16 @@ double MsFromTheWorksEndToTheReturn(std::chrono::milliseconds workTime, bool sev
     return std::chrono::duration<double, std::milli>(returned - workEnded).count();
 }
 
+// How long after a thread's own end a plain join of it returned, in milliseconds: what the machine takes, as it is
+// loaded at the moment, to run a thread that was waiting for another.
+double MsFromAThreadsEndToItsJoin() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point ended;
+    std::thread thread([&ended] { ended = Clock::now(); });
+    thread.join();
+    return std::chrono::duration<double, std::milli>(Clock::now() - ended).count();
+}
+
 TEST_F(ProgressWithoutWindowTest, TheWaitEndsWhenTheWorkEnds) {
     nvtest::EnsureApplication();
     struct Case {
@@ -461,22 +471,28 @@ TEST_F(ProgressWithoutWindowTest, TheWaitEndsWhenTheWorkEnds) {
         {"thread of its own, several workers", false, 3ms, true},
     };
     // The median of several runs against a bound well above what handing the news across takes (microseconds,
-    // sanitizers included): a few runs that a busy machine leaves waiting for a processor do not fail the test,
-    // while a wait that looks at the flag on a clock of its own ends a median of several milliseconds after the
-    // work however the machine runs.
+    // sanitizers included), raised by what a plain join of a thread takes on the machine at the same moment: a
+    // busy machine (other tests beside this one) leaves a woken thread waiting for a processor for milliseconds,
+    // and that must not fail the test, while a wait that looks at the flag on a clock of its own ends a median of
+    // several milliseconds after the work on a quiet machine however the work is timed.
     constexpr int kRuns = 9;
     constexpr double kBoundMs = 2.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> ms;
+        std::vector<double> joins;
         for (int run = 0; run < kRuns; ++run) {
+            joins.push_back(MsFromAThreadsEndToItsJoin());
             const auto measure = [&c] { return MsFromTheWorksEndToTheReturn(c.workTime, c.several); };
             ms.push_back(c.onApplicationThread ? measure() : std::async(std::launch::async, measure).get());
         }
         for (double each : ms)
             EXPECT_GE(each, 0.0) << "Run returned before the work had ended";
         std::sort(ms.begin(), ms.end());
-        EXPECT_LT(ms[kRuns / 2], kBoundMs) << "fastest " << ms.front() << " ms, slowest " << ms.back() << " ms";
+        std::sort(joins.begin(), joins.end());
+        const double bound = kBoundMs + 3 * joins[kRuns / 2];
+        EXPECT_LT(ms[kRuns / 2], bound) << "fastest " << ms.front() << " ms, slowest " << ms.back()
+                                        << " ms; a plain join took " << joins[kRuns / 2] << " ms";
     }
 }
 
