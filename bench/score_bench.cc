@@ -336,22 +336,29 @@ BENCHMARK(BM_LoadScoreWaiting)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The heap as scripts/run gives it to the application: glibc asks for transparent huge pages for it. The setting
-// is read as a process starts, so a run without it starts again with it (once: the setting is then there). A run
-// given a setting of its own keeps it: GLIBC_TUNABLES=glibc.malloc.hugetlb=0 times the heap of small pages, and a
-// tool that runs the program itself (valgrind) is given the setting, since the new start would leave the tool.
+// The heap as scripts/run gives it to the application: glibc asks for transparent huge pages for it, and every
+// thread allocates from the one heap. The settings are read as a process starts, so a run without them starts
+// again with them (once: the settings are then there). A run given a value of its own for one keeps it:
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=0 times the heap of small pages, and a tool that runs the program itself
+// (valgrind) is given the settings, since the new start would leave the tool.
 void StartAsLaunched(char** argv) {
-    constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
+    constexpr const char* kSettings[] = {"glibc.malloc.hugetlb=1", "glibc.malloc.arena_max=1"};
     const char* given = std::getenv("GLIBC_TUNABLES");
     const std::string tunables = given ? given : "";
-    if ((":" + tunables).find(":glibc.malloc.hugetlb=") != std::string::npos)
+    std::string asked = tunables;
+    for (const char* setting : kSettings) {
+        const std::string text = setting;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        if ((":" + tunables).find(":" + name) == std::string::npos)
+            asked += (asked.empty() ? "" : ":") + text;
+    }
+    if (asked == tunables)
         return;
     char program[4096];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
     if (length <= 0)
         return;
     program[length] = '\0';
-    const std::string asked = tunables.empty() ? kHugePages : tunables + ":" + kHugePages;
     setenv("GLIBC_TUNABLES", asked.c_str(), 1);
     execv(program, argv);
     // Where the program can't start again the run goes on as it started.
