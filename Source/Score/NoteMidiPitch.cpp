@@ -55,9 +55,9 @@ void AppendNoteHeadsInOrder(const CMeasure& measure, std::vector<CNoteChunk*>& n
             CDurationChunk* chord = event->GetStem(slot);
             if (!chord || chord->GetTag() != CStemChunk::kTag)
                 continue;
-            const auto* stem = static_cast<const CStemChunk*>(chord);
-            for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
-                if (auto* head = dynamic_cast<CNoteChunk*>(note))
+            // A stem holds note heads only: its list is walked as it stands.
+            for (CNoteChunk* head : static_cast<const CStemChunk*>(chord)->GetNotes())
+                if (head)
                     notes.push_back(head);
         }
     }
