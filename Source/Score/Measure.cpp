@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
+#include <list>
 
 namespace nv {
 
@@ -25,6 +27,35 @@ namespace {
 
 bool HasTag(const CMeasureChunk* chunk, unsigned tag) {
     return tag == 0 || chunk->GetTag() == tag;
+}
+
+// When the list is in order but for the one chunk at stray, moves that chunk to the place a stable sort gives
+// it and returns true: after the chunks at its position that stood before it, before those that stood after it.
+// Returns false, leaving the list as it is, when the other chunks are out of order too.
+bool PlaceStrayChunk(std::list<CMeasureChunk*>& chunks, std::list<CMeasureChunk*>::iterator stray) {
+    const CMeasureChunk* previous = nullptr;
+    for (auto it = chunks.begin(); it != chunks.end(); ++it) {
+        if (it == stray)
+            continue;
+        if (previous && SortMeasureChunksHelper(*it, previous))
+            return false;
+        previous = *it;
+    }
+    const CMeasureChunk* moved = *stray;
+    bool beforeStray = true;
+    auto place = chunks.begin();
+    for (; place != chunks.end(); ++place) {
+        if (place == stray) {
+            beforeStray = false;
+            continue;
+        }
+        const bool goesBefore =
+            SortMeasureChunksHelper(*place, moved) || (beforeStray && !SortMeasureChunksHelper(moved, *place));
+        if (!goesBefore)
+            break;
+    }
+    chunks.splice(place, chunks, stray);
+    return true;
 }
 
 } // namespace
@@ -44,7 +75,12 @@ void CMeasureChunksStorageType::RemoveAll() {
 void CMeasureChunksStorageType::SortChunks() {
     // Symbols mostly come in order already (a file lists them so): a stable sort would leave such a list as it is,
     // and one look spares relinking every node of every measure while a score opens.
-    if (std::is_sorted(begin(), end(), SortMeasureChunksHelper))
+    const auto descent = std::is_sorted_until(begin(), end(), SortMeasureChunksHelper);
+    if (descent == end())
+        return;
+    // A move shifts one chunk: on one side or the other of the first step down. Placing it alone gives what the
+    // stable sort gives, without relinking the whole list after every move while a bar is spaced.
+    if (PlaceStrayChunk(*this, std::prev(descent)) || PlaceStrayChunk(*this, descent))
         return;
     // std::list::sort is stable.
     sort(SortMeasureChunksHelper);

@@ -22,6 +22,7 @@
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
@@ -476,9 +477,24 @@ int CNoteChunk::GetMidiPitch(bool ignoreTie) const {
     if (const CNoteBaseChunk* prev = ignoreTie ? nullptr : GetPrevTiedNote()) {
         // A tied note sounds the pitch of the note its tie chain starts from. The walk stops at a note met a
         // second time, so that ties that run in a circle can't hold it.
-        std::set<const CNoteBaseChunk*> seen{this};
+        // The first notes met are kept in place (a chain is mostly a note or two long, and this is asked for
+        // every note whose pitch is written), the rest in a set.
+        constexpr size_t kNear = 8;
+        std::array<const CNoteBaseChunk*, kNear> nearest{this};
+        size_t nearCount = 1;
+        std::set<const CNoteBaseChunk*> further;
+        auto meetsFirstTime = [&](const CNoteBaseChunk* note) {
+            if (std::find(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(nearCount), note) !=
+                nearest.begin() + static_cast<std::ptrdiff_t>(nearCount))
+                return false;
+            if (nearCount < kNear) {
+                nearest[nearCount++] = note;
+                return true;
+            }
+            return further.insert(note).second;
+        };
         const CNoteBaseChunk* first = this;
-        for (; prev && seen.insert(prev).second; prev = prev->GetPrevTiedNote())
+        for (; prev && meetsFirstTime(prev); prev = prev->GetPrevTiedNote())
             first = prev;
         if (first != this)
             return first->GetMidiPitch(true);

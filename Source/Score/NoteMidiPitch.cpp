@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <list>
-#include <set>
 #include <vector>
 
 namespace nv {
@@ -46,6 +44,25 @@ bool IsWhiteKeySpelling(int step, int alteration) {
     return (alteration == 1 && (step == 2 || step == 6)) || (alteration == -1 && (step == 0 || step == 3));
 }
 
+// Every note head of the measure's stems, in the order of CMeasure::CreateNoteMidiPitchList (event, slot, lowest
+// note first), without the pitches it takes: writing one pitch needs them for only a few of the notes.
+void AppendNoteHeadsInOrder(const CMeasure& measure, std::vector<CNoteChunk*>& notes) {
+    for (CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            CDurationChunk* chord = event->GetStem(slot);
+            if (!chord || chord->GetTag() != CStemChunk::kTag)
+                continue;
+            // A stem holds note heads only: its list is walked as it stands.
+            for (CNoteChunk* head : static_cast<const CStemChunk*>(chord)->GetNotes())
+                if (head)
+                    notes.push_back(head);
+        }
+    }
+}
+
 } // namespace
 
 void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
@@ -56,38 +73,53 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
     CMeasure* last = nullptr;
     measure->GetTiedRegion(first, last);
 
-    std::list<NoteMidiPitch> entries;
+    std::vector<CNoteChunk*> notes;
     const CStaff* staff = measure->GetStaff();
     // The region is a run of one row; the bound keeps a damaged chain of measures from running on.
     const int bound = staff ? staff->GetNumOfMeasures() : 1;
     int steps = 0;
     for (CMeasure* m = first; m && steps < bound; m = m->GetNextMeasure(), ++steps) {
-        m->CreateNoteMidiPitchList(entries);
+        AppendNoteHeadsInOrder(*m, notes);
         if (m == last)
             break;
     }
 
     // This note and the notes tied to it, before or after, sound the new pitch.
-    std::set<const CNoteChunk*> chain;
-    for (NoteMidiPitch& entry : entries) {
-        bool onChain = entry.note == this;
-        if (!onChain && GetLinks().tieIn)
-            onChain = GetLinks().tieIn->IsOnTie(entry.note, 0);
-        if (!onChain && GetLinks().tieOut)
-            onChain = GetLinks().tieOut->IsOnTie(entry.note, 0);
-        if (onChain) {
-            entry.midiPitch = midiPitch;
-            chain.insert(entry.note);
-        }
+    auto isOnChain = [this](const CNoteChunk* note) {
+        return note == this || (GetLinks().tieIn && GetLinks().tieIn->IsOnTie(note, 0)) ||
+               (GetLinks().tieOut && GetLinks().tieOut->IsOnTie(note, 0));
+    };
+    std::vector<char> onChain(notes.size());
+    for (size_t i = 0; i < notes.size(); ++i)
+        onChain[i] = isOnChain(notes[i]) ? 1 : 0;
+    // The pitch each note is to sound: the new one on the chain, else the one it sounds now.
+    auto wanted = [&](size_t i) { return onChain[i] ? midiPitch : notes[i]->GetMidiPitch(false); };
+
+    // Nothing is written before the first note whose written pitch differs from the one it is to sound, so the
+    // notes before it need no pitch of their own: an untied note off the chain sounds what it is written as.
+    size_t from = 0;
+    for (; from < notes.size(); ++from) {
+        const CNoteChunk* note = notes[from];
+        if ((onChain[from] || note->GetPrevTiedNote()) && wanted(from) != note->GetMidiPitch(true))
+            break;
     }
+    if (from == notes.size())
+        return;
+    // What the notes from there on sound now, taken before any is written anew.
+    std::vector<int> pitches(notes.size() - from);
+    for (size_t i = from; i < notes.size(); ++i)
+        pitches[i - from] = wanted(i);
+
     // In order: a note written anew changes the alterations in force for the notes after it.
     bool reshape = false;
-    for (const NoteMidiPitch& entry : entries)
-        if (entry.midiPitch != entry.note->GetMidiPitch(true)) {
-            entry.note->SetMidiPitchFinal(entry.midiPitch, op, !chain.contains(entry.note));
-            const Links& links = entry.note->GetLinks();
-            reshape = reshape || links.tieIn || links.tieOut || links.glissIn || links.glissOut;
-        }
+    for (size_t i = from; i < notes.size(); ++i) {
+        CNoteChunk* note = notes[i];
+        if (pitches[i - from] == note->GetMidiPitch(true))
+            continue;
+        note->SetMidiPitchFinal(pitches[i - from], op, !onChain[i]);
+        const Links& links = note->GetLinks();
+        reshape = reshape || links.tieIn || links.tieOut || links.glissIn || links.glissOut;
+    }
 
     // The ties and glissandi of the notes that moved take their new shape; a note without them (every note a
     // conversion writes, before its ties) leaves the part's spanning symbols as they are, which keeps writing

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -199,6 +200,33 @@ TEST(MeasureTest, ChunksStaySortedAndEqualPositionsKeepTheirInsertionOrder) {
     // Inserting a symbol that the measure already holds changes nothing.
     EXPECT_TRUE(measure.InsertChunk(measure.FindChunkByID(12)));
     EXPECT_EQ(measure.GetNumChunks(), 5);
+}
+
+// Sorting the chunk list gives the order of a stable sort by position, whether one chunk is out of place (as
+// after a move) or several: every list of up to six chunks at three positions.
+TEST(MeasureTest, SortingChunksGivesTheStableOrderOfEveryShortList) {
+    constexpr int kPositions = 3;
+    constexpr int kLongest = 6;
+    for (int length = 0; length <= kLongest; ++length) {
+        int lists = 1;
+        for (int i = 0; i < length; ++i)
+            lists *= kPositions;
+        for (int code = 0; code < lists; ++code) {
+            CMeasureChunksStorageType chunks;
+            std::vector<int> positions;
+            for (int i = 0, rest = code; i < length; ++i, rest /= kPositions) {
+                auto* chunk = new CTestMeasureSymbol(static_cast<unsigned>(i + 1), kTextTag);
+                chunk->SetLogicalPos(rest % kPositions);
+                positions.push_back(rest % kPositions);
+                chunks.push_back(chunk);
+            }
+            std::vector<CMeasureChunk*> expected(chunks.begin(), chunks.end());
+            std::stable_sort(expected.begin(), expected.end(), SortMeasureChunksHelper);
+            chunks.SortChunks();
+            EXPECT_EQ(std::vector<CMeasureChunk*>(chunks.begin(), chunks.end()), expected)
+                << testing::PrintToString(positions);
+        }
+    }
 }
 
 TEST(MeasureTest, WalksOverTheChunkListWithAndWithoutTags) {

@@ -156,6 +156,50 @@ TEST(NoteMidiPitchTest, TheLastNoteOfAChainRewritesTheWholeChain) {
     EXPECT_EQ(scene.after->GetAccidental(), ACC_NONE);
 }
 
+// Writing a note looks at the notes before it only where one may need writing too: a tied note written off
+// the pitch its chain sounds is one of them.
+TEST(NoteMidiPitchTest, ATiedNoteBeforeTheWrittenOneIsWrittenAgainWhereItIsOffItsChainsPitch) {
+    // Bar 1: A4 at the last beat tied to an A flat at the start of bar 2, then B4 in bar 2.
+    CPitchScene scene;
+    CNoteChunk* first = scene.Note(scene.M(0), 24576, kA4);
+    CNoteChunk* tied = scene.Note(scene.M(1), 0, kA4, ACC_FLAT);
+    CNoteChunk* after = scene.Note(scene.M(1), 8192, kB4);
+    ASSERT_NE(first->TieWith(&scene.doc.m_operator, tied, false), nullptr);
+    ASSERT_EQ(tied->GetMidiPitch(false), 69);
+    ASSERT_EQ(tied->GetMidiPitch(true), 68);
+
+    ASSERT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { after->SetMidiPitch(72, &op); }));
+    EXPECT_EQ(tied->GetMidiPitch(true), 69);
+    EXPECT_EQ(after->GetMidiPitch(false), 72);
+}
+
+// A tied note sounds the first note of its chain; in a chain that runs round in a circle, the note after it
+// (the last one met before the walk comes back). The chains are longer and shorter than the few notes the walk
+// keeps at hand before it keeps the rest in a set.
+TEST(NoteMidiPitchTest, ATiedNoteSoundsTheStartOfItsChainOfAnyLength) {
+    struct Case {
+        int length;
+        bool circle;
+    } cases[] = {{2, false}, {8, false}, {9, false}, {12, false}, {3, true}, {8, true}, {9, true}, {12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.circle ? " notes in a circle" : " notes"));
+        CPitchScene scene;
+        std::vector<CNoteChunk*> notes;
+        for (int i = 0; i < c.length; ++i)
+            notes.push_back(scene.Note(scene.M(0), 2048 * i, kC4 + i));
+        for (int i = 0; i + 1 < c.length; ++i) {
+            ASSERT_NE(notes[i]->TieWith(&scene.doc.m_operator, notes[i + 1], false), nullptr);
+        }
+        if (c.circle) {
+            ASSERT_NE(notes.back()->TieWith(&scene.doc.m_operator, notes.front(), false), nullptr);
+        }
+        for (int i = 0; i < c.length; ++i) {
+            const CNoteChunk* start = c.circle ? notes[(i + 1) % c.length] : notes.front();
+            EXPECT_EQ(notes[i]->GetMidiPitch(false), start->GetMidiPitch(true)) << "note " << i;
+        }
+    }
+}
+
 TEST(NoteMidiPitchTest, AStoredLetterAndAlterationThatSoundAsTheNoteChangeNothing) {
     CPitchScene scene;
     CNoteChunk* note = scene.Note(scene.M(0), 0, kA4, ACC_FLAT);
