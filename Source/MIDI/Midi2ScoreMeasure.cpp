@@ -417,10 +417,12 @@ long TripletStepOf(long onset, long end, long long ticksPerWhole) {
 // plain values. Empty when no triplet end lies inside.
 std::vector<std::pair<long, long>> TripletPieces(long onset, long end, long step) {
     std::vector<std::pair<long, long>> pieces;
+    if (step <= 0)
+        return pieces;
     const long span = 3 * step;
     const long first = (onset + span - 1) / span * span;
     const long last = end / span * span;
-    if (step <= 0 || first > last || (first == onset && last == end) || first >= end || last <= onset)
+    if (first > last || (first == onset && last == end) || first >= end || last <= onset)
         return pieces;
     if (onset < first)
         pieces.emplace_back(onset, first);
@@ -694,8 +696,56 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         return false;
     };
 
+    // The pieces a note is written in, empty when it is written whole. Only a note of the triplet grid that stands
+    // alone in its voice over its length (the tones of a chord alike) is cut, and only when no value writes it as it
+    // stands: a triplet's member that can complete a triplet stays one, and a note on the 128ths stays as it was.
+    const long long ticksPerWhole =
+        static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
+    // No other note of the voice sounds over the note's length but the tones of its chord, and its end lies in the
+    // bar: the pieces then follow one another.
+    auto standsAlone = [&](const CMidiNote* note) {
+        const long onset = note->GetDisplayTime();
+        const long end = onset + note->GetDisplayDuration();
+        if (tabulature || end > measureDuration)
+            return false;
+        for (CMidiTrackEvent* event : events)
+            if (const CMidiNote* other = MeasureNoteOf(event); other && other != note) {
+                const long from = other->GetDisplayTime();
+                const long to = from + other->GetDisplayDuration();
+                if ((from > onset && from < end) || (from < onset && to > onset) || (from == onset && to != end))
+                    return false;
+            }
+        return true;
+    };
+    auto piecesOf = [&](CMidiNote* note) {
+        const long onset = note->GetDisplayTime();
+        const long end = onset + note->GetDisplayDuration();
+        const long step = tabulature || end > measureDuration ? 0 : TripletStepOf(onset, end, ticksPerWhole);
+        if (step == 0)
+            return std::vector<std::pair<long, long>>();
+        CTupletChunkData::Ratio found{0, 0};
+        int foundUnit = 0;
+        if (memberValue(end - onset, &found, &foundUnit) &&
+            (!(found == CTupletChunkData::Ratio{2, 3}) || !IsUndotted(foundUnit) || FitsATriplet(onset, end)))
+            return std::vector<std::pair<long, long>>();
+        return standsAlone(note) ? TripletPieces(onset, end, step) : std::vector<std::pair<long, long>>();
+    };
     // A whole note, or a piece of one: a triplet's member if its length makes one, or a plain value.
     enum class EPiece { kWhole, kTriplet, kPlain };
+    // The later pieces of the notes cut, by their start: each is taken before the first event after it.
+    std::multimap<long, std::pair<CMidiNote*, long>> laterPieces;
+    // Where the last member cut at a triplet's end was cut, for the other tones of its chord.
+    struct CChordCut {
+        long onset = -1;
+        long end = -1;
+        long at = 0;
+    } chordCut;
+    const auto pieceKind = [ticksPerWhole](long from, long to) {
+        const bool plain = static_cast<long long>(from) * 128 % ticksPerWhole == 0 &&
+                           static_cast<long long>(to) * 128 % ticksPerWhole == 0;
+        return plain ? EPiece::kPlain : EPiece::kTriplet;
+    };
+
     auto takeNote = [&](CMidiNote* note, long onset, long end, EPiece kind) {
         bool member = false;
         CTupletChunkData::Ratio found{0, 0};
@@ -722,6 +772,40 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             if (from < onset)
                 fillRest(from, onset);
             position = onset;
+        }
+        // A member that runs past the end of the triplet pending before it (a triplet eighth from the third triplet
+        // sixteenth) completes that triplet with its first piece and goes on, tied, in the next; the tones of its
+        // chord are cut alike.
+        if (member) {
+            long cut = onset == chordCut.onset && end == chordCut.end ? chordCut.at : 0;
+            if (cut == 0 && !group.empty() && found == ratio && ratio == CTupletChunkData::Ratio{2, 3} &&
+                onset == groupEnd && onset != lastOnset && span < ratio.actual * shortest &&
+                span + foundUnit > ratio.actual * std::min(shortest, foundUnit)) {
+                const long long ticks = static_cast<long long>(ratio.normal) * shortest * ticksPerWhole;
+                cut = ticks % kWholeCode == 0 ? static_cast<long>(groupStart + ticks / kWholeCode) : 0;
+                CTupletChunkData::Ratio head{0, 0};
+                int headUnit = 0;
+                // Only a triplet that starts on the 128ths ends on them, where the rest of the note is written.
+                if (cut <= onset || cut >= end || pieceKind(groupStart, cut) != EPiece::kPlain ||
+                    !memberValue(cut - onset, &head, &headUnit) || !(head == ratio) ||
+                    span + headUnit != ratio.actual * shortest)
+                    cut = 0;
+            }
+            if (cut > onset && cut < end && standsAlone(note) && memberValue(cut - onset, &found, &foundUnit)) {
+                chordCut = {onset, end, cut};
+                if (kind == EPiece::kWhole) {
+                    note->SetFirstScoreNote(nullptr);
+                    note->SetLastScoreNote(nullptr);
+                    kind = EPiece::kTriplet;
+                }
+                const long step = TripletStepOf(cut, end, ticksPerWhole);
+                std::vector<std::pair<long, long>> rest = TripletPieces(cut, end, step);
+                if (rest.empty())
+                    rest.emplace_back(cut, end);
+                for (const auto& [from, to] : rest)
+                    laterPieces.emplace(from, std::make_pair(note, to));
+                end = cut;
+            }
         }
         const bool piece = kind != EPiece::kWhole;
         const bool sameRatio = member && !group.empty() && found == ratio;
@@ -757,38 +841,6 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             position = std::max(position, end);
     };
 
-    // The pieces a note is written in, empty when it is written whole. Only a note of the triplet grid that stands
-    // alone in its voice over its length (the tones of a chord alike) is cut, and only when no value writes it as it
-    // stands: a triplet's member that can complete a triplet stays one, and a note on the 128ths stays as it was.
-    const long long ticksPerWhole =
-        static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
-    auto piecesOf = [&](CMidiNote* note) {
-        const long onset = note->GetDisplayTime();
-        const long end = onset + note->GetDisplayDuration();
-        const long step = tabulature || end > measureDuration ? 0 : TripletStepOf(onset, end, ticksPerWhole);
-        if (step == 0)
-            return std::vector<std::pair<long, long>>();
-        CTupletChunkData::Ratio found{0, 0};
-        int foundUnit = 0;
-        if (memberValue(end - onset, &found, &foundUnit) &&
-            (!(found == CTupletChunkData::Ratio{2, 3}) || !IsUndotted(foundUnit) || FitsATriplet(onset, end)))
-            return std::vector<std::pair<long, long>>();
-        for (CMidiTrackEvent* event : events)
-            if (const CMidiNote* other = MeasureNoteOf(event); other && other != note) {
-                const long from = other->GetDisplayTime();
-                const long to = from + other->GetDisplayDuration();
-                if ((from > onset && from < end) || (from < onset && to > onset) || (from == onset && to != end))
-                    return std::vector<std::pair<long, long>>();
-            }
-        return TripletPieces(onset, end, step);
-    };
-    // The later pieces of the notes cut, by their start: each is taken before the first event after it.
-    std::multimap<long, std::pair<CMidiNote*, long>> laterPieces;
-    const auto pieceKind = [ticksPerWhole](long from, long to) {
-        const bool plain = static_cast<long long>(from) * 128 % ticksPerWhole == 0 &&
-                           static_cast<long long>(to) * 128 % ticksPerWhole == 0;
-        return plain ? EPiece::kPlain : EPiece::kTriplet;
-    };
     auto takePiecesBefore = [&](long time) {
         while (!laterPieces.empty() && laterPieces.begin()->first < time) {
             const long from = laterPieces.begin()->first;
