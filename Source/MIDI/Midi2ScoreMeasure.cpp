@@ -393,6 +393,61 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
 
 // ---- one voice
 
+namespace {
+
+// The longest triplet step (a third of a whole, of a half ... of a 32nd) that a note's start and end both stand on,
+// in ticks, when one of them stands off the 128ths that plain values are written on; 0 when none. Three steps make
+// a plain value, so the 128ths never hold a step's odd multiples.
+long TripletStepOf(long onset, long end, long long ticksPerWhole) {
+    const auto onPlainGrid = [ticksPerWhole](long t) { return static_cast<long long>(t) * 128 % ticksPerWhole == 0; };
+    if (ticksPerWhole <= 0 || onset < 0 || end <= onset || (onPlainGrid(onset) && onPlainGrid(end)))
+        return 0;
+    for (long long thirds = 3; thirds <= 96; thirds *= 2) {
+        if (ticksPerWhole % thirds != 0)
+            continue;
+        const long long step = ticksPerWhole / thirds;
+        if (onset % step == 0 && end % step == 0)
+            return static_cast<long>(step);
+    }
+    return 0;
+}
+
+// [onset, end) cut where the triplets of the step end (every three steps): the piece up to the first such end and
+// the one after the last are one or two steps, a triplet's value; the pieces between fill whole triplets and are
+// plain values. Empty when no triplet end lies inside.
+std::vector<std::pair<long, long>> TripletPieces(long onset, long end, long step) {
+    std::vector<std::pair<long, long>> pieces;
+    if (step <= 0)
+        return pieces;
+    const long span = 3 * step;
+    const long first = (onset + span - 1) / span * span;
+    const long last = end / span * span;
+    if (first > last || (first == onset && last == end) || first >= end || last <= onset)
+        return pieces;
+    if (onset < first)
+        pieces.emplace_back(onset, first);
+    if (first < last)
+        pieces.emplace_back(first, last);
+    if (last < end)
+        pieces.emplace_back(last, end);
+    return pieces;
+}
+
+// Whether a note of a triplet value over [onset, end) can be a member of a triplet of its own value or of half of
+// it: it stands on one of that triplet's places and inside its span. One that straddles every such span (four
+// triplet eighths from the second of a beat) never completes a triplet.
+bool FitsATriplet(long onset, long end) {
+    const long length = end - onset;
+    for (const long member : {length % 2 == 0 ? length / 2 : 0L, length}) {
+        const long span = 3 * member;
+        if (member > 0 && onset % member == 0 && onset / span == (end - 1) / span)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMeasure* midiMeasure, CMeasure* measure,
                                     CScoreOperator* op, int voice, SCMP options) {
     if (!midiMeasure || !measure)
@@ -429,6 +484,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         int unit = 0; // the written value
         long start = 0;
         long end = 0;
+        bool piece = false; // one of the tied pieces of a longer note
     };
     std::vector<CMember> group;
     CTupletChunkData::Ratio ratio{0, 0};
@@ -439,6 +495,38 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     long lastOnset = 0;
     long groupEnd = 0;
     long position = 0;
+
+    // A note on a triplet grid that no one value writes (five triplet sixteenths, four triplet eighths from the
+    // second of a beat) is written in pieces cut where its triplets end, tied: the pieces up to the first end and
+    // after the last are a triplet's members, those between plain values. Each note's first and last piece, in the
+    // order written, which is the order in time.
+    const bool tabulature = measure->IsTabulatureMeasure();
+    std::vector<std::pair<CMidiNote*, std::pair<CNoteBaseChunk*, CNoteBaseChunk*>>> pieced;
+    auto recordPiece = [&](CMidiNote* note, CNoteBaseChunk* first, CNoteBaseChunk* last) {
+        auto at = std::find_if(pieced.begin(), pieced.end(), [note](const auto& p) { return p.first == note; });
+        if (at == pieced.end())
+            at = pieced.insert(pieced.end(), {note, {nullptr, nullptr}});
+        auto& [from, to] = at->second;
+        if (!tabulature)
+            TieChunks(op, to, first);
+        from = from ? from : first;
+        to = last ? last : to;
+    };
+    auto writePlainPiece = [&](CMidiNote* note, long from, long to) {
+        const int h = WritablePosition(midiMeasure, from);
+        const int d = WritablePosition(midiMeasure, to) - h;
+        const int beat = kWholeCode / MeasureDenominator(midiMeasure);
+        const int pitch = note->GetPitch() - options.transposition;
+        CNoteBaseChunk* first = nullptr;
+        CNoteBaseChunk* last = nullptr;
+        if (!IsDurationDottable(d))
+            DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, h, d, beat, note->GetVoice(), first, last,
+                                             &splitPoints);
+        else if (d != 0)
+            DivideOnDivTimesInsertNoteToMeasure(op, measure, midiMeasure, pitch, h, d, beat, note->GetVoice(), first,
+                                                last, &splitPoints);
+        recordPiece(note, first, last);
+    };
 
     auto writeTuplet = [&] {
         bool all = true;
@@ -469,8 +557,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 lastStem = rest;
                 continue;
             }
-            m->SetFirstScoreNote(nullptr);
-            m->SetLastScoreNote(nullptr);
+            if (!member.piece) {
+                m->SetFirstScoreNote(nullptr);
+                m->SetLastScoreNote(nullptr);
+            }
             CNoteBaseChunk* chunk = nullptr;
             if (measure->IsTabulatureMeasure())
                 chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
@@ -479,9 +569,13 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 chunk =
                     measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, value, voice);
             // A member is one head, its first and last piece in the measure: a held member is tied on from it.
-            m->SetFirstScoreNote(chunk);
-            m->SetLastScoreNote(chunk);
-            ConvertNoteProperties(m, op);
+            if (member.piece) {
+                recordPiece(m, chunk, chunk);
+            } else {
+                m->SetFirstScoreNote(chunk);
+                m->SetLastScoreNote(chunk);
+                ConvertNoteProperties(m, op);
+            }
             all = all && chunk;
             CDurationChunk* stem = chunk ? chunk->GetParent() : nullptr;
             firstStem = firstStem ? firstStem : stem;
@@ -518,7 +612,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             writeTuplet();
         else
             for (const CMember& member : group)
-                if (member.note)
+                if (member.piece)
+                    writePlainPiece(member.note, member.start, member.end);
+                else if (member.note)
                     ConvertNote(member.note, midiMeasure, measure, op, options.transposition, &splitPoints);
                 else
                     fillRest(member.start, member.end);
@@ -581,79 +677,195 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         return onset;
     };
 
-    for (CMidiTrackEvent* event : events) {
-        if (CMidiNote* note = MeasureNoteOf(event)) {
-            // Only a length that no note value writes, dotted or not, may be a tuplet's member: three dotted
-            // eighths are three dotted eighths, not a triplet.
-            const int g = CodeUnits(midiMeasure, note->GetDisplayDuration());
-            bool member = false;
-            CTupletChunkData::Ratio found{0, 0};
-            int foundUnit = 0;
-            if (!IsDurationDottable(g)) {
-                const std::vector<CTupletChunkData::Ratio> ratios = CTupletChunkData::GetMostCommonRatios();
-                for (int pass = 0; pass < 2 && !member; ++pass)
-                    for (const CTupletChunkData::Ratio& r : ratios) {
-                        const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(
-                                                                 std::min(note->GetDisplayDuration(), 1L << 24))));
-                        // The unit is a note value: plain first, dotted after.
-                        if (IsWritableValue(u) && (pass == 1 || IsUndotted(u))) {
-                            member = true;
-                            found = r;
-                            foundUnit = u;
-                            break;
-                        }
-                    }
-            }
-            const long onset = note->GetDisplayTime();
-            const long end = onset + note->GetDisplayDuration();
-            if (position < onset) {
-                // A rest that closes the pending group, or one that opens the tuplet of this note, is a member;
-                // the rest of the gap is written as plain rests.
-                long from = addRest(position, onset);
-                int restValue = 0;
-                const long opening = member && from < onset
-                                         ? restBefore(from, onset, note->GetDisplayDuration(), found, &restValue)
-                                         : onset;
-                if (opening < onset) {
-                    flushGroup();
-                    fillRest(from, opening);
-                    ratio = found;
-                    unit = shortest = span = restValue;
-                    group.push_back({nullptr, restValue, opening, onset});
-                    groupStart = opening;
-                    lastOnset = -1;
-                    groupEnd = from = onset;
+    // The value a length is written with as a tuplet's member, and the tuplet's ratio. Only a length that no note
+    // value writes, dotted or not, may be a member: three dotted eighths are three dotted eighths, not a triplet.
+    auto memberValue = [&](long length, CTupletChunkData::Ratio* found, int* foundUnit) {
+        if (IsDurationDottable(CodeUnits(midiMeasure, length)))
+            return false;
+        const std::vector<CTupletChunkData::Ratio> ratios = CTupletChunkData::GetMostCommonRatios();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const CTupletChunkData::Ratio& r : ratios) {
+                const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(std::min(length, 1L << 24))));
+                // The unit is a note value: plain first, dotted after.
+                if (IsWritableValue(u) && (pass == 1 || IsUndotted(u))) {
+                    *found = r;
+                    *foundUnit = u;
+                    return true;
                 }
-                if (from < onset)
-                    fillRest(from, onset);
-                position = onset;
             }
-            const bool sameRatio = member && !group.empty() && found == ratio;
-            const int nextShortest = std::min(shortest, foundUnit);
-            if (sameRatio && foundUnit == unit && onset == lastOnset && end == groupEnd) {
-                group.push_back({note, foundUnit, onset, end}); // a tone of the chord just collected
-            } else if (sameRatio && onset == groupEnd && span + foundUnit <= ratio.actual * nextShortest) {
-                group.push_back({note, foundUnit, onset, end});
-                unit = foundUnit;
-                shortest = nextShortest;
-                span += foundUnit;
-                lastOnset = onset;
-                groupEnd = end;
-            } else if (member) {
+        return false;
+    };
+
+    // The pieces a note is written in, empty when it is written whole. Only a note of the triplet grid that stands
+    // alone in its voice over its length (the tones of a chord alike) is cut, and only when no value writes it as it
+    // stands: a triplet's member that can complete a triplet stays one, and a note on the 128ths stays as it was.
+    const long long ticksPerWhole =
+        static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
+    // No other note of the voice sounds over the note's length but the tones of its chord, and its end lies in the
+    // bar: the pieces then follow one another.
+    auto standsAlone = [&](const CMidiNote* note) {
+        const long onset = note->GetDisplayTime();
+        const long end = onset + note->GetDisplayDuration();
+        if (tabulature || end > measureDuration)
+            return false;
+        for (CMidiTrackEvent* event : events)
+            if (const CMidiNote* other = MeasureNoteOf(event); other && other != note) {
+                const long from = other->GetDisplayTime();
+                const long to = from + other->GetDisplayDuration();
+                if ((from > onset && from < end) || (from < onset && to > onset) || (from == onset && to != end))
+                    return false;
+            }
+        return true;
+    };
+    auto piecesOf = [&](CMidiNote* note) {
+        const long onset = note->GetDisplayTime();
+        const long end = onset + note->GetDisplayDuration();
+        const long step = tabulature || end > measureDuration ? 0 : TripletStepOf(onset, end, ticksPerWhole);
+        if (step == 0)
+            return std::vector<std::pair<long, long>>();
+        CTupletChunkData::Ratio found{0, 0};
+        int foundUnit = 0;
+        if (memberValue(end - onset, &found, &foundUnit) &&
+            (!(found == CTupletChunkData::Ratio{2, 3}) || !IsUndotted(foundUnit) || FitsATriplet(onset, end)))
+            return std::vector<std::pair<long, long>>();
+        return standsAlone(note) ? TripletPieces(onset, end, step) : std::vector<std::pair<long, long>>();
+    };
+    // A whole note, or a piece of one: a triplet's member if its length makes one, or a plain value.
+    enum class EPiece { kWhole, kTriplet, kPlain };
+    // The later pieces of the notes cut, by their start: each is taken before the first event after it.
+    std::multimap<long, std::pair<CMidiNote*, long>> laterPieces;
+    // Where the last member cut at a triplet's end was cut, for the other tones of its chord.
+    struct CChordCut {
+        long onset = -1;
+        long end = -1;
+        long at = 0;
+    } chordCut;
+    const auto pieceKind = [ticksPerWhole](long from, long to) {
+        const bool plain = static_cast<long long>(from) * 128 % ticksPerWhole == 0 &&
+                           static_cast<long long>(to) * 128 % ticksPerWhole == 0;
+        return plain ? EPiece::kPlain : EPiece::kTriplet;
+    };
+
+    auto takeNote = [&](CMidiNote* note, long onset, long end, EPiece kind) {
+        bool member = false;
+        CTupletChunkData::Ratio found{0, 0};
+        int foundUnit = 0;
+        if (kind != EPiece::kPlain)
+            member = memberValue(end - onset, &found, &foundUnit);
+        if (position < onset) {
+            // A rest that closes the pending group, or one that opens the tuplet of this note, is a member;
+            // the rest of the gap is written as plain rests.
+            long from = addRest(position, onset);
+            int restValue = 0;
+            const long opening =
+                member && from < onset ? restBefore(from, onset, end - onset, found, &restValue) : onset;
+            if (opening < onset) {
                 flushGroup();
+                fillRest(from, opening);
                 ratio = found;
-                unit = shortest = span = foundUnit;
-                group.push_back({note, foundUnit, onset, end});
-                groupStart = lastOnset = onset;
-                groupEnd = end;
-            } else {
-                flushGroup();
-                ConvertNote(note, midiMeasure, measure, op, options.transposition, &splitPoints);
+                unit = shortest = span = restValue;
+                group.push_back({nullptr, restValue, opening, onset});
+                groupStart = opening;
+                lastOnset = -1;
+                groupEnd = from = onset;
             }
-            if (note->GetEnd())
-                position = EndDisplayTime(note->GetEnd());
-            else // held over the barline: its end is in a later bar, and the voice is full to the barline
-                position = std::max(position, note->GetDisplayTime() + note->GetDisplayDuration());
+            if (from < onset)
+                fillRest(from, onset);
+            position = onset;
+        }
+        // A member that runs past the end of the triplet pending before it (a triplet eighth from the third triplet
+        // sixteenth) completes that triplet with its first piece and goes on, tied, in the next; the tones of its
+        // chord are cut alike.
+        if (member) {
+            long cut = onset == chordCut.onset && end == chordCut.end ? chordCut.at : 0;
+            if (cut == 0 && !group.empty() && found == ratio && ratio == CTupletChunkData::Ratio{2, 3} &&
+                onset == groupEnd && onset != lastOnset && span < ratio.actual * shortest &&
+                span + foundUnit > ratio.actual * std::min(shortest, foundUnit)) {
+                const long long ticks = static_cast<long long>(ratio.normal) * shortest * ticksPerWhole;
+                cut = ticks % kWholeCode == 0 ? static_cast<long>(groupStart + ticks / kWholeCode) : 0;
+                CTupletChunkData::Ratio head{0, 0};
+                int headUnit = 0;
+                // Only a triplet that starts on the 128ths ends on them, where the rest of the note is written.
+                if (cut <= onset || cut >= end || pieceKind(groupStart, cut) != EPiece::kPlain ||
+                    !memberValue(cut - onset, &head, &headUnit) || !(head == ratio) ||
+                    span + headUnit != ratio.actual * shortest)
+                    cut = 0;
+            }
+            if (cut > onset && cut < end && standsAlone(note) && memberValue(cut - onset, &found, &foundUnit)) {
+                chordCut = {onset, end, cut};
+                if (kind == EPiece::kWhole) {
+                    note->SetFirstScoreNote(nullptr);
+                    note->SetLastScoreNote(nullptr);
+                    kind = EPiece::kTriplet;
+                }
+                const long step = TripletStepOf(cut, end, ticksPerWhole);
+                std::vector<std::pair<long, long>> rest = TripletPieces(cut, end, step);
+                if (rest.empty())
+                    rest.emplace_back(cut, end);
+                for (const auto& [from, to] : rest)
+                    laterPieces.emplace(from, std::make_pair(note, to));
+                end = cut;
+            }
+        }
+        const bool piece = kind != EPiece::kWhole;
+        const bool sameRatio = member && !group.empty() && found == ratio;
+        const int nextShortest = std::min(shortest, foundUnit);
+        if (sameRatio && foundUnit == unit && onset == lastOnset && end == groupEnd) {
+            group.push_back({note, foundUnit, onset, end, piece}); // a tone of the chord just collected
+        } else if (sameRatio && onset == groupEnd && span + foundUnit <= ratio.actual * nextShortest) {
+            group.push_back({note, foundUnit, onset, end, piece});
+            unit = foundUnit;
+            shortest = nextShortest;
+            span += foundUnit;
+            lastOnset = onset;
+            groupEnd = end;
+        } else if (member) {
+            flushGroup();
+            ratio = found;
+            unit = shortest = span = foundUnit;
+            group.push_back({note, foundUnit, onset, end, piece});
+            groupStart = lastOnset = onset;
+            groupEnd = end;
+        } else {
+            flushGroup();
+            if (piece)
+                writePlainPiece(note, onset, end);
+            else
+                ConvertNote(note, midiMeasure, measure, op, options.transposition, &splitPoints);
+        }
+        if (piece)
+            position = std::max(position, end);
+        else if (note->GetEnd())
+            position = EndDisplayTime(note->GetEnd());
+        else // held over the barline: its end is in a later bar, and the voice is full to the barline
+            position = std::max(position, end);
+    };
+
+    auto takePiecesBefore = [&](long time) {
+        while (!laterPieces.empty() && laterPieces.begin()->first < time) {
+            const long from = laterPieces.begin()->first;
+            const auto [note, to] = laterPieces.begin()->second;
+            laterPieces.erase(laterPieces.begin());
+            takeNote(note, from, to, pieceKind(from, to));
+        }
+    };
+
+    for (CMidiTrackEvent* event : events) {
+        const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
+        takePiecesBefore(isEnd ? EndDisplayTime(event) : event->GetDisplayTime());
+        if (CMidiNote* note = MeasureNoteOf(event)) {
+            const std::vector<std::pair<long, long>> pieces = piecesOf(note);
+            if (pieces.empty()) {
+                takeNote(note, note->GetDisplayTime(), note->GetDisplayTime() + note->GetDisplayDuration(),
+                         EPiece::kWhole);
+                continue;
+            }
+            note->SetFirstScoreNote(nullptr);
+            note->SetLastScoreNote(nullptr);
+            takeNote(note, pieces.front().first, pieces.front().second,
+                     pieceKind(pieces.front().first, pieces.front().second));
+            for (size_t k = 1; k < pieces.size(); ++k)
+                laterPieces.emplace(pieces[k].first, std::make_pair(note, pieces[k].second));
         } else if (IsLyricEvent(event)) {
             if (dynamic_cast<CMidiMetaText*>(event)) {
                 const auto file = s_LyricFileTimes.find(event);
@@ -666,9 +878,16 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             position = std::max(position, EndDisplayTime(event));
         }
     }
+    takePiecesBefore(measureDuration + 1);
     if (position < measureDuration)
         position = addRest(position, measureDuration);
     flushGroup();
+    // A note written in pieces is its first piece to its last, tied through.
+    for (const auto& [note, chunks] : pieced) {
+        note->SetFirstScoreNote(chunks.first);
+        note->SetLastScoreNote(chunks.second);
+        ConvertNoteProperties(note, op);
+    }
 
     if (position == 0 && splitPoints.empty()) {
         measure->InsertWholeMeasureRest(op);

@@ -494,6 +494,87 @@ TEST(Midi2ScoreTripletsTest, NotesOffATripletGridAreSnappedToItWithTripletDetect
     }
 }
 
+// A note of several triplet steps that no one value writes is cut where its triplets end and tied: the pieces are a
+// triplet's values and plain values between, so it keeps its tick and length. It was tied 128ths, each a hair off.
+TEST(Midi2ScoreTripletsTest, ANoteOfSeveralTripletStepsIsWrittenAsTiedTripletValues) {
+    struct Case {
+        const char* name;
+        int grid;
+        int division;
+        std::vector<Played> notes; // at the case's division, on its grid already
+        const char* written;
+        int tuplets;
+    } cases[] = {
+        {"five triplet sixteenths, then one",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 400}, {400, 62, 80}, {480, 64, 480}, {960, 65, 960}},
+         "8:60~ 8:60 16:62 4:64 2:65",
+         1},
+        {"a chord of five triplet sixteenths, then one",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 400}, {0, 64, 400}, {400, 62, 80}, {480, 64, 480}, {960, 65, 960}},
+         "8:60~:64~ 8:60:64 16:62 4:64 2:65",
+         1},
+        {"one triplet sixteenth, then five to the beat",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 80}, {80, 62, 400}, {480, 64, 480}, {960, 65, 960}},
+         "16:60 8:62~ 8:62 4:64 2:65",
+         1},
+        {"a triplet eighth from the third triplet sixteenth",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 80}, {80, 62, 80}, {160, 64, 160}, {320, 65, 160}, {480, 67, 480}, {960, 69, 960}},
+         "16:60 16:62 16:64~ 16:64 8:65 4:67 2:69",
+         2},
+        {"a triplet quarter from the third triplet sixteenth",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 80}, {80, 62, 80}, {160, 64, 320}, {480, 67, 480}, {960, 69, 960}},
+         "16:60 16:62 16:64~ 8:64 4:67 2:69",
+         1},
+        {"a triplet quarter from the third triplet sixteenth, held over the barline",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 1440}, {1440, 62, 80}, {1520, 64, 80}, {1600, 65, 400}, {2000, 67, 1760}},
+         "2.:60 16:62 16:64 16:65~ 8:65~",
+         1},
+        {"four triplet eighths across a beat",
+         k8thTriplet,
+         kDivision,
+         {{0, 60, 160}, {160, 62, 640}, {800, 64, 160}, {960, 65, 960}},
+         "8:60 4:62~ 4:62 8:64 2:65",
+         2},
+        {"hits of five triplet sixteenths and a rest, at 192 a quarter",
+         k16thTriplet,
+         192,
+         {{0, 36, 160}, {192, 36, 160}, {384, 36, 384}},
+         "8:36~ 8:36 r16 8:36~ 8:36 r16 2:36",
+         2},
+        {"five triplet sixteenths held over the barline",
+         k16thTriplet,
+         kDivision,
+         {{0, 60, 1440}, {1440, 62, 80}, {1520, 64, 480}, {2000, 65, 160}, {2160, 67, 1680}},
+         "2.:60 16:62 8:64~ 8:64~",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(c.notes, 2 * 4 * c.division, c.grid, false, c.division));
+        std::vector<Played> expected;
+        for (const auto& [tick, key, length] : c.notes)
+            expected.emplace_back(tick * kDivision / c.division, key, length * kDivision / c.division);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(converted.Struck(), expected);
+        int tuplets = -1;
+        EXPECT_EQ(FirstBar(converted.m_Score, &tuplets), c.written);
+        EXPECT_EQ(tuplets, c.tuplets);
+    }
+}
+
 TEST(Midi2ScoreTripletsTest, AStaffBeyondWhatItsRecordListsIsNamedAndRefused) {
     // A staff's record lists its bars and every beam and tuplet of the row, four bytes each, in 65,535 bytes: a
     // long dense piece on a triplet grid makes more tuplets and beams than that. A short piece fits; the same staff
