@@ -46,8 +46,11 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
         snapper.SnapBeginDuration(midi, snapStart, snapEnd);
     else
         snapper.SnapBeginEnd(midi, snapStart, snapEnd);
-    if (m_nVoiceLimit == 0)
+    if (m_nVoiceLimit == 0) {
+        snapper.m_nEqualiseGrid = snapEnd;
+        snapper.m_bEqualiseEnds = m_nNoteOffMode != 1;
         snapper.CutOverlappingNotes(midi, true);
+    }
 }
 
 int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score, CString* why, CString* notice) const {

@@ -522,9 +522,15 @@ void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equ
         }
         if (!equalise || members.size() < 2)
             return maximum;
-        return m_nRoundMode == kJustify    ? static_cast<long>(sum / static_cast<long long>(members.size()))
-               : m_nRoundMode == kLengthen ? maximum
-                                           : minimum;
+        if (m_nRoundMode != kJustify)
+            return m_nRoundMode == kLengthen ? maximum : minimum;
+        const long average = static_cast<long>(sum / static_cast<long long>(members.size()));
+        if (m_nEqualiseGrid <= 0)
+            return average;
+        const long long scale = std::max(1LL, m_nGridScale);
+        const long long start = m_bEqualiseEnds ? members.front()->GetTime() : 0;
+        const long long onGrid = RoundToNearest(start + average, m_nEqualiseGrid, scale) - start;
+        return static_cast<long>(std::clamp<long long>(onGrid, minimum, maximum));
     };
 
     // The piece of a note held over from an earlier bar is no note struck here: the first note struck in the bar

@@ -47,6 +47,12 @@ public:
     // a tied note's every piece) are added to m_pMovedMeasures when it is set, in MidiMeasureComparer order.
     bool m_bShownTimes = false;
     std::vector<CMidiMeasure*>* m_pMovedMeasures = nullptr; // not owned
+    // With kJustify, the length that CutOverlappingNotes gives the notes of a chord is their average brought to the
+    // nearest point of this grid (in 1/m_nGridScale ticks): an end grid from the chord's start when m_bEqualiseEnds,
+    // else a grid of lengths. The lengths of a chord snapped to a grid average to a length between its points (on a
+    // triplet grid 320, 320 and 400 ticks gave 346, written with dots and 128th rests). 0 keeps the average.
+    long long m_nEqualiseGrid = 0;
+    bool m_bEqualiseEnds = true;
 
     // Ticks of a note value with dots (each dot adds half the previous addition, halvings truncated).
     static long GetNoteDuration(const CMidi* midi, ENF_DURATION value, int dots);

@@ -376,10 +376,11 @@ TEST(Midi2ScoreChordsAndTiesTest, AChordHeldOverABarlineKeepsItsLength) {
          Cat({On(3 * kDivision, 57), On(0, 60), On(0, 64), Off(600, 57), Off(0, 60), Off(0, 64), On(360, 55), On(0, 59),
               Off(480, 55), Off(0, 59)}),
          {{1440, 57, 600}, {1440, 60, 600}, {1440, 64, 600}, {2400, 55, 480}, {2400, 59, 480}}},
-        // Made equal at the average of what is left of them, 120 and 240 ticks.
+        // Made equal at the average of what is left of them, 120 and 240 ticks, brought to the sixteenth grid
+        // (180 lies halfway: the shorter).
         {"a sixteenth and an eighth into the bar, nothing after",
          Cat({On(3 * kDivision, 57), On(0, 64), Off(600, 57), Off(120, 64)}),
-         {{1440, 57, 660}, {1440, 64, 660}}},
+         {{1440, 57, 600}, {1440, 64, 600}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

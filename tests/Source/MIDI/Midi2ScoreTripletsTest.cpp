@@ -494,6 +494,42 @@ TEST(Midi2ScoreTripletsTest, NotesOffATripletGridAreSnappedToItWithTripletDetect
     }
 }
 
+TEST(Midi2ScoreTripletsTest, AChordMadeEqualTakesALengthOnTheGrid) {
+    // One voice makes a chord's tones end together, at their average length: the lengths that the grid gave them
+    // averaged to one between its points, written with dots and 128ths. The average goes to the nearest point.
+    struct Case {
+        const char* name;
+        int grid;
+        std::vector<Played> notes;
+        long common; // the chord's length afterwards
+    } cases[] = {
+        {"on 1/16 Triplet: 320, 320 and 400", k16thTriplet, {{0, 60, 320}, {0, 64, 320}, {0, 67, 400}}, 320},
+        {"on 1/16 Triplet: 320, 400 and 400", k16thTriplet, {{0, 60, 320}, {0, 64, 400}, {0, 67, 400}}, 400},
+        {"on 1/16: 240, 240 and 360", k16th, {{0, 60, 240}, {0, 64, 240}, {0, 67, 360}}, 240},
+        {"on 1/16: an average on the grid stays", k16th, {{0, 60, 240}, {0, 64, 360}, {0, 67, 480}}, 360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Played> notes = c.notes;
+        notes.insert(notes.end(), {{480, 72, 480}, {960, 74, 960}});
+        CConverted converted;
+        ASSERT_TRUE(converted.Convert(notes, kBar, c.grid, false));
+        std::vector<Played> expected;
+        for (const auto& [tick, key, length] : c.notes)
+            expected.emplace_back(tick, key, c.common);
+        expected.insert(expected.end(), {{480, 72, 480}, {960, 74, 960}});
+        EXPECT_EQ(converted.Struck(), expected);
+        int tuplets = 0;
+        const std::string bar = FirstBar(converted.m_Score, &tuplets);
+        std::istringstream values(bar);
+        for (std::string value; values >> value;) {
+            value = value.substr(value[0] == 'r' ? 1 : 0);
+            value = value.substr(0, value.find_first_of(":."));
+            EXPECT_TRUE(value != "64" && value != "128") << bar;
+        }
+    }
+}
+
 // A note of several triplet steps that no one value writes is cut where its triplets end and tied: the pieces are a
 // triplet's values and plain values between, so it keeps its tick and length. It was tied 128ths, each a hair off.
 TEST(Midi2ScoreTripletsTest, ANoteOfSeveralTripletStepsIsWrittenAsTiedTripletValues) {
