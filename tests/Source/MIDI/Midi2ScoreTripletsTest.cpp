@@ -412,6 +412,18 @@ std::string FirstBar(const CScore& score, int* tuplets) {
     return out;
 }
 
+// How many of a bar's values (as FirstBar writes them) are 64ths or 128ths, notes or rests, dotted or not.
+int FineValues(const std::string& bar) {
+    std::istringstream values(bar);
+    int fine = 0;
+    for (std::string value; values >> value;) {
+        value = value.substr(value[0] == 'r' ? 1 : 0);
+        value = value.substr(0, value.find_first_of(":.~"));
+        fine += value == "64" || value == "128";
+    }
+    return fine;
+}
+
 // On "1/8 Triplet" a beat whose notes and rests stand on the triplet grid is written as a triplet of notes and
 // rests of triplet values, every note at its tick; it was a cluster of tied 128ths and rests, each note a hair off.
 // Music the grid keeps straight is written without a bracket.
@@ -482,14 +494,7 @@ TEST(Midi2ScoreTripletsTest, NotesOffATripletGridAreSnappedToItWithTripletDetect
         EXPECT_EQ(converted.Struck(), c.struck);
         int tuplets = 0;
         const std::string bar = FirstBar(converted.m_Score, &tuplets);
-        std::istringstream values(bar);
-        int fine = 0;
-        for (std::string value; values >> value;) {
-            value = value.substr(value[0] == 'r' ? 1 : 0);
-            value = value.substr(0, value.find_first_of(":."));
-            fine += value == "64" || value == "128";
-        }
-        EXPECT_EQ(fine, 0) << bar;
+        EXPECT_EQ(FineValues(bar), 0) << bar;
         EXPECT_GT(tuplets, 0) << bar;
     }
 }
@@ -521,12 +526,7 @@ TEST(Midi2ScoreTripletsTest, AChordMadeEqualTakesALengthOnTheGrid) {
         EXPECT_EQ(converted.Struck(), expected);
         int tuplets = 0;
         const std::string bar = FirstBar(converted.m_Score, &tuplets);
-        std::istringstream values(bar);
-        for (std::string value; values >> value;) {
-            value = value.substr(value[0] == 'r' ? 1 : 0);
-            value = value.substr(0, value.find_first_of(":."));
-            EXPECT_TRUE(value != "64" && value != "128") << bar;
-        }
+        EXPECT_EQ(FineValues(bar), 0) << bar;
     }
 }
 
