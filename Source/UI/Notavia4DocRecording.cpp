@@ -6,6 +6,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreDialog.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiModelCopy.h"
 #include "Source/MIDI/MidiTrack.h"
@@ -253,24 +254,15 @@ void CNotavia4Doc::OnConvertMidiToEnf() {
             AfxMessageBox(copy.GetFailureText(), MB_ICONSTOP);
             return;
         }
-        // Split first, so that overlapping notes are cut within each channel's track (see CMidi2ScoreOptions).
-        CMidi2Score::PrepareMidi(midi, dialog.m_bByChannel != 0, nullptr);
-        const long a = dialog.GetResNoteOn();
-        const long b = dialog.GetResNoteOffDur();
-        CNoteSnapping snapping;
-        snapping.m_bDetectArythmic = dialog.m_bInterpretTuplets != 0;
-        snapping.m_nTolerance = RecordSnapTolerance(std::min(a, b));
-        snapping.m_nRoundMode = dialog.m_nRounding;
-        if (dialog.m_nNoteOffMode == 1)
-            snapping.SnapBeginDuration(midi, a, b);
-        else
-            snapping.SnapBeginEnd(midi, a, b);
-        if (dialog.m_nVoiceLimit < 1)
-            snapping.CutOverlappingNotes(midi, true);
+        // The split, the quantising and the cut of overlapping notes are those of the command-line converter,
+        // which the tests and the runs over real files measure: done here apart, with grids cut to whole ticks and
+        // chords made equal off the grid, the program wrote other scores than the ones they checked.
+        const CMidi2ScoreOptions options = CMidi2ScoreOptions::FromDialog(dialog);
+        options.Prepare(midi);
         CMidi2Score converter;
         converter.m_pMidi = midi;
-        CMidi2Score::m_nVoiceLimit = dialog.m_nVoiceLimit;
-        CMidi2Score::m_nDensity = dialog.m_nDensity;
+        CMidi2Score::m_nVoiceLimit = std::clamp(options.m_nVoiceLimit, 0, 3);
+        CMidi2Score::m_nDensity = std::max(options.m_nDensity, 0);
         if (CNotavia4App* app = CNotavia4App::GetInstance()) {
             app->m_nFlags |= kNewDocMidiToScore;
             app->OnFileNew();

@@ -79,14 +79,8 @@ QByteArray TrackChunk(const QByteArray& body) {
     return QByteArray("MTrk") + BigEndian(static_cast<unsigned>(body.size()), 4) + body;
 }
 
-QByteArray ThreeBarsSmf() {
-    // (tick, on, pitch) in time order.
-    const std::vector<std::tuple<long, bool, int>> events = {
-        {0, true, 60},     {470, false, 60},  {480, true, 62},   {960, false, 62}, {970, true, 64},
-        {1920, false, 64}, {1920, true, 65},  {2400, false, 65}, {2400, true, 67}, {2880, false, 67},
-        {3840, true, 68},  {4320, false, 68}, {4320, true, 69},  {4440, true, 66}, {4440, false, 66},
-        {4800, false, 69}, {4800, true, 70},  {5280, false, 70}, {5280, true, 71}, {5760, false, 71},
-    };
+// A file of 4/4 at 480 a quarter whose second track plays the events, (tick, on, pitch) in time order.
+QByteArray SmfOf(const std::vector<std::tuple<long, bool, int>>& events) {
     QByteArray track;
     long now = 0;
     for (const auto& [tick, on, pitch] : events) {
@@ -100,6 +94,15 @@ QByteArray ThreeBarsSmf() {
     const QByteArray tempo("\x00\xFF\x58\x04\x04\x02\x18\x08\x00\xFF\x2F\x00", 12);
     return QByteArray("MThd") + BigEndian(6, 4) + BigEndian(1, 2) + BigEndian(2, 2) + BigEndian(480, 2) +
            TrackChunk(tempo) + TrackChunk(track);
+}
+
+QByteArray ThreeBarsSmf() {
+    return SmfOf({
+        {0, true, 60},     {470, false, 60},  {480, true, 62},   {960, false, 62}, {970, true, 64},
+        {1920, false, 64}, {1920, true, 65},  {2400, false, 65}, {2400, true, 67}, {2880, false, 67},
+        {3840, true, 68},  {4320, false, 68}, {4320, true, 69},  {4440, true, 66}, {4440, false, 66},
+        {4800, false, 69}, {4800, true, 70},  {5280, false, 70}, {5280, true, 71}, {5760, false, 71},
+    });
 }
 
 // The model's dump less the output device in each message's top byte, which the instrument manager hands out again
@@ -175,6 +178,34 @@ TEST(MidiToNotationSourceDeathTest, TheMidiDocumentKeepsItsNotesAndEachConversio
             EXPECT_FALSE(midiDoc->IsModified());
         }
         EXPECT_EQ(scores[2], scores[0]) << "the second conversion with the defaults starts from the file's notes";
+    });
+}
+
+// The program's MIDI to notation quantises as the command-line converter does, which the tests and the runs over
+// real files measure. On 1/16 Triplet (entry 7) a chord of 320, 320 and 400 ticks, made equal in one voice, ends on
+// the grid at 320, as the converter ends it; the program's own quantising made it 346, written with dots and 128ths.
+TEST(MidiToNotationSourceDeathTest, TheProgramQuantisesAsTheConverterDoes) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        if (IPropertiesOwner* program = CGProperties::getInstance())
+            program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Chord.mid"), SmfOf({{0, true, 60},
+                                                           {0, true, 64},
+                                                           {0, true, 67},
+                                                           {320, false, 60},
+                                                           {320, false, 64},
+                                                           {400, false, 67},
+                                                           {480, true, 72},
+                                                           {960, false, 72},
+                                                           {960, true, 74},
+                                                           {1920, false, 74}}));
+        CNotavia4Doc* midiDoc = s.Open(dir.filePath("Chord.mid"));
+        ASSERT_NE(midiDoc, nullptr);
+        // The score plays at 120 a quarter: a quarter of the file's ticks.
+        EXPECT_EQ(Convert(s, midiDoc, 7),
+                  (std::vector<Played>{{0, 60, 80}, {0, 64, 80}, {0, 67, 80}, {120, 72, 120}, {240, 74, 240}}));
     });
 }
 
