@@ -428,6 +428,7 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
     // one after another, so a measure written sets up its own times only, and every bar is set up whole once the
     // rows are in.
     std::optional<CSystemManager::CBatchedBarTimes> barTimes(std::in_place, manager);
+    std::optional<CSystemManager::CRowsInTurn> rowsInTurn(std::in_place, manager);
     int row = 0;
     for (int slot = 0; slot < midiPart->GetNumTracks(false); ++slot) {
         CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(slot));
@@ -458,6 +459,7 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
         if (progress)
             progress->Step(1);
     }
+    rowsInTurn.reset();
     barTimes.reset();
 
     // Tempo marks in the top shown staff of each bar, at the times of their changes.

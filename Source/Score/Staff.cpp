@@ -503,8 +503,12 @@ CLongChunkData* CStaff::GetFirstLongChunk(unsigned tag) const {
 }
 
 CStaff::CBatchedLongSymbols::CBatchedLongSymbols(CStaff* staff) : m_pStaff(staff) {
-    if (m_pStaff)
-        ++m_pStaff->m_nLongSymbolBatches;
+    if (!m_pStaff)
+        return;
+    // The row is to be written: what it was asked at rest comes first, as it would have.
+    if (m_pStaff->m_nLongSymbolBatches == 0)
+        m_pStaff->SettleReshapesAtRest();
+    ++m_pStaff->m_nLongSymbolBatches;
 }
 
 CStaff::CBatchedLongSymbols::~CBatchedLongSymbols() {
@@ -512,8 +516,9 @@ CStaff::CBatchedLongSymbols::~CBatchedLongSymbols() {
         return;
     if (std::exchange(m_pStaff->m_bLongSymbolsCheckDue, false))
         m_pStaff->CheckLongSymbols();
+    // The reshape of the row's own writing: the row comes to rest after it.
     if (std::exchange(m_pStaff->m_bLongSymbolsRecalculationDue, false))
-        m_pStaff->RecalculateLongSymbols();
+        m_pStaff->ReshapeLongSymbols();
 }
 
 void CStaff::CheckLongSymbols() {
@@ -537,6 +542,18 @@ void CStaff::RecalculateLongSymbols() {
         m_bLongSymbolsRecalculationDue = true;
         return;
     }
+    if (m_pManager && m_pManager->AreRowsWrittenInTurn() && m_nReshapesAtRest++ > 0)
+        return;
+    ReshapeLongSymbols();
+}
+
+void CStaff::SettleReshapesAtRest() {
+    const int asked = std::exchange(m_nReshapesAtRest, 0);
+    if (asked >= 2 && asked % 2 == 0)
+        ReshapeLongSymbols();
+}
+
+void CStaff::ReshapeLongSymbols() {
     const std::vector<CLongChunkData*> symbols = LongChunksInOrder();
     const unsigned erasures = m_nLongChunkErasures;
     for (CLongChunkData* data : symbols)

@@ -193,8 +193,14 @@ public:
     bool HoldsLongChunk(const CLongChunkData* data) const { return m_LongChunkPlaces.count(data) != 0; }
     // Every symbol rebuilds its pieces.
     void CheckLongSymbols();
-    // Every symbol recomputes where its pieces lie.
+    // Every symbol recomputes where its pieces lie. While the part's rows are written in turn
+    // (CSystemManager::CRowsInTurn) and this row is at rest, only the first call does; the others are counted.
     void RecalculateLongSymbols();
+    // Ends the rest of a row while its part's rows are written in turn. A row at rest settles within two reshapes
+    // and then alternates between them: a tie reads the sides of its notes before a later beam of the row sets
+    // them, and the beams of two voices move each other's stems. So the counted reshapes are taken again only as
+    // far as they change the row: one more where they are odd in number, and the row stands as that many give.
+    void SettleReshapesAtRest();
     // Every symbol rebuilds its link to the MIDI model.
     void RegenerateMidiForLongSymbols();
     // While a CBatchedLongSymbols exists for the row, CheckLongSymbols and RecalculateLongSymbols only note that
@@ -608,6 +614,10 @@ private:
     int m_nLongSymbolBatches = 0;
     bool m_bLongSymbolsCheckDue = false;
     bool m_bLongSymbolsRecalculationDue = false;
+    // Reshapes asked of the row at rest since its last settling, the one taken at once among them.
+    int m_nReshapesAtRest = 0;
+    // RecalculateLongSymbols without the scopes: every symbol, now.
+    void ReshapeLongSymbols();
     // Set-ups noted while a CDeferredRowSetup exists.
     bool m_bDynamicsSetupDue = false;
     bool m_bClefSetupDue = false;

@@ -409,6 +409,19 @@ CSystemManager::CBatchedBarTimes::~CBatchedBarTimes() {
         m_pManager->SetupTimePositions();
 }
 
+CSystemManager::CRowsInTurn::CRowsInTurn(CSystemManager* manager) : m_pManager(manager) {
+    if (m_pManager)
+        ++m_pManager->m_nRowsInTurn;
+}
+
+CSystemManager::CRowsInTurn::~CRowsInTurn() {
+    if (!m_pManager || --m_pManager->m_nRowsInTurn > 0)
+        return;
+    for (CStaff* staff : m_pManager->m_Staffs)
+        if (staff)
+            staff->SettleReshapesAtRest();
+}
+
 void CSystemManager::SetupTimePositions() {
     for (CSystem* bar : m_Systems)
         if (bar)

@@ -297,6 +297,23 @@ public:
         CSystemManager* m_pManager;
     };
     bool AreBarTimesBatched() const { return m_nBarTimeBatches > 0; }
+    // While a CRowsInTurn exists for the part, its rows are written one after another, each inside its own
+    // CStaff::CBatchedLongSymbols, and nothing changes a row outside its batch: such a row is at rest. A tie
+    // written anew in the row being written reshapes the spanning symbols of every row (RecalculateLongSymbols);
+    // a row at rest takes the first of those reshapes at once and only counts the rest, which the end of its
+    // rest settles (CStaff::SettleReshapesAtRest). Reshaping every finished row for every tie of the rows after
+    // it made the cost grow with the square of the rows.
+    class CRowsInTurn {
+    public:
+        explicit CRowsInTurn(CSystemManager* manager);
+        ~CRowsInTurn();
+        CRowsInTurn(const CRowsInTurn&) = delete;
+        CRowsInTurn& operator=(const CRowsInTurn&) = delete;
+
+    private:
+        CSystemManager* m_pManager;
+    };
+    bool AreRowsWrittenInTurn() const { return m_nRowsInTurn > 0; }
     // Every bar passes its lock to the time signature to its MIDI partner.
     void SetupLockToTimeSignatureInMIDI();
     // After two cells swapped their measures: the MIDI measures of two ordinary rows follow.
@@ -520,6 +537,7 @@ private:
     unsigned m_nIndexedIdChanges = 0;
     bool m_bBarNumbersStale = false;
     int m_nBarTimeBatches = 0;
+    int m_nRowsInTurn = 0;
     CScoreIdGenerator& m_IDGen;
 };
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,59 @@ TEST_F(LongChunkTest, ThePartRebuildsAndPlacesTheSymbolsOfEveryRow) {
     rows->RecalculateLongSymbols();
     EXPECT_EQ(upper->GetPieces().back()->GetEndX(), kWidth);
     rows->GetStaffRef(0)->RegenerateMidiForLongSymbols(); // no MIDI model: nothing to rebuild, nothing breaks
+}
+
+// A span whose shape settles with its first reshape and then alternates between two, as the beams of two voices
+// that move each other's stems do: 0, then 1, 2, 1, 2...
+class CAlternatingSpan : public CTestSpan {
+public:
+    using CTestSpan::CTestSpan;
+    void RecalculateSelf() override {
+        ++reshapes;
+        shape = shape == 1 ? 2 : 1;
+    }
+    int shape = 0;
+    int reshapes = 0;
+};
+
+// While the rows are written in turn, a finished row takes the first reshape asked of it at once and settles the
+// rest when the rows are in: it ends in the shape that taking every one gives, after two reshapes at most. The row
+// being written holds its reshape for the end of its batch, as it does without the rows in turn.
+TEST_F(LongChunkTest, ARowAtRestEndsInTheShapeOfEveryReshapeAskedOfItAfterTwoAtMost) {
+    for (int asked = 0; asked <= 5; ++asked) {
+        int shapes[2][2] = {};
+        for (const bool inTurn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << asked << " asked, " << (inTurn ? "in turn" : "at once"));
+            CPart* two = doc.AddPart(2, 2);
+            CSystemManager* rows = two->GetSystemManager();
+            CAlternatingSpan* spans[2] = {};
+            for (int row = 0; row < 2; ++row) {
+                spans[row] = new CAlternatingSpan(doc.m_IDGen.GetNewID());
+                ASSERT_TRUE(rows->GetStaffRef(row)->InsertLongChunkDirect(spans[row]));
+            }
+            std::optional<CSystemManager::CRowsInTurn> rowsInTurn;
+            if (inTurn)
+                rowsInTurn.emplace(rows);
+            {
+                CStaff::CBatchedLongSymbols written(rows->GetStaffRef(1));
+                for (int i = 0; i < asked; ++i)
+                    rows->RecalculateLongSymbols();
+                EXPECT_EQ(spans[0]->reshapes, inTurn ? std::min(asked, 1) : asked);
+                EXPECT_EQ(spans[1]->reshapes, 0);
+            }
+            EXPECT_EQ(spans[1]->reshapes, asked > 0 ? 1 : 0);
+            rowsInTurn.reset();
+            EXPECT_LE(spans[0]->reshapes, inTurn ? 2 : asked);
+            shapes[inTurn][0] = spans[0]->shape;
+            shapes[inTurn][1] = spans[1]->shape;
+            // With the rows in, every reshape is taken at once again.
+            const int before = spans[0]->reshapes;
+            rows->RecalculateLongSymbols();
+            EXPECT_EQ(spans[0]->reshapes, before + 1);
+        }
+        EXPECT_EQ(shapes[true][0], shapes[false][0]) << asked;
+        EXPECT_EQ(shapes[true][1], shapes[false][1]) << asked;
+    }
 }
 
 TEST_F(LongChunkTest, APartOutsideAnyScoreKeepsItsPiecesButMakesNone) {
