@@ -29,6 +29,12 @@ bool HasTag(const CMeasureChunk* chunk, unsigned tag) {
     return tag == 0 || chunk->GetTag() == tag;
 }
 
+// The order of the list (SortMeasureChunksHelper), local to this file so that the sort's walks compare in line:
+// while a bar is spaced they pass every symbol of a measure at each move.
+bool ChunkStandsBefore(const CMeasureChunk* a, const CMeasureChunk* b) {
+    return a->GetLogicalPos() < b->GetLogicalPos();
+}
+
 // When the list is in order but for the one chunk at stray, moves that chunk to the place a stable sort gives
 // it and returns true: after the chunks at its position that stood before it, before those that stood after it.
 // Returns false, leaving the list as it is, when the other chunks are out of order too. The chunks before stray
@@ -38,7 +44,7 @@ bool PlaceStrayChunk(std::list<CMeasureChunk*>& chunks, std::list<CMeasureChunk*
                      bool (*watched)(const CMeasureChunk*), bool* crossedWatched) {
     const CMeasureChunk* previous = stray == chunks.begin() ? nullptr : *std::prev(stray);
     for (auto it = std::next(stray); it != chunks.end(); ++it) {
-        if (previous && SortMeasureChunksHelper(*it, previous))
+        if (previous && ChunkStandsBefore(*it, previous))
             return false;
         previous = *it;
     }
@@ -48,14 +54,14 @@ bool PlaceStrayChunk(std::list<CMeasureChunk*>& chunks, std::list<CMeasureChunk*
     const bool watchMoved = watched && watched(moved);
     bool crossed = false;
     auto place = std::next(stray);
-    if (stray != chunks.begin() && SortMeasureChunksHelper(moved, *std::prev(stray))) {
+    if (stray != chunks.begin() && ChunkStandsBefore(moved, *std::prev(stray))) {
         place = stray;
         do {
             --place;
             crossed = crossed || (watchMoved && watched(*place));
-        } while (place != chunks.begin() && SortMeasureChunksHelper(moved, *std::prev(place)));
+        } while (place != chunks.begin() && ChunkStandsBefore(moved, *std::prev(place)));
     } else {
-        for (; place != chunks.end() && SortMeasureChunksHelper(*place, moved); ++place)
+        for (; place != chunks.end() && ChunkStandsBefore(*place, moved); ++place)
             crossed = crossed || (watchMoved && watched(*place));
     }
     if (crossedWatched)
@@ -85,7 +91,8 @@ void CMeasureChunksStorageType::SortChunks() {
 bool CMeasureChunksStorageType::SortChunks(bool (*watched)(const CMeasureChunk*)) {
     // Symbols mostly come in order already (a file lists them so): a stable sort would leave such a list as it is,
     // and one look spares relinking every node of every measure while a score opens.
-    const auto descent = std::is_sorted_until(begin(), end(), SortMeasureChunksHelper);
+    const auto descent = std::is_sorted_until(
+        begin(), end(), [](const CMeasureChunk* a, const CMeasureChunk* b) { return ChunkStandsBefore(a, b); });
     if (descent == end())
         return false;
     // A move shifts one chunk: on one side or the other of the first step down. Placing it alone gives what the
@@ -107,7 +114,7 @@ bool CMeasureChunksStorageType::SortChunks(bool (*watched)(const CMeasureChunk*)
 }
 
 bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b) {
-    return a->GetLogicalPos() < b->GetLogicalPos();
+    return ChunkStandsBefore(a, b);
 }
 
 CMeasure::CMeasure(unsigned id) : CScoreObject(kTag, id) {}
