@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -38,14 +39,16 @@ using atompath::CopyPath;
 
 // The symbols whose order the clefs, alterations and times in force follow: the clefs and the events (visiting
 // ones too). Where another symbol stands among them changes none of those.
+bool SetsUpTheMeasure(const CMeasureChunk* chunk) {
+    const unsigned tag = chunk->GetTag();
+    return tag == CClefChunk::kTag || tag == CVerticalEventChunk::kTag || tag == CVisitingVe::kTag;
+}
+
+// Those symbols, in the order the measure holds them.
 std::vector<const CMeasureChunk*> OrderThatSetsUpTheMeasure(const CMeasure& measure) {
     std::vector<const CMeasureChunk*> order;
     order.reserve(measure.GetChunks().size());
-    for (const CMeasureChunk* chunk : measure.GetChunks()) {
-        const unsigned tag = chunk->GetTag();
-        if (tag == CClefChunk::kTag || tag == CVerticalEventChunk::kTag || tag == CVisitingVe::kTag)
-            order.push_back(chunk);
-    }
+    std::copy_if(measure.GetChunks().begin(), measure.GetChunks().end(), std::back_inserter(order), SetsUpTheMeasure);
     return order;
 }
 
@@ -248,15 +251,23 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
         return;
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetParentMeasure()) {
-        const bool batched = measure->IsSetUpForBatchedMoves();
-        const std::vector<const CMeasureChunk*> order =
-            batched ? OrderThatSetsUpTheMeasure(*measure) : std::vector<const CMeasureChunk*>();
-        measure->SortChunks();
-        measure->MoveChunkBefore(chunk, nextId);
         // A symbol that changed places changes the clefs and alterations in force at the events after it, and a
         // vertical event the times of the events around it; in a batch of moves, a move that left the clefs and
         // events in their order leaves both as the last move set them up.
-        if (!batched || OrderThatSetsUpTheMeasure(*measure) != order) {
+        bool reordered = true;
+        if (!measure->IsSetUpForBatchedMoves()) {
+            measure->SortChunks();
+            measure->MoveChunkBefore(chunk, nextId);
+        } else if (nextId == 0) {
+            // The sort tells what it passed: no walk of the whole list before and after.
+            reordered = measure->SortChunks(SetsUpTheMeasure);
+        } else {
+            const std::vector<const CMeasureChunk*> order = OrderThatSetsUpTheMeasure(*measure);
+            measure->SortChunks();
+            measure->MoveChunkBefore(chunk, nextId);
+            reordered = OrderThatSetsUpTheMeasure(*measure) != order;
+        }
+        if (reordered) {
             measure->SetupClefAndSignaturesinVEs();
             measure->SetupTimePositions(false);
             measure->NoteSetUpForBatchedMoves();

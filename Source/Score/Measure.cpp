@@ -29,31 +29,43 @@ bool HasTag(const CMeasureChunk* chunk, unsigned tag) {
     return tag == 0 || chunk->GetTag() == tag;
 }
 
+// The order of the list (SortMeasureChunksHelper), local to this file so that the sort's walks compare in line:
+// while a bar is spaced they pass every symbol of a measure at each move.
+bool ChunkStandsBefore(const CMeasureChunk* a, const CMeasureChunk* b) {
+    return a->GetLogicalPos() < b->GetLogicalPos();
+}
+
 // When the list is in order but for the one chunk at stray, moves that chunk to the place a stable sort gives
 // it and returns true: after the chunks at its position that stood before it, before those that stood after it.
-// Returns false, leaving the list as it is, when the other chunks are out of order too.
-bool PlaceStrayChunk(std::list<CMeasureChunk*>& chunks, std::list<CMeasureChunk*>::iterator stray) {
-    const CMeasureChunk* previous = nullptr;
-    for (auto it = chunks.begin(); it != chunks.end(); ++it) {
-        if (it == stray)
-            continue;
-        if (previous && SortMeasureChunksHelper(*it, previous))
+// Returns false, leaving the list as it is, when the other chunks are out of order too. The chunks before stray
+// are known to be in order (they come before the first step down). crossedWatched tells whether the chunk is one
+// that watched picks out and passed another such: only then do the watched chunks change places.
+bool PlaceStrayChunk(std::list<CMeasureChunk*>& chunks, std::list<CMeasureChunk*>::iterator stray,
+                     bool (*watched)(const CMeasureChunk*), bool* crossedWatched) {
+    const CMeasureChunk* previous = stray == chunks.begin() ? nullptr : *std::prev(stray);
+    for (auto it = std::next(stray); it != chunks.end(); ++it) {
+        if (previous && ChunkStandsBefore(*it, previous))
             return false;
         previous = *it;
     }
+    // Over the other chunks in order, "goes before the stray one" holds up to one place and fails from there on:
+    // the place is found walking from where the chunk stands, across the chunks it passes.
     const CMeasureChunk* moved = *stray;
-    bool beforeStray = true;
-    auto place = chunks.begin();
-    for (; place != chunks.end(); ++place) {
-        if (place == stray) {
-            beforeStray = false;
-            continue;
-        }
-        const bool goesBefore =
-            SortMeasureChunksHelper(*place, moved) || (beforeStray && !SortMeasureChunksHelper(moved, *place));
-        if (!goesBefore)
-            break;
+    const bool watchMoved = watched && watched(moved);
+    bool crossed = false;
+    auto place = std::next(stray);
+    if (stray != chunks.begin() && ChunkStandsBefore(moved, *std::prev(stray))) {
+        place = stray;
+        do {
+            --place;
+            crossed = crossed || (watchMoved && watched(*place));
+        } while (place != chunks.begin() && ChunkStandsBefore(moved, *std::prev(place)));
+    } else {
+        for (; place != chunks.end() && ChunkStandsBefore(*place, moved); ++place)
+            crossed = crossed || (watchMoved && watched(*place));
     }
+    if (crossedWatched)
+        *crossedWatched = crossed;
     chunks.splice(place, chunks, stray);
     return true;
 }
@@ -73,21 +85,36 @@ void CMeasureChunksStorageType::RemoveAll() {
 }
 
 void CMeasureChunksStorageType::SortChunks() {
+    SortChunks(nullptr);
+}
+
+bool CMeasureChunksStorageType::SortChunks(bool (*watched)(const CMeasureChunk*)) {
     // Symbols mostly come in order already (a file lists them so): a stable sort would leave such a list as it is,
     // and one look spares relinking every node of every measure while a score opens.
-    const auto descent = std::is_sorted_until(begin(), end(), SortMeasureChunksHelper);
+    const auto descent = std::is_sorted_until(
+        begin(), end(), [](const CMeasureChunk* a, const CMeasureChunk* b) { return ChunkStandsBefore(a, b); });
     if (descent == end())
-        return;
+        return false;
     // A move shifts one chunk: on one side or the other of the first step down. Placing it alone gives what the
     // stable sort gives, without relinking the whole list after every move while a bar is spaced.
-    if (PlaceStrayChunk(*this, std::prev(descent)) || PlaceStrayChunk(*this, descent))
-        return;
+    bool crossed = false;
+    if (PlaceStrayChunk(*this, std::prev(descent), watched, &crossed) ||
+        PlaceStrayChunk(*this, descent, watched, &crossed))
+        return crossed;
+    std::vector<const CMeasureChunk*> before;
+    if (watched)
+        std::copy_if(begin(), end(), std::back_inserter(before), watched);
     // std::list::sort is stable.
     sort(SortMeasureChunksHelper);
+    if (!watched)
+        return false;
+    std::vector<const CMeasureChunk*> after;
+    std::copy_if(begin(), end(), std::back_inserter(after), watched);
+    return before != after;
 }
 
 bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b) {
-    return a->GetLogicalPos() < b->GetLogicalPos();
+    return ChunkStandsBefore(a, b);
 }
 
 CMeasure::CMeasure(unsigned id) : CScoreObject(kTag, id) {}

@@ -64,6 +64,8 @@ public:
     void RemoveAll();
     // Stable sort by logical position: a chunk appended and then sorted ends after those at its position.
     void SortChunks();
+    // The same sort, answering whether two of the chunks that watched picks out changed places.
+    bool SortChunks(bool (*watched)(const CMeasureChunk*));
 };
 
 // True when a's logical position is smaller than b's.
@@ -282,6 +284,7 @@ public:
     // position with chunk there; answers whether it moved. An id of 0 moves nothing.
     bool MoveChunkBefore(CMeasureChunk* chunk, unsigned nextId);
     void SortChunks() { m_Chunks.SortChunks(); }
+    bool SortChunks(bool (*watched)(const CMeasureChunk*)) { return m_Chunks.SortChunks(watched); }
     const CMeasureChunksStorageType& GetChunks() const { return m_Chunks; }
     int GetNumChunks() const { return static_cast<int>(m_Chunks.size()); }
     // First or last chunk, with the tag when it is not 0; null when none.

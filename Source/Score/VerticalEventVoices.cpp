@@ -16,6 +16,7 @@
 #include "Source/Score/VoiceTracer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -286,8 +287,25 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int target, int* correcte
             *corrected = value;
     };
     correct(c);
-    const auto* prev = static_cast<const CVerticalEventChunk*>(measure->GetPrevChunk(this, kTag));
-    const auto* next = static_cast<const CVerticalEventChunk*>(measure->GetNextChunk(this, kTag));
+    // The event is looked for once in its measure's list; each neighbour is then a walk from there.
+    const CMeasureChunksStorageType& chunks = measure->GetChunks();
+    const auto self = std::find(chunks.begin(), chunks.end(), this);
+    auto nextWith = [&chunks, self](unsigned tag) -> const CMeasureChunk* {
+        if (self == chunks.end())
+            return nullptr;
+        const auto found = std::find_if(std::next(self), chunks.end(),
+                                        [tag](const CMeasureChunk* other) { return other->GetTag() == tag; });
+        return found == chunks.end() ? nullptr : *found;
+    };
+    auto prevWith = [&chunks, self](unsigned tag) -> const CMeasureChunk* {
+        if (self == chunks.end())
+            return nullptr;
+        const auto found = std::find_if(std::make_reverse_iterator(self), chunks.rend(),
+                                        [tag](const CMeasureChunk* other) { return other->GetTag() == tag; });
+        return found == chunks.rend() ? nullptr : *found;
+    };
+    const auto* prev = static_cast<const CVerticalEventChunk*>(prevWith(kTag));
+    const auto* next = static_cast<const CVerticalEventChunk*>(nextWith(kTag));
     // Widened: a wide event on a narrow bar could push the bounds past the int range.
     const int h = static_cast<int>(prev ? gap + static_cast<long long>(CalculateLeftSize()) * nw / 4 : gap);
     const int lo = prev ? prev->GetLogicalPos() + h : 0;
@@ -300,7 +318,7 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int target, int* correcte
             ok = false;
             correct(c);
         }
-        const CMeasureChunk* clef = measure->GetNextChunk(this, CClefChunk::kTag);
+        const CMeasureChunk* clef = nextWith(CClefChunk::kTag);
         if (clef && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() - f < c) {
             c = std::max(clef->GetLogicalPos() - f, own);
             ok = false;
@@ -313,7 +331,7 @@ bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int target, int* correcte
             ok = false;
             correct(c);
         }
-        const CMeasureChunk* clef = measure->GetPrevChunk(this, CClefChunk::kTag);
+        const CMeasureChunk* clef = prevWith(CClefChunk::kTag);
         if (clef && clef->GetLogicalPos() != 0 && c < h + clef->GetLogicalPos()) {
             correct(std::min(own, h + clef->GetLogicalPos()));
             ok = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nv {
 
@@ -78,16 +79,20 @@ void CPunctuationArranger::GenerateTimeInfo() {
 
 void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure, int staffIndex) {
     const int w = NoteheadWidth(measure);
-    const CMeasureChunk* lastChunk = measure->GetChunks().empty() ? nullptr : measure->GetChunks().back();
-    for (CMeasureChunk* chunk : measure->GetChunks()) {
+    const CMeasureChunksStorageType& chunks = measure->GetChunks();
+    const CMeasureChunk* lastChunk = chunks.empty() ? nullptr : chunks.back();
+    for (auto at = chunks.begin(); at != chunks.end(); ++at) {
+        CMeasureChunk* chunk = *at;
         if (chunk->GetTag() != CVerticalEventChunk::kTag)
             continue;
         auto* event = static_cast<CVerticalEventChunk*>(chunk);
         if (IsGraceEvent(event))
             continue;
         int left = event->CalculateLeftSize() * w / 4;
-        // What stands before the event in the measure takes room on its left: clefs and grace notes.
-        for (CMeasureChunk* prev = measure->GetPrevChunk(chunk); prev; prev = measure->GetPrevChunk(prev)) {
+        // What stands before the event in the measure takes room on its left: clefs and grace notes. The walk
+        // goes back from where the event stands, not from the end of the list for each step.
+        for (auto back = std::make_reverse_iterator(at); back != chunks.rend(); ++back) {
+            CMeasureChunk* prev = *back;
             if (prev->GetTag() == CClefChunk::kTag) {
                 if (prev->GetLogicalPos() != 0)
                     left += 3 * w;
@@ -109,19 +114,17 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure, int sta
 }
 
 void CPunctuationArranger::AddTimeInfo(unsigned key, int left, int right, int staffIndex, int position) {
-    bool found = false;
-    for (TimeInfo& info : m_TimeInfos) {
-        if (info.key != key)
-            continue;
-        found = true;
-        info.left = std::max(info.left, left);
-        info.right = std::max(info.right, right);
-        if (staffIndex >= 0 && staffIndex < static_cast<int>(info.oldPos.size()) &&
-            info.oldPos[static_cast<size_t>(staffIndex)] == kNone)
-            info.oldPos[static_cast<size_t>(staffIndex)] = position;
-    }
-    if (found)
+    // The records stay sorted by key, one for each key: a new one goes where sorting would put it.
+    auto at =
+        std::find_if(m_TimeInfos.begin(), m_TimeInfos.end(), [key](const TimeInfo& info) { return info.key >= key; });
+    if (at != m_TimeInfos.end() && at->key == key) {
+        at->left = std::max(at->left, left);
+        at->right = std::max(at->right, right);
+        if (staffIndex >= 0 && staffIndex < static_cast<int>(at->oldPos.size()) &&
+            at->oldPos[static_cast<size_t>(staffIndex)] == kNone)
+            at->oldPos[static_cast<size_t>(staffIndex)] = position;
         return;
+    }
     TimeInfo info;
     info.key = key;
     info.left = left;
@@ -129,8 +132,7 @@ void CPunctuationArranger::AddTimeInfo(unsigned key, int left, int right, int st
     info.oldPos.assign(static_cast<size_t>(std::max(m_pSystem->GetNumOfMeasures(), staffIndex + 1)), kNone);
     if (staffIndex >= 0)
         info.oldPos[static_cast<size_t>(staffIndex)] = position;
-    m_TimeInfos.push_back(std::move(info));
-    m_TimeInfos.sort([](const TimeInfo& a, const TimeInfo& b) { return a.key < b.key; });
+    m_TimeInfos.insert(at, std::move(info));
 }
 
 bool CPunctuationArranger::CalculatePositions() {

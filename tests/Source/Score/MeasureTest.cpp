@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,45 @@ TEST(MeasureTest, SortingChunksGivesTheStableOrderOfEveryShortList) {
             chunks.SortChunks();
             EXPECT_EQ(std::vector<CMeasureChunk*>(chunks.begin(), chunks.end()), expected)
                 << testing::PrintToString(positions);
+        }
+    }
+}
+
+// The sort that watches some chunks gives the same order, and answers whether two watched chunks changed places
+// (what a move must set the measure up again for): every list of up to six chunks at three positions, each chunk
+// a clef (watched) or a text.
+TEST(MeasureTest, SortingChunksTellsWhetherTwoWatchedOnesChangedPlaces) {
+    constexpr int kPositions = 3;
+    constexpr int kKinds = 2;
+    constexpr int kLongest = 6;
+    auto watched = +[](const CMeasureChunk* chunk) { return chunk->GetTag() == CClefChunk::kTag; };
+    auto watchedOnes = [watched](const std::vector<CMeasureChunk*>& list) {
+        std::vector<CMeasureChunk*> picked;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(picked), watched);
+        return picked;
+    };
+    for (int length = 0; length <= kLongest; ++length) {
+        int lists = 1;
+        for (int i = 0; i < length; ++i)
+            lists *= kPositions * kKinds;
+        for (int code = 0; code < lists; ++code) {
+            CMeasureChunksStorageType chunks;
+            std::vector<int> layout;
+            for (int i = 0, rest = code; i < length; ++i, rest /= kPositions * kKinds) {
+                const int position = rest % kPositions;
+                const bool clef = (rest / kPositions) % kKinds != 0;
+                auto* chunk = new CTestMeasureSymbol(static_cast<unsigned>(i + 1), clef ? CClefChunk::kTag : kTextTag);
+                chunk->SetLogicalPos(position);
+                layout.push_back(clef ? -1 - position : position);
+                chunks.push_back(chunk);
+            }
+            const std::vector<CMeasureChunk*> before(chunks.begin(), chunks.end());
+            std::vector<CMeasureChunk*> expected = before;
+            std::stable_sort(expected.begin(), expected.end(), SortMeasureChunksHelper);
+            const bool reordered = chunks.SortChunks(watched);
+            EXPECT_EQ(std::vector<CMeasureChunk*>(chunks.begin(), chunks.end()), expected)
+                << testing::PrintToString(layout);
+            EXPECT_EQ(reordered, watchedOnes(before) != watchedOnes(expected)) << testing::PrintToString(layout);
         }
     }
 }
