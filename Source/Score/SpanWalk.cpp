@@ -25,21 +25,26 @@ void ForEachVerticalEvent(const CLongChunkEnd* left, const CLongChunkEnd* right,
     if (!measure || !last || BarIndex(last) < BarIndex(measure))
         return;
     const int lastBar = BarIndex(last);
-    CMeasureChunk* chunk = measure->GetNextChunk(left);
+    // One pass along each measure's list: looking every next symbol up from the front of the list made a span's
+    // walk grow with the square of its measures' lengths, for every tuplet of a dense bar.
+    auto at = std::find(measure->GetChunks().begin(), measure->GetChunks().end(), left);
+    if (at != measure->GetChunks().end())
+        ++at;
     for (;;) {
-        while (!chunk) {
+        while (at == measure->GetChunks().end()) {
             if (measure == last || BarIndex(measure) >= lastBar)
                 return;
             measure = measure->GetNextMeasure();
             if (!measure)
                 return;
-            chunk = measure->GetFirstChunk();
+            at = measure->GetChunks().begin();
         }
+        CMeasureChunk* chunk = *at;
         if (chunk == right)
             return;
         if (chunk->GetTag() == CVerticalEventChunk::kTag)
             visit(static_cast<CVerticalEventChunk*>(chunk));
-        chunk = measure->GetNextChunk(chunk);
+        ++at;
     }
 }
 

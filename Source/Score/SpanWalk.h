@@ -23,7 +23,8 @@ namespace spanwalk {
 
 // Calls visit for every vertical event after the left anchor and before the right one, in staff order and across
 // measures. Nothing without both anchors in measures, or when the right anchor's bar lies before the left one's;
-// the walk never passes the right anchor's bar, so that a misplaced anchor can't take the rest of the row.
+// the walk never passes the right anchor's bar, so that a misplaced anchor can't take the rest of the row. visit
+// links symbols to the events; it leaves the measures' lists of symbols as they are.
 void ForEachVerticalEvent(const CLongChunkEnd* left, const CLongChunkEnd* right,
                           const std::function<void(CVerticalEventChunk*)>& visit);
 
