@@ -460,6 +460,9 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
             progress->Step(1);
     }
     rowsInTurn.reset();
+    // The spacing below places every bar in time first; the tempo marks and the layout before it read the
+    // bars' lengths and widths, not the marks of a wrong length that placing the bars now would complete.
+    barTimes->EndForSpacing();
     barTimes.reset();
 
     // Tempo marks in the top shown staff of each bar, at the times of their changes.

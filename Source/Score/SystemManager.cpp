@@ -19,6 +19,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -407,6 +408,11 @@ CSystemManager::CBatchedBarTimes::CBatchedBarTimes(CSystemManager* manager) : m_
 CSystemManager::CBatchedBarTimes::~CBatchedBarTimes() {
     if (m_pManager && --m_pManager->m_nBarTimeBatches == 0)
         m_pManager->SetupTimePositions();
+}
+
+void CSystemManager::CBatchedBarTimes::EndForSpacing() {
+    if (m_pManager)
+        --std::exchange(m_pManager, nullptr)->m_nBarTimeBatches;
 }
 
 CSystemManager::CRowsInTurn::CRowsInTurn(CSystemManager* manager) : m_pManager(manager) {

@@ -290,6 +290,10 @@ public:
     public:
         explicit CBatchedBarTimes(CSystemManager* manager);
         ~CBatchedBarTimes();
+        // Ends the scope without placing the bars, for a caller that spaces every bar next: CSystem::Punctuate
+        // places its bar whole first, and until then only the other measures' marks of a wrong length are missing.
+        // A whole walk of a large score's bars fewer.
+        void EndForSpacing();
         CBatchedBarTimes(const CBatchedBarTimes&) = delete;
         CBatchedBarTimes& operator=(const CBatchedBarTimes&) = delete;
 

@@ -253,6 +253,30 @@ TEST(MeasureTimeTest, BatchedBarTimesPlaceTheChangedMeasureAloneAndEveryBarWhole
     }
 }
 
+// A batch ended for the spacing leaves the bars as its moves left them, and the spacing's placing of each bar
+// then gives what the end of the batch gives.
+TEST(MeasureTimeTest, BarTimesEndedForSpacingWaitForTheBarsToBePlaced) {
+    for (const bool forSpacing : {false, true}) {
+        SCOPED_TRACE(forSpacing ? "ended for the spacing" : "ended");
+        CMeasureFixture f(2, 2);
+        f.Bar(0)->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 0);
+        f.Voice(f.Measure(0, 0), {ENF_DURATION_HALF, ENF_DURATION_HALF});
+        const auto below = f.Voice(f.Measure(0, 1), {ENF_DURATION_HALF, ENF_DURATION_QUARTER});
+        below[1]->SetTimePos(12345);
+        std::optional<CSystemManager::CBatchedBarTimes> batch(std::in_place, f.manager);
+        RecomputeTimes(f.Measure(0, 0));
+        if (forSpacing)
+            batch->EndForSpacing();
+        batch.reset();
+        EXPECT_FALSE(f.manager->AreBarTimesBatched());
+        EXPECT_EQ(below[1]->GetTimePos(), forSpacing ? 12345 : 2 * kQuarter);
+        f.Bar(0)->SetupTimePositions();
+        EXPECT_EQ(Times(below), (std::vector<int>{0, 2 * kQuarter}));
+        EXPECT_TRUE(f.Measure(0, 1)->IsError());
+        EXPECT_TRUE(f.Measure(0, 0)->IsError());
+    }
+}
+
 // Batches nest: only the outermost one's end places the bars.
 TEST(MeasureTimeTest, OnlyTheOutermostBatchOfBarTimesPlacesTheBars) {
     CMeasureFixture f(1, 1);
