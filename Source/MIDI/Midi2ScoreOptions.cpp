@@ -2,6 +2,8 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 
 #include <algorithm>
 
@@ -42,14 +44,24 @@ void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
         snapper.m_nGridScale = CMidi2ScoreDialog::kGridScale;
     const long snapStart = exactStart > 0 && exactEnd > 0 ? static_cast<long>(exactStart) : startGrid;
     const long snapEnd = exactStart > 0 && exactEnd > 0 ? static_cast<long>(exactEnd) : endGrid;
-    if (m_nNoteOffMode == 1)
-        snapper.SnapBeginDuration(midi, snapStart, snapEnd);
-    else
-        snapper.SnapBeginEnd(midi, snapStart, snapEnd);
-    if (m_nVoiceLimit == 0) {
-        snapper.m_nEqualiseGrid = snapEnd;
-        snapper.m_bEqualiseEnds = m_nNoteOffMode != 1;
-        snapper.CutOverlappingNotes(midi, true);
+    CNoteSnapping cutter = snapper;
+    cutter.m_nEqualiseGrid = snapEnd;
+    cutter.m_bEqualiseEnds = m_nNoteOffMode != 1;
+    // Track by track, each snapped and then cut while its events are still at hand: of a file of many tracks,
+    // one walk of the whole file after the other found none of them in the cache. Both work within a track.
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        CMidiPart* part = midi->GetPart(p);
+        for (int t = 0; part && t < part->GetNumTracks(false); ++t) {
+            CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+            if (!track)
+                continue;
+            if (m_nNoteOffMode == 1)
+                snapper.SnapBeginDuration(track, snapStart, snapEnd);
+            else
+                snapper.SnapBeginEnd(track, snapStart, snapEnd);
+            if (m_nVoiceLimit == 0)
+                cutter.CutOverlappingNotes(track, true);
+        }
     }
 }
 
