@@ -274,8 +274,22 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op, bool keepS
         }
     }
 
+    // A head with no tie and no sound of its own yet (every head a conversion writes) is moved and signed without
+    // anything in between reading the clefs and alterations the measure hands its events or the sides of the
+    // stem's heads (the beam that follows the stem's end note reads only its pitch): both are set up once, after
+    // the sign, instead of once for each change.
+    CStemChunk* stem = m_pStem;
+    const bool alone = stem && !GetPrevTiedNote() && !GetNextTiedNote() && !GetCorrespondingMidiNote();
+    if (alone) {
+        measure->HoldClefAndSignatureSetup();
+        stem->HoldNoteSides();
+    }
     SetPitch(op, staffpitch::Relation(m_nPitch) | place, false);
     ChangeAccidental(op, accidental);
+    if (alone) {
+        stem->ReleaseNoteSides();
+        measure->ReleaseClefAndSignatureSetup();
+    }
 }
 
 void CNoteChunk::SetPitchFromMusicPitch(CScoreOperator* op) {
