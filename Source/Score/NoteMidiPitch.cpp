@@ -73,7 +73,10 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
     CMeasure* last = nullptr;
     measure->GetTiedRegion(first, last);
 
+    // Room for the heads of a few full bars at once: the list would otherwise grow step by step for every note
+    // written.
     std::vector<CNoteChunk*> notes;
+    notes.reserve(64);
     const CStaff* staff = measure->GetStaff();
     // The region is a run of one row; the bound keeps a damaged chain of measures from running on.
     const int bound = staff ? staff->GetNumOfMeasures() : 1;
