@@ -701,6 +701,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     // stands: a triplet's member that can complete a triplet stays one, and a note on the 128ths stays as it was.
     const long long ticksPerWhole =
         static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
+    // The voice's notes in the order of its events, picked out at the first asking: every note of a triplet grid
+    // asks after all of them, and a voice off that grid never asks.
+    std::vector<const CMidiNote*> voiceNotes;
+    bool voiceNotesPicked = false;
     // No other note of the voice sounds over the note's length but the tones of its chord, and its end lies in the
     // bar: the pieces then follow one another.
     auto standsAlone = [&](const CMidiNote* note) {
@@ -708,8 +712,14 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         const long end = onset + note->GetDisplayDuration();
         if (tabulature || end > measureDuration)
             return false;
-        for (CMidiTrackEvent* event : events)
-            if (const CMidiNote* other = MeasureNoteOf(event); other && other != note) {
+        if (!voiceNotesPicked) {
+            voiceNotesPicked = true;
+            for (CMidiTrackEvent* event : events)
+                if (const CMidiNote* each = MeasureNoteOf(event))
+                    voiceNotes.push_back(each);
+        }
+        for (const CMidiNote* other : voiceNotes)
+            if (other != note) {
                 const long from = other->GetDisplayTime();
                 const long to = from + other->GetDisplayDuration();
                 if ((from > onset && from < end) || (from < onset && to > onset) || (from == onset && to != end))

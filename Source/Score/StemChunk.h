@@ -68,7 +68,7 @@ private:
     int m_nLowestPitch = 0;
 };
 
-class CStemChunk : public TStemNotes<CNoteChunk, CNoteChunksStorageType> {
+class CStemChunk final : public TStemNotes<CNoteChunk, CNoteChunksStorageType> {
 public:
     static constexpr unsigned kTag = MakeTag("stem");
     // Record fields by version: the sforzando mark from 513, the ornament accidentals from 517, the half-beam
