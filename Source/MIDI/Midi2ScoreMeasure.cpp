@@ -454,14 +454,36 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         return measure;
     const long measureDuration = std::max(1L, midiMeasure->GetMeasureDuration());
 
+    // Each event with the note it starts, or the note it ends, found once: the walks below ask for them again.
+    struct CVoiceEvent {
+        CMidiTrackEvent* event;
+        CMidiNote* note;     // MeasureNoteOf
+        CMidiNote* endOwner; // EndOwnerOf
+        bool isEnd;
+    };
+    std::vector<CVoiceEvent> voiceEvents;
+    voiceEvents.reserve(events.size());
+    for (CMidiTrackEvent* event : events)
+        voiceEvents.push_back(
+            {event, MeasureNoteOf(event), EndOwnerOf(event), event->GetEventType() == CMidiTrackEvent::MidiNoteOff});
+    // EndDisplayTime for an end, the event's own display time for anything else.
+    const auto timeOf = [](const CVoiceEvent& e) -> long {
+        if (!e.isEnd)
+            return e.event->GetDisplayTime();
+        if (e.endOwner && e.endOwner->GetMeasure() == e.event->GetMeasure())
+            return e.endOwner->GetDisplayTime() + e.endOwner->GetDisplayDuration();
+        return e.event->GetDisplayTime();
+    };
+
     // Where the voice's notes are cut: every start and end of a note of the voice and every lyric.
     std::vector<int> splitPoints;
     {
         std::vector<long> times;
-        for (CMidiTrackEvent* event : events) {
-            const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
-            const long t = isEnd ? EndDisplayTime(event) : event->GetDisplayTime();
-            if ((MeasureNoteOf(event) || isEnd) && (times.empty() || times.back() != t))
+        for (const CVoiceEvent& e : voiceEvents) {
+            CMidiTrackEvent* event = e.event;
+            const bool isEnd = e.isEnd;
+            const long t = timeOf(e);
+            if ((e.note || isEnd) && (times.empty() || times.back() != t))
                 times.push_back(t);
             else if (IsLyricEvent(event))
                 times.push_back(SungLyricTime(event));
@@ -714,9 +736,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             return false;
         if (!voiceNotesPicked) {
             voiceNotesPicked = true;
-            for (CMidiTrackEvent* event : events)
-                if (const CMidiNote* each = MeasureNoteOf(event))
-                    voiceNotes.push_back(each);
+            for (const CVoiceEvent& e : voiceEvents)
+                if (e.note)
+                    voiceNotes.push_back(e.note);
         }
         for (const CMidiNote* other : voiceNotes)
             if (other != note) {
@@ -860,10 +882,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         }
     };
 
-    for (CMidiTrackEvent* event : events) {
-        const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
-        takePiecesBefore(isEnd ? EndDisplayTime(event) : event->GetDisplayTime());
-        if (CMidiNote* note = MeasureNoteOf(event)) {
+    for (const CVoiceEvent& e : voiceEvents) {
+        CMidiTrackEvent* event = e.event;
+        takePiecesBefore(timeOf(e));
+        if (CMidiNote* note = e.note) {
             const std::vector<std::pair<long, long>> pieces = piecesOf(note);
             if (pieces.empty()) {
                 takeNote(note, note->GetDisplayTime(), note->GetDisplayTime() + note->GetDisplayDuration(),
@@ -884,8 +906,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 for (auto& piece : SungLyricPieces(event))
                     sung.push_back(std::move(piece));
             }
-        } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
-            position = std::max(position, EndDisplayTime(event));
+        } else if (e.isEnd) {
+            position = std::max(position, timeOf(e));
         }
     }
     takePiecesBefore(measureDuration + 1);
