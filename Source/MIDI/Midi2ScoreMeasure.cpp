@@ -454,14 +454,36 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         return measure;
     const long measureDuration = std::max(1L, midiMeasure->GetMeasureDuration());
 
+    // Each event with the note it starts, or the note it ends, found once: the walks below ask for them again.
+    struct CVoiceEvent {
+        CMidiTrackEvent* event;
+        CMidiNote* note;     // MeasureNoteOf
+        CMidiNote* endOwner; // EndOwnerOf
+        bool isEnd;
+    };
+    std::vector<CVoiceEvent> voiceEvents;
+    voiceEvents.reserve(events.size());
+    for (CMidiTrackEvent* event : events)
+        voiceEvents.push_back(
+            {event, MeasureNoteOf(event), EndOwnerOf(event), event->GetEventType() == CMidiTrackEvent::MidiNoteOff});
+    // EndDisplayTime for an end, the event's own display time for anything else.
+    const auto timeOf = [](const CVoiceEvent& e) -> long {
+        if (!e.isEnd)
+            return e.event->GetDisplayTime();
+        if (e.endOwner && e.endOwner->GetMeasure() == e.event->GetMeasure())
+            return e.endOwner->GetDisplayTime() + e.endOwner->GetDisplayDuration();
+        return e.event->GetDisplayTime();
+    };
+
     // Where the voice's notes are cut: every start and end of a note of the voice and every lyric.
     std::vector<int> splitPoints;
     {
         std::vector<long> times;
-        for (CMidiTrackEvent* event : events) {
-            const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
-            const long t = isEnd ? EndDisplayTime(event) : event->GetDisplayTime();
-            if ((MeasureNoteOf(event) || isEnd) && (times.empty() || times.back() != t))
+        for (const CVoiceEvent& e : voiceEvents) {
+            CMidiTrackEvent* event = e.event;
+            const bool isEnd = e.isEnd;
+            const long t = timeOf(e);
+            if ((e.note || isEnd) && (times.empty() || times.back() != t))
                 times.push_back(t);
             else if (IsLyricEvent(event))
                 times.push_back(SungLyricTime(event));
@@ -701,6 +723,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
     // stands: a triplet's member that can complete a triplet stays one, and a note on the 128ths stays as it was.
     const long long ticksPerWhole =
         static_cast<long long>(MeasureDenominator(midiMeasure)) * std::max(1L, midiMeasure->GetBeatDuration());
+    // The voice's notes in the order of its events, picked out at the first asking: every note of a triplet grid
+    // asks after all of them, and a voice off that grid never asks.
+    std::vector<const CMidiNote*> voiceNotes;
+    bool voiceNotesPicked = false;
     // No other note of the voice sounds over the note's length but the tones of its chord, and its end lies in the
     // bar: the pieces then follow one another.
     auto standsAlone = [&](const CMidiNote* note) {
@@ -708,8 +734,14 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         const long end = onset + note->GetDisplayDuration();
         if (tabulature || end > measureDuration)
             return false;
-        for (CMidiTrackEvent* event : events)
-            if (const CMidiNote* other = MeasureNoteOf(event); other && other != note) {
+        if (!voiceNotesPicked) {
+            voiceNotesPicked = true;
+            for (const CVoiceEvent& e : voiceEvents)
+                if (e.note)
+                    voiceNotes.push_back(e.note);
+        }
+        for (const CMidiNote* other : voiceNotes)
+            if (other != note) {
                 const long from = other->GetDisplayTime();
                 const long to = from + other->GetDisplayDuration();
                 if ((from > onset && from < end) || (from < onset && to > onset) || (from == onset && to != end))
@@ -850,10 +882,10 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
         }
     };
 
-    for (CMidiTrackEvent* event : events) {
-        const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
-        takePiecesBefore(isEnd ? EndDisplayTime(event) : event->GetDisplayTime());
-        if (CMidiNote* note = MeasureNoteOf(event)) {
+    for (const CVoiceEvent& e : voiceEvents) {
+        CMidiTrackEvent* event = e.event;
+        takePiecesBefore(timeOf(e));
+        if (CMidiNote* note = e.note) {
             const std::vector<std::pair<long, long>> pieces = piecesOf(note);
             if (pieces.empty()) {
                 takeNote(note, note->GetDisplayTime(), note->GetDisplayTime() + note->GetDisplayDuration(),
@@ -874,8 +906,8 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 for (auto& piece : SungLyricPieces(event))
                     sung.push_back(std::move(piece));
             }
-        } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
-            position = std::max(position, EndDisplayTime(event));
+        } else if (e.isEnd) {
+            position = std::max(position, timeOf(e));
         }
     }
     takePiecesBefore(measureDuration + 1);

@@ -148,6 +148,11 @@ public:
     // alterations in force before it: the key signature's, carried forward through the accidentals written
     // earlier in the measure.
     void SetupClefAndSignaturesinVEs();
+    // While a hold is on, SetupClefAndSignaturesinVEs only notes that it was asked for, and the last release runs
+    // it once: the walk is a function of the measure's symbols alone, so a run that nothing reads before the next
+    // one can be left out. For a change made in several steps that read none of what the walk sets up.
+    void HoldClefAndSignatureSetup() { ++m_nHeldClefSetups; }
+    void ReleaseClefAndSignatureSetup();
     // The clef in force at pos: the beginning clef, replaced by each clef of the list up to and including the
     // first symbol that lies beyond pos. Null when none.
     CClefChunk* GetClefForPos(int pos) const;
@@ -735,8 +740,10 @@ private:
     int m_nCurrentLineDistance = kDefaultLineDistance;
     unsigned m_nPedalPosition = kDefaultPedalPosition;
     int m_nLyricLines = 0;
-    int m_nImportValue = 0;       // not saved
-    int m_nSavedImportValue = -1; // not saved
+    int m_nHeldClefSetups = 0;        // not saved
+    bool m_bClefSetupPending = false; // not saved
+    int m_nImportValue = 0;           // not saved
+    int m_nSavedImportValue = -1;     // not saved
     int m_nLineCount = kDefaultLineCount;
     int m_nLineOffset = kDefaultLineOffset;
     unsigned m_nHiddenLines = 0; // bit i: line i is not drawn

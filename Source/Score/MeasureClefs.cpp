@@ -84,7 +84,18 @@ CClefChunk* CMeasure::SetupClefs(CClefChunk* clef) {
     return m_pEndingClef;
 }
 
+void CMeasure::ReleaseClefAndSignatureSetup() {
+    if (m_nHeldClefSetups <= 0 || --m_nHeldClefSetups != 0 || !m_bClefSetupPending)
+        return;
+    SetupClefAndSignaturesinVEs();
+}
+
 void CMeasure::SetupClefAndSignaturesinVEs() {
+    if (m_nHeldClefSetups > 0) {
+        m_bClefSetupPending = true;
+        return;
+    }
+    m_bClefSetupPending = false;
     CClefChunk* current = m_pBeginingClef;
     CAccidentalModifiers running;
     if (m_pKeySignature)

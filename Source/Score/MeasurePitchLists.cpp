@@ -99,7 +99,11 @@ CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, 
     if (!chord)
         return nullptr;
     auto* stem = static_cast<CStemChunk*>(chord);
+    // The head is placed in the stem, then moved to its first place: the sides of the stem's heads are set once,
+    // after both (nothing in between reads them).
+    stem->HoldNoteSides();
     CNoteChunk* note = CNoteChunk::Create(op, stem, staffpitch::kThisStaff | 0x8000);
+    stem->ReleaseNoteSides();
     if (note)
         note->SetMidiPitch(midiPitch, op);
     return note;

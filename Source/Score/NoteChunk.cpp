@@ -571,13 +571,16 @@ void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) 
     if (op)
         op->BeginOperation(IDS_INSERT_ACCIDENTAL);
     RecordOrApply<COpNoteParam>(op, this, COpNoteParam::ptAccidental, accidental);
-    // The notes tied on from this one record their own accidental again, so that their stems lay out anew.
-    std::set<const CNoteBaseChunk*> seen{this};
-    for (CNoteBaseChunk* next = GetNextTiedNote(); next && seen.insert(next).second; next = next->GetNextTiedNote()) {
-        auto* note = dynamic_cast<CNoteChunk*>(next);
-        if (!note)
-            break;
-        RecordOrApply<COpNoteParam>(op, note, COpNoteParam::ptAccidental, note->GetAccidental());
+    // The notes tied on from this one record their own accidental again, so that their stems lay out anew. (The
+    // set that ends ties in a circle is made only for a note that has a tie on.)
+    if (CNoteBaseChunk* first = GetNextTiedNote()) {
+        std::set<const CNoteBaseChunk*> seen{this};
+        for (CNoteBaseChunk* next = first; next && seen.insert(next).second; next = next->GetNextTiedNote()) {
+            auto* note = dynamic_cast<CNoteChunk*>(next);
+            if (!note)
+                break;
+            RecordOrApply<COpNoteParam>(op, note, COpNoteParam::ptAccidental, note->GetAccidental());
+        }
     }
     if (op)
         op->FinishOperation();

@@ -73,7 +73,10 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
     CMeasure* last = nullptr;
     measure->GetTiedRegion(first, last);
 
+    // Room for the heads of a few full bars at once: the list would otherwise grow step by step for every note
+    // written.
     std::vector<CNoteChunk*> notes;
+    notes.reserve(64);
     const CStaff* staff = measure->GetStaff();
     // The region is a run of one row; the bound keeps a damaged chain of measures from running on.
     const int bound = staff ? staff->GetNumOfMeasures() : 1;
@@ -274,8 +277,22 @@ void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op, bool keepS
         }
     }
 
+    // A head with no tie and no sound of its own yet (every head a conversion writes) is moved and signed without
+    // anything in between reading the clefs and alterations the measure hands its events or the sides of the
+    // stem's heads (the beam that follows the stem's end note reads only its pitch): both are set up once, after
+    // the sign, instead of once for each change.
+    CStemChunk* stem = m_pStem;
+    const bool alone = stem && !GetPrevTiedNote() && !GetNextTiedNote() && !GetCorrespondingMidiNote();
+    if (alone) {
+        measure->HoldClefAndSignatureSetup();
+        stem->HoldNoteSides();
+    }
     SetPitch(op, staffpitch::Relation(m_nPitch) | place, false);
     ChangeAccidental(op, accidental);
+    if (alone) {
+        stem->ReleaseNoteSides();
+        measure->ReleaseClefAndSignatureSetup();
+    }
 }
 
 void CNoteChunk::SetPitchFromMusicPitch(CScoreOperator* op) {

@@ -10,7 +10,7 @@ namespace nv {
 class ClipboardData;
 class CPasteAssociationsMap;
 
-class CRestChunk : public CDurationChunk {
+class CRestChunk final : public CDurationChunk {
 public:
     static constexpr unsigned kTag = MakeTag("rest");
     // Staff pitch of the middle line of the rest's own staff.

@@ -556,7 +556,18 @@ int CStemChunk::GetEndPitchExNormal() const {
     return (IsStemDown() ? GetLoPitch() : GetHiPitch()) * 256 + GetNaturalHeight();
 }
 
+void CStemChunk::ReleaseNoteSides() {
+    if (m_nHeldNoteSides == 0 || --m_nHeldNoteSides != 0 || !m_bNoteSidesPending)
+        return;
+    ManageNoteSides();
+}
+
 void CStemChunk::ManageNoteSides() {
+    if (m_nHeldNoteSides > 0) {
+        m_bNoteSidesPending = true;
+        return;
+    }
+    m_bNoteSidesPending = false;
     m_bDisplaced = false;
     for (auto& staff : m_Sides)
         for (SideRange& side : staff)

@@ -68,7 +68,7 @@ private:
     int m_nLowestPitch = 0;
 };
 
-class CStemChunk : public TStemNotes<CNoteChunk, CNoteChunksStorageType> {
+class CStemChunk final : public TStemNotes<CNoteChunk, CNoteChunksStorageType> {
 public:
     static constexpr unsigned kTag = MakeTag("stem");
     // Record fields by version: the sforzando mark from 513, the ornament accidentals from 517, the half-beam
@@ -318,6 +318,11 @@ public:
     // Puts every head left or right of the stem line: seconds and unisons alternate sides from the stem's
     // root; notes of other staves never share a side decision.
     void ManageNoteSides();
+    // While a hold is on, ManageNoteSides only notes that it was asked for, and the last release runs it once: the
+    // sides and the event's arrangement are made anew from the notes every time, so a run that nothing reads
+    // before the next one can be left out. For a change made in several steps that read none of what it sets.
+    void HoldNoteSides() { ++m_nHeldNoteSides; }
+    void ReleaseNoteSides();
     bool IsDisplaced() const { return m_bDisplaced; }
     // The side range of a staff (0 above, 1 own, 2 below) for the heads left (or right) of the stem: highest
     // and lowest pitch without relation; an empty range holds 0 and INT_MAX.
@@ -409,6 +414,8 @@ private:
     SideRange m_Sides[ssCount][2]; // [staff][0 left, 1 right]
     CStemArticulation m_Articulation;
     bool m_bDisplaced = false;
+    unsigned char m_nHeldNoteSides = 0; // not saved; holds nest only a few deep
+    bool m_bNoteSidesPending = false;   // not saved
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
     // The spanning symbols over the stem (not owned); most stems have none.

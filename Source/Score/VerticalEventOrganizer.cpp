@@ -20,20 +20,18 @@ constexpr int kHeadWidth = 4;
 // A flag reaches this far right of the stem line.
 constexpr int kFlagWidth = 6;
 
-// The organiser runs over every event of a score: a plain stem or rest is known by its exact type at once, and
-// only another kind of chunk pays for the search of a dynamic cast.
+// The organiser runs over every event of a score: a plain stem or rest is known by its exact type, which (both
+// classes being final) is the whole answer, without the search of a dynamic cast.
 CStemChunk* AsStem(CDurationChunk* chunk) {
-    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<CStemChunk*>(chunk) : dynamic_cast<CStemChunk*>(chunk);
+    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<CStemChunk*>(chunk) : nullptr;
 }
 
 const CStemChunk* AsStem(const CDurationChunk* chunk) {
-    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<const CStemChunk*>(chunk)
-                                                : dynamic_cast<const CStemChunk*>(chunk);
+    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<const CStemChunk*>(chunk) : nullptr;
 }
 
 const CRestChunk* AsRest(const CDurationChunk* chunk) {
-    return typeid(*chunk) == typeid(CRestChunk) ? static_cast<const CRestChunk*>(chunk)
-                                                : dynamic_cast<const CRestChunk*>(chunk);
+    return typeid(*chunk) == typeid(CRestChunk) ? static_cast<const CRestChunk*>(chunk) : nullptr;
 }
 
 // A stable insertion sort: the lists sorted here are a chord's few chunks and accidentals, and std::stable_sort

@@ -91,9 +91,11 @@ public:
     int GetUpperBound() const { return m_nUpper; }
 
 private:
+    // Without member initialisers, so that an organiser (one for every change of a chord) does not clear its
+    // inline rows on construction: PrepareRows clears the rows it uses (Cell() is zero) before any is read.
     struct Cell {
-        CNoteChunk* note = nullptr;
-        int rightEdge = 0;
+        CNoteChunk* note;
+        int rightEdge;
     };
 
     std::span<CDurationChunk* const> Chunks() const { return {m_Chunks, static_cast<size_t>(m_nChunks)}; }

@@ -329,6 +329,90 @@ TEST(NoteMidiPitchTest, ANoteIsInsertedAtItsTimeAndWrittenAtItsPitch) {
               1);
 }
 
+// What a measure sets up from its notes: each event's clef and alterations, each chunk's shift in its event and
+// each head's side, letter and sign column. Read after notes are inserted, and again after the full setups run
+// over the measure once more: the inserted notes must have left it as those would.
+struct CMeasureSetup {
+    std::vector<long long> values;
+    std::vector<CAccidentalModifiers> alterations;
+};
+
+CMeasureSetup SetupOf(const CMeasure& m) {
+    CMeasureSetup setup;
+    for (const CMeasureChunk* chunk : m.GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        setup.values.push_back(reinterpret_cast<long long>(event->CVeBaseChunk::GetClef()));
+        setup.alterations.push_back(event->GetAccidentalsBefore());
+        setup.alterations.push_back(event->GetAccidentalsAfter());
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            const CDurationChunk* chunkInSlot = event->GetStem(slot);
+            if (!chunkInSlot)
+                continue;
+            setup.values.push_back(chunkInSlot->GetHorizontalShift());
+            const auto* stem = dynamic_cast<const CStemChunk*>(chunkInSlot);
+            if (!stem)
+                continue;
+            setup.values.push_back(stem->IsDisplaced());
+            for (const CNoteChunk* note : stem->GetNotes())
+                setup.values.insert(setup.values.end(), {note->GetPitch(), note->GetAccidental(), note->GetSide(),
+                                                         note->GetMusicPitch(), note->GetAccidentalColumn()});
+        }
+    }
+    return setup;
+}
+
+void SetUpAgain(CMeasure& m) {
+    m.SetupClefAndSignaturesinVEs();
+    for (CMeasureChunk* chunk : m.GetChunks())
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+                if (auto* stem = dynamic_cast<CStemChunk*>(static_cast<CVerticalEventChunk*>(chunk)->GetStem(slot)))
+                    stem->ManageNoteSides();
+}
+
+TEST(NoteMidiPitchTest, InsertedNotesLeaveTheMeasureSetUpAsAFullSetupWould) {
+    struct Insert {
+        int midi;
+        double at;
+        int flags;
+        int slot;
+    };
+    struct Case {
+        const char* what;
+        int sharps;
+        std::vector<Insert> inserts;
+    } cases[] = {
+        {"a chord of seconds: its heads on both sides",
+         0,
+         {{60, 0.0, 0x80, 0}, {62, 0.0, 0x80, 0}, {64, 0.0, 0x80, 0}}},
+        {"a sharp and the natural after it", 0, {{66, 0.0, 0x80, 0}, {65, 0.25, 0x80, 0}, {66, 0.5, 0x80, 0}}},
+        {"two voices struck together, with signs", 0, {{66, 0.0, 0x80, 0}, {65, 0.0, 0x80, 1}, {70, 0.0, 0x80, 1}}},
+        {"a cluster against the key", 1, {{64, 0.0, 0x100, 0}, {65, 0.0, 0x100, 0}, {66, 0.0, 0x100, 0}}},
+        {"F and F sharp in one chord", 0, {{65, 0.5, 0x80, 0}, {66, 0.5, 0x80, 0}, {61, 0.75, 0x80, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPitchScene scene;
+        scene.Key(c.sharps, CKeySignatureChunk::kSharps);
+        CMeasure* m = scene.M(0);
+        CScoreOperator& op = scene.doc.m_operator;
+        op.BeginOperation(0);
+        for (const Insert& insert : c.inserts)
+            EXPECT_NE(m->InsertNoteAtPercentPos(&op, insert.midi, insert.at, insert.flags, insert.slot), nullptr)
+                << insert.midi;
+        op.FinishOperation();
+        const CMeasureSetup inserted = SetupOf(*m);
+        SetUpAgain(*m);
+        const CMeasureSetup again = SetupOf(*m);
+        EXPECT_EQ(inserted.values, again.values);
+        ASSERT_EQ(inserted.alterations.size(), again.alterations.size());
+        for (size_t i = 0; i < inserted.alterations.size(); ++i)
+            EXPECT_TRUE(inserted.alterations[i] == again.alterations[i]) << "alterations " << i;
+    }
+}
+
 } // namespace
 } // namespace note_midi_pitch_test
 } // namespace nvtest
