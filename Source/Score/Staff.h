@@ -198,8 +198,9 @@ public:
     void RecalculateLongSymbols();
     // Ends the rest of a row while its part's rows are written in turn. A row at rest settles within two reshapes
     // and then alternates between them: a tie reads the sides of its notes before a later beam of the row sets
-    // them, and the beams of two voices move each other's stems. So the counted reshapes are taken again only as
-    // far as they change the row: one more where they are odd in number, and the row stands as that many give.
+    // them, and the beams of two voices move each other's stems. So of the reshapes asked after the first (which was
+    // taken at once), only the parity counts: one more is taken where they are odd in number, and the row stands as
+    // taking every one would have left it.
     void SettleReshapesAtRest();
     // Every symbol rebuilds its link to the MIDI model.
     void RegenerateMidiForLongSymbols();
